@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+// The command line: `zelvorn` alone starts the window; `zelvorn COMMAND ...`,
+// --help and --version run here without one.
+namespace Cli {
+
+// True when the arguments ask for the command line rather than the window.
+bool wantsCommandLine(const QStringList& arguments);
+// Runs the command line; the result is the process exit status.
+int run(const QStringList& arguments);
+
+} // namespace Cli

@@ -1,0 +1,114 @@
+#include "platform/Platform.h"
+
+#include "platform/Bundle.h"
+#include "platform/Preferences.h"
+#include "platform/ScriptHost.h"
+#include "platform/SystemInfo.h"
+#include "platform/TempDirs.h"
+#include "platform/linux/LinuxProfile.h"
+#include "platform/macos/MacProfile.h"
+#include "shell/Logging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <vector>
+
+namespace {
+
+std::mutex registryMutex;
+std::unique_ptr<Platform> active;
+std::vector<std::unique_ptr<Platform>> retired;
+
+std::unique_ptr<Platform> makeProfile()
+{
+#ifdef Q_OS_MACOS
+    QString wanted = QStringLiteral("macos");
+#else
+    QString wanted = QStringLiteral("linux");
+#endif
+    const QString override = qEnvironmentVariable("ZELVORN_PLATFORM");
+    if (override == QLatin1String("macos") || override == QLatin1String("linux"))
+        wanted = override;
+    else if (!override.isEmpty())
+        qCWarning(lcPlatform).noquote() << "Unknown ZELVORN_PLATFORM" << override << "- using" << wanted;
+    if (wanted == QLatin1String("macos"))
+        return std::make_unique<MacProfile>();
+    return std::make_unique<LinuxProfile>();
+}
+
+QString envOr(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+QStringList resourceDirs()
+{
+    QStringList dirs;
+    if (QCoreApplication::instance()) {
+        const QDir appDir(QCoreApplication::applicationDirPath());
+        dirs << appDir.absoluteFilePath(QStringLiteral("../share/zelvorn"));
+    }
+    dirs << QStringLiteral(ZELVORN_SOURCE_RESOURCES);
+    return dirs;
+}
+
+} // namespace
+
+Platform& Platform::current()
+{
+    std::lock_guard lock(registryMutex);
+    if (!active)
+        active = makeProfile();
+    return *active;
+}
+
+void Platform::reload()
+{
+    std::lock_guard lock(registryMutex);
+    if (active)
+        retired.push_back(std::move(active));
+    active = makeProfile();
+}
+
+Platform::Platform()
+    : procRoot_(envOr("ZELVORN_PROC_ROOT", QStringLiteral("/proc")))
+    , sysRoot_(envOr("ZELVORN_SYS_ROOT", QStringLiteral("/sys")))
+    , toolRoot_(qEnvironmentVariable("ZELVORN_TOOL_ROOT"))
+{
+}
+
+Platform::~Platform() = default;
+
+QString Platform::toolPath(const QString& absolutePath) const
+{
+    if (toolRoot_.isEmpty())
+        return absolutePath;
+    return QDir::cleanPath(toolRoot_ + QLatin1Char('/') + absolutePath);
+}
+
+Bundle& Platform::bundle()
+{
+    return lazy(bundle_, [] { return std::make_unique<Bundle>(resourceDirs()); });
+}
+
+TempDirs& Platform::tempDirs()
+{
+    return lazy(tempDirs_, [this] { return makeTempDirs(); });
+}
+
+ScriptHost& Platform::scriptHost()
+{
+    return lazy(scriptHost_, [this] { return makeScriptHost(); });
+}
+
+Preferences& Platform::preferences()
+{
+    return lazy(preferences_, [] { return std::make_unique<Preferences>(); });
+}
+
+SystemInfo& Platform::systemInfo()
+{
+    return lazy(systemInfo_, [this] { return makeSystemInfo(); });
+}

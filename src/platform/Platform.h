@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+class Bundle;
+class Preferences;
+class ScriptHost;
+class SystemInfo;
+class TempDirs;
+
+// The one place the operating system is reached. current() hands out the
+// active profile ("linux" or "macos"), chosen by the build OS and overridden
+// by ZELVORN_PLATFORM; each profile hands out one object per service family.
+class Platform {
+public:
+    static Platform& current();
+    // Reads the knobs again and builds a fresh profile (tests change the
+    // environment between cases). The previous profile is kept alive so that
+    // references handed out earlier stay valid.
+    static void reload();
+
+    virtual ~Platform();
+    virtual QString name() const = 0;
+
+    // Test knobs, read when the profile is built.
+    QString procRoot() const { return procRoot_; }
+    QString sysRoot() const { return sysRoot_; }
+    // An absolute tool path of the macOS profile ("/usr/sbin/diskutil"),
+    // prefixed with ZELVORN_TOOL_ROOT when that is set.
+    QString toolPath(const QString& absolutePath) const;
+
+    Bundle& bundle();
+    TempDirs& tempDirs();
+    ScriptHost& scriptHost();
+    Preferences& preferences();
+    SystemInfo& systemInfo();
+
+protected:
+    Platform();
+
+    virtual std::unique_ptr<TempDirs> makeTempDirs() = 0;
+    virtual std::unique_ptr<ScriptHost> makeScriptHost() = 0;
+    virtual std::unique_ptr<SystemInfo> makeSystemInfo() = 0;
+
+private:
+    template <class Family, class Make>
+    Family& lazy(std::unique_ptr<Family>& slot, Make make)
+    {
+        std::lock_guard lock(mutex_);
+        if (!slot)
+            slot = make();
+        return *slot;
+    }
+
+    std::recursive_mutex mutex_;
+    QString procRoot_;
+    QString sysRoot_;
+    QString toolRoot_;
+    std::unique_ptr<Bundle> bundle_;
+    std::unique_ptr<TempDirs> tempDirs_;
+    std::unique_ptr<ScriptHost> scriptHost_;
+    std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<SystemInfo> systemInfo_;
+};

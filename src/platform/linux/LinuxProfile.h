@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+// Freedesktop mechanisms standing in for each macOS one.
+class LinuxProfile : public Platform {
+public:
+    QString name() const override { return QStringLiteral("linux"); }
+
+protected:
+    std::unique_ptr<TempDirs> makeTempDirs() override;
+    std::unique_ptr<ScriptHost> makeScriptHost() override;
+    std::unique_ptr<SystemInfo> makeSystemInfo() override;
+};

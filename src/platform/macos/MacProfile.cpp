@@ -1,0 +1,30 @@
+#include "platform/macos/MacProfile.h"
+
+#include "platform/TempDirs.h"
+#include "platform/macos/MacScriptHost.h"
+#include "platform/macos/MacSystemInfo.h"
+
+#include <unistd.h>
+
+std::unique_ptr<TempDirs> MacProfile::makeTempDirs()
+{
+    // $TMPDIR is the per-user private folder on a Mac.
+    QStringList candidates;
+    QString tmp = qEnvironmentVariable("TMPDIR");
+    while (tmp.size() > 1 && tmp.endsWith(QLatin1Char('/')))
+        tmp.chop(1);
+    if (!tmp.isEmpty())
+        candidates << tmp;
+    candidates << QStringLiteral("/tmp/zelvorn-%1").arg(::geteuid());
+    return std::make_unique<TempDirs>(candidates);
+}
+
+std::unique_ptr<ScriptHost> MacProfile::makeScriptHost()
+{
+    return std::make_unique<MacScriptHost>(*this);
+}
+
+std::unique_ptr<SystemInfo> MacProfile::makeSystemInfo()
+{
+    return std::make_unique<MacSystemInfo>(*this);
+}

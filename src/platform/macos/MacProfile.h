@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+// The macOS commands, paths and scripts verbatim. Apple's frameworks are not
+// reachable from this build, so the services that need them fail the way a
+// missing service fails.
+class MacProfile : public Platform {
+public:
+    QString name() const override { return QStringLiteral("macos"); }
+
+protected:
+    std::unique_ptr<TempDirs> makeTempDirs() override;
+    std::unique_ptr<ScriptHost> makeScriptHost() override;
+    std::unique_ptr<SystemInfo> makeSystemInfo() override;
+};

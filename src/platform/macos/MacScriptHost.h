@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/ScriptHost.h"
+
+class Platform;
+
+// AppleScript through osascript.
+class MacScriptHost : public ScriptHost {
+public:
+    explicit MacScriptHost(Platform& platform) : platform_(platform) {}
+    ScriptResult runScriptSource(const QString& source) override;
+    bool runBundleScript(const QString& name) override;
+
+private:
+    Platform& platform_;
+};

@@ -1,0 +1,174 @@
+#include "shell/runner/Runner.h"
+
+#include "platform/Platform.h"
+#include "platform/TempDirs.h"
+#include "shell/Logging.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStringDecoder>
+
+namespace {
+
+// Erasing a large volume runs through a temporary-file runner.
+constexpr int kTempFileRunnerTimeoutMs = 30 * 60'000;
+
+QString runToTemporaryFile(const QByteArray& commandLine, const char* fileName)
+{
+    if (commandLine.isNull())
+        return {};
+    const QString dir = Platform::current().tempDirs().userTempDir();
+    if (dir.isNull())
+        return {};
+    const QString path = dir + QLatin1Char('/') + QLatin1String(fileName);
+    const QByteArray line = commandLine + " > " + shellQuote(path).toUtf8();
+    if (line.size() > kMaxCommandLineBytes) {
+        qCWarning(lcRunner).noquote() << QStringLiteral("Command line of %1 bytes is longer than %2; not run")
+                                             .arg(line.size())
+                                             .arg(kMaxCommandLineBytes);
+        return {};
+    }
+    QFile::remove(path);
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromUtf8(line)});
+    if (!process.waitForStarted()) {
+        qCWarning(lcRunner).noquote() << "Could not start /bin/sh:" << process.errorString();
+        return path;
+    }
+    if (!process.waitForFinished(kTempFileRunnerTimeoutMs)) {
+        qCWarning(lcRunner).noquote() << "Command timed out:" << QString::fromUtf8(commandLine);
+        process.kill();
+        process.waitForFinished();
+    }
+    return path;
+}
+
+} // namespace
+
+CommandResult RunCommand(const QString& program, const QStringList& arguments, const RunOptions& options)
+{
+    CommandResult result;
+    QProcess process;
+    process.setProcessChannelMode(options.joinStandardError ? QProcess::MergedChannels : QProcess::SeparateChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!options.environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : options.environment) {
+            const qsizetype eq = entry.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                env.insert(entry.left(eq), entry.mid(eq + 1));
+        }
+        process.setProcessEnvironment(env);
+    }
+    process.start(program, arguments);
+    if (!process.waitForStarted()) {
+        qCDebug(lcRunner).noquote() << "Could not start" << program << ":" << process.errorString();
+        return result;
+    }
+    result.started = true;
+    if (!process.waitForFinished(options.timeoutMs)) {
+        qCWarning(lcRunner).noquote() << "Timed out after" << options.timeoutMs << "ms:" << program << arguments.join(QLatin1Char(' '));
+        result.timedOut = true;
+        process.kill();
+        process.waitForFinished();
+    }
+    result.output = process.readAllStandardOutput();
+    result.errorOutput = process.readAllStandardError();
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    return result;
+}
+
+QString ExecCommand(const QByteArray& commandLine)
+{
+    return runToTemporaryFile(commandLine, "VKRTray.plist");
+}
+
+QString QBExecCommand(const QByteArray& commandLine)
+{
+    return runToTemporaryFile(commandLine, "kelmora.plist");
+}
+
+QString CleanExecCommand(const QByteArray& commandLine)
+{
+    return runToTemporaryFile(commandLine, "kelmora.plist");
+}
+
+QString aepairExecCommand(const QByteArray& commandLine)
+{
+    return runToTemporaryFile(commandLine, "DMStartMenuRepairTemp.plist");
+}
+
+QString eraserExecCommand(const QByteArray& commandLine)
+{
+    return runToTemporaryFile(commandLine, "eraserVolumeTemp.plist");
+}
+
+QString renameExecCommand(const QByteArray& commandLine)
+{
+    return runToTemporaryFile(commandLine, "NTFSRepairTemp.plist");
+}
+
+QString PipeCommand(const QString& launchPath, const QStringList& arguments, bool joinStandardError, bool waitForExit)
+{
+    // QProcess reads until the program ends either way; the flag only matters
+    // for programs that close their output early, which none of ours do.
+    Q_UNUSED(waitForExit);
+    RunOptions options;
+    options.joinStandardError = joinStandardError;
+    const CommandResult result = RunCommand(launchPath, arguments, options);
+    if (!result.started)
+        return QStringLiteral("");
+    if (result.timedOut)
+        return QStringLiteral("");
+    return decodeUtf8(result.output);
+}
+
+void LaunchCommand(const QString& launchPath, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(launchPath);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        qCWarning(lcRunner).noquote() << "Could not start" << launchPath;
+}
+
+ScriptResult RunScriptSource(const QString& source)
+{
+    return Platform::current().scriptHost().runScriptSource(source);
+}
+
+bool RunBundleScript(const QString& name)
+{
+    return Platform::current().scriptHost().runBundleScript(name);
+}
+
+QString shellQuote(const QString& value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QByteArray shellLine(const QString& program, const QStringList& arguments)
+{
+    QStringList words{shellQuote(program)};
+    for (const QString& argument : arguments)
+        words << shellQuote(argument);
+    return words.join(QLatin1Char(' ')).toUtf8();
+}
+
+QString decodeUtf8(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QStringLiteral("");
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return {};
+    return text;
+}

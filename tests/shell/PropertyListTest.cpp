@@ -1,0 +1,98 @@
+#include "shell/settings/PropertyList.h"
+#include "support/Sandbox.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using PropertyList::Format;
+
+QVariantMap sample()
+{
+    return {
+        {QStringLiteral("text"), QStringLiteral("磁盘 \"quoted\" <&>")},
+        {QStringLiteral("negative"), qint64(-5)},
+        {QStringLiteral("signedMax"), std::numeric_limits<qint64>::max()},
+        {QStringLiteral("unsignedMax"), std::numeric_limits<quint64>::max()},
+        {QStringLiteral("aboveSigned"), quint64(1) << 63},
+        {QStringLiteral("real"), 2.5},
+        {QStringLiteral("yes"), true},
+        {QStringLiteral("no"), false},
+        {QStringLiteral("data"), QByteArray("\x00\x01\xff", 3)},
+        {QStringLiteral("date"), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10), QTimeZone::utc())},
+        {QStringLiteral("list"), QVariantList{qint64(1), QStringLiteral("two"), QVariantMap{{QStringLiteral("k"), qint64(3)}}}},
+        {QStringLiteral("empty"), QVariantMap{}},
+    };
+}
+
+class RoundTrip : public ::testing::TestWithParam<Format> {};
+
+TEST_P(RoundTrip, EveryTypeSurvives)
+{
+    const QByteArray bytes = PropertyList::serialize(sample(), GetParam());
+    ASSERT_FALSE(bytes.isEmpty());
+    Format detected = GetParam() == Format::Xml ? Format::Binary : Format::Xml;
+    const QVariantMap back = PropertyList::parse(bytes, &detected).toMap();
+    EXPECT_EQ(detected, GetParam());
+    const QVariantMap expected = sample();
+    ASSERT_EQ(back.keys(), expected.keys());
+    for (const QString& key : expected.keys())
+        EXPECT_EQ(back.value(key), expected.value(key)) << key.toStdString();
+    EXPECT_EQ(back.value(QStringLiteral("unsignedMax")).typeId(), QMetaType::ULongLong);
+    EXPECT_EQ(back.value(QStringLiteral("negative")).toLongLong(), -5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, ::testing::Values(Format::Xml, Format::Binary));
+
+TEST(PropertyListInput, BadInputGivesNothing)
+{
+    const QByteArray inputs[] = {
+        QByteArray(),
+        QByteArray("not a plist"),
+        QByteArray("bplist00\xff\xff\xff", 11),
+        QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a</key>"),
+    };
+    for (const QByteArray& input : inputs)
+        EXPECT_FALSE(PropertyList::parse(input).isValid()) << input.toStdString();
+}
+
+TEST(PropertyListInput, ReadDictionaryTellsEmptyFromUnreadable)
+{
+    Sandbox sandbox;
+    bool ok = true;
+    EXPECT_TRUE(PropertyList::readDictionary(sandbox.path(QStringLiteral("missing.plist")), nullptr, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+
+    const QString array = sandbox.writeFile(QStringLiteral("array.plist"), PropertyList::serialize(QVariantList{qint64(1)}, Format::Xml));
+    EXPECT_TRUE(PropertyList::readDictionary(array, nullptr, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+
+    const QString empty = sandbox.writeFile(QStringLiteral("empty.plist"), PropertyList::serialize(QVariantMap{}, Format::Binary));
+    EXPECT_TRUE(PropertyList::readDictionary(empty, nullptr, &ok).isEmpty());
+    EXPECT_TRUE(ok);
+}
+
+TEST(PropertyListInput, ReadsDiskutilStyleXml)
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>AllDisks</key>
+	<array><string>disk0</string><string>disk0s1</string></array>
+	<key>TotalSize</key>
+	<integer>500277790720</integer>
+</dict>
+</plist>
+)";
+    const QVariantMap map = PropertyList::parse(xml).toMap();
+    EXPECT_EQ(map.value(QStringLiteral("AllDisks")).toList().size(), 2);
+    EXPECT_EQ(map.value(QStringLiteral("TotalSize")).toLongLong(), 500277790720LL);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Bundle.h"
+#include "platform/Power.h"
 #include "platform/Preferences.h"
 #include "platform/ScriptHost.h"
 #include "platform/SystemInfo.h"
@@ -111,4 +112,9 @@ Preferences& Platform::preferences()
 SystemInfo& Platform::systemInfo()
 {
     return lazy(systemInfo_, [this] { return makeSystemInfo(); });
+}
+
+Power& Platform::power()
+{
+    return lazy(power_, [this] { return makePower(); });
 }

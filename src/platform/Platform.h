@@ -6,6 +6,7 @@
 #include <mutex>
 
 class Bundle;
+class Power;
 class Preferences;
 class ScriptHost;
 class SystemInfo;
@@ -37,6 +38,7 @@ public:
     ScriptHost& scriptHost();
     Preferences& preferences();
     SystemInfo& systemInfo();
+    Power& power();
 
 protected:
     Platform();
@@ -44,6 +46,7 @@ protected:
     virtual std::unique_ptr<TempDirs> makeTempDirs() = 0;
     virtual std::unique_ptr<ScriptHost> makeScriptHost() = 0;
     virtual std::unique_ptr<SystemInfo> makeSystemInfo() = 0;
+    virtual std::unique_ptr<Power> makePower() = 0;
 
 private:
     template <class Family, class Make>
@@ -64,4 +67,5 @@ private:
     std::unique_ptr<ScriptHost> scriptHost_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<SystemInfo> systemInfo_;
+    std::unique_ptr<Power> power_;
 };

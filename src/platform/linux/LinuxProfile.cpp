@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxProfile.h"
 
 #include "platform/TempDirs.h"
+#include "platform/linux/LinuxPower.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxSystemInfo.h"
 
@@ -24,4 +25,9 @@ std::unique_ptr<ScriptHost> LinuxProfile::makeScriptHost()
 std::unique_ptr<SystemInfo> LinuxProfile::makeSystemInfo()
 {
     return std::make_unique<LinuxSystemInfo>();
+}
+
+std::unique_ptr<Power> LinuxProfile::makePower()
+{
+    return std::make_unique<LinuxPower>();
 }

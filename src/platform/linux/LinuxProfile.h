@@ -11,4 +11,5 @@ protected:
     std::unique_ptr<TempDirs> makeTempDirs() override;
     std::unique_ptr<ScriptHost> makeScriptHost() override;
     std::unique_ptr<SystemInfo> makeSystemInfo() override;
+    std::unique_ptr<Power> makePower() override;
 };

@@ -1,6 +1,7 @@
 #include "platform/macos/MacProfile.h"
 
 #include "platform/TempDirs.h"
+#include "platform/macos/MacPower.h"
 #include "platform/macos/MacScriptHost.h"
 #include "platform/macos/MacSystemInfo.h"
 
@@ -27,4 +28,9 @@ std::unique_ptr<ScriptHost> MacProfile::makeScriptHost()
 std::unique_ptr<SystemInfo> MacProfile::makeSystemInfo()
 {
     return std::make_unique<MacSystemInfo>(*this);
+}
+
+std::unique_ptr<Power> MacProfile::makePower()
+{
+    return std::make_unique<MacPower>(*this);
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Power.h"
+
+#include <QHash>
+
+#include <memory>
+#include <mutex>
+
+class Platform;
+class QProcess;
+
+// Finder's power commands through the script host; the display is held
+// awake by a "caffeinate -d" child for as long as its id is held.
+class MacPower : public Power {
+public:
+    explicit MacPower(Platform& platform);
+    ~MacPower() override;
+
+    ScriptResult sleep() override;
+    ScriptResult restart() override;
+    ScriptResult shutDown() override;
+    quint32 preventDisplaySleep(const QString& reason) override;
+    void releaseDisplaySleep(quint32 id) override;
+
+private:
+    Platform& platform_;
+    std::mutex mutex_;
+    quint32 nextId_ = 1;
+    QHash<quint32, QProcess*> holders_;
+};

@@ -6,6 +6,7 @@
 #include "platform/ScriptHost.h"
 #include "platform/SystemInfo.h"
 #include "platform/TempDirs.h"
+#include "platform/Workspace.h"
 #include "platform/linux/LinuxProfile.h"
 #include "platform/macos/MacProfile.h"
 #include "shell/Logging.h"
@@ -117,4 +118,9 @@ SystemInfo& Platform::systemInfo()
 Power& Platform::power()
 {
     return lazy(power_, [this] { return makePower(); });
+}
+
+Workspace& Platform::workspace()
+{
+    return lazy(workspace_, [this] { return makeWorkspace(); });
 }

@@ -11,6 +11,7 @@ class Preferences;
 class ScriptHost;
 class SystemInfo;
 class TempDirs;
+class Workspace;
 
 // The one place the operating system is reached. current() hands out the
 // active profile ("linux" or "macos"), chosen by the build OS and overridden
@@ -39,6 +40,7 @@ public:
     Preferences& preferences();
     SystemInfo& systemInfo();
     Power& power();
+    Workspace& workspace();
 
 protected:
     Platform();
@@ -47,6 +49,7 @@ protected:
     virtual std::unique_ptr<ScriptHost> makeScriptHost() = 0;
     virtual std::unique_ptr<SystemInfo> makeSystemInfo() = 0;
     virtual std::unique_ptr<Power> makePower() = 0;
+    virtual std::unique_ptr<Workspace> makeWorkspace() = 0;
 
 private:
     template <class Family, class Make>
@@ -68,4 +71,5 @@ private:
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<SystemInfo> systemInfo_;
     std::unique_ptr<Power> power_;
+    std::unique_ptr<Workspace> workspace_;
 };

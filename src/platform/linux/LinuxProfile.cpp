@@ -4,6 +4,7 @@
 #include "platform/linux/LinuxPower.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxSystemInfo.h"
+#include "platform/linux/LinuxWorkspace.h"
 
 #include <unistd.h>
 
@@ -30,4 +31,9 @@ std::unique_ptr<SystemInfo> LinuxProfile::makeSystemInfo()
 std::unique_ptr<Power> LinuxProfile::makePower()
 {
     return std::make_unique<LinuxPower>();
+}
+
+std::unique_ptr<Workspace> LinuxProfile::makeWorkspace()
+{
+    return std::make_unique<LinuxWorkspace>();
 }

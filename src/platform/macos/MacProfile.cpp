@@ -4,6 +4,7 @@
 #include "platform/macos/MacPower.h"
 #include "platform/macos/MacScriptHost.h"
 #include "platform/macos/MacSystemInfo.h"
+#include "platform/macos/MacWorkspace.h"
 
 #include <unistd.h>
 
@@ -33,4 +34,9 @@ std::unique_ptr<SystemInfo> MacProfile::makeSystemInfo()
 std::unique_ptr<Power> MacProfile::makePower()
 {
     return std::make_unique<MacPower>(*this);
+}
+
+std::unique_ptr<Workspace> MacProfile::makeWorkspace()
+{
+    return std::make_unique<MacWorkspace>(*this);
 }

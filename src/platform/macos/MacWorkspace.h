@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Workspace.h"
+
+class Platform;
+
+// Everything opens through `open`, the way the workspace does.
+class MacWorkspace : public Workspace {
+public:
+    explicit MacWorkspace(Platform& platform) : platform_(platform) {}
+    bool openURL(const QUrl& url) override;
+    bool openFile(const QString& path) override;
+    bool openSystemSettings(SettingsPage page) override;
+
+private:
+    Platform& platform_;
+};

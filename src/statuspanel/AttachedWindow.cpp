@@ -1,0 +1,140 @@
+#include "statuspanel/AttachedWindow.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWindow>
+
+AttachedWindow::AttachedWindow(QWidget* view, const QPointF& point, QWidget* window, int side, qreal distance, const Look& look,
+                               Qt::WindowFlags flags)
+    : QDialog(nullptr, flags | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+    , view_(view)
+    , parentWindow_(window)
+    , side_(side)
+    , distance_(distance)
+    , look_(look)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_Hover);
+    setWindowOpacity(look_.windowAlpha);
+    if (view_) {
+        view_->setParent(this);
+        view_->move(look_.viewMargin, look_.viewMargin);
+        view_->show();
+        resize(view_->size() + QSize(2 * look_.viewMargin, 2 * look_.viewMargin));
+    }
+    attachToPoint(point);
+}
+
+AttachedWindow::~AttachedWindow() = default;
+
+void AttachedWindow::attachToPoint(const QPointF& point)
+{
+    point_ = point;
+    QPointF anchor = point;
+    if (parentWindow_)
+        anchor = parentWindow_->mapToGlobal(point.toPoint());
+    // Side 1: below the point, centred on it horizontally.
+    QPointF topLeft(anchor.x() - width() / 2.0, anchor.y() + distance_);
+    if (side_ != 1)
+        topLeft = QPointF(anchor.x() - width() / 2.0, anchor.y() - height() - distance_);
+    move(topLeft.toPoint());
+}
+
+void AttachedWindow::setMattachedWDelegate(AttachedWindowDelegate* delegate)
+{
+    delegate_ = delegate;
+}
+
+void AttachedWindow::closeMattachedWindow()
+{
+    if (delegate_)
+        delegate_->isHiddenWindow();
+}
+
+void AttachedWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal inset = look_.borderWidth / 2.0;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), look_.cornerRadius, look_.cornerRadius);
+    painter.fillPath(path, look_.backgroundColor);
+    if (look_.borderWidth > 0) {
+        QPen pen(look_.borderColor);
+        pen.setWidthF(qMax<qreal>(look_.borderWidth, 0.5));
+        painter.strokePath(path, pen);
+    } else if (look_.borderColor.alpha() > 0) {
+        // A hairline keeps a borderless pane distinct from what lies below.
+        QPen pen(look_.borderColor);
+        pen.setWidthF(0.5);
+        painter.strokePath(path, pen);
+    }
+}
+
+void AttachedWindow::enterEvent(QEnterEvent* event)
+{
+    if (delegate_)
+        delegate_->mouseInWindow(true);
+    QDialog::enterEvent(event);
+}
+
+void AttachedWindow::leaveEvent(QEvent* event)
+{
+    if (delegate_)
+        delegate_->mouseInWindow(false);
+    QDialog::leaveEvent(event);
+}
+
+void AttachedWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && look_.hideOnResignKey)
+        closeMattachedWindow();
+    QDialog::changeEvent(event);
+}
+
+void AttachedWindow::closeEvent(QCloseEvent* event)
+{
+    if (!look_.hideOnResignKey)
+        closeMattachedWindow();
+    QDialog::closeEvent(event);
+}
+
+void AttachedWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes only the modal pop-ups (their own keyPressEvent).
+    QWidget::keyPressEvent(event);
+}
+
+void AttachedWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (look_.movableByBackground && event->button() == Qt::LeftButton) {
+        // Let the window manager move it where it can (Wayland insists).
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            event->accept();
+            return;
+        }
+        dragging_ = true;
+        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void AttachedWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void AttachedWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragging_ = false;
+    QDialog::mouseReleaseEvent(event);
+}

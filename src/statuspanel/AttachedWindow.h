@@ -1,0 +1,75 @@
+#pragma once
+
+#include "statuspanel/AttachedWindowDelegate.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QPointer>
+
+// A borderless, translucent window that hosts one view inside a rounded
+// background with a border, placed next to a point: side 1 puts it below the
+// point, centred on it, its top edge `distance` points lower. The three
+// program windows differ in colours, radius and which window event asks the
+// delegate to hide.
+class AttachedWindow : public QDialog {
+    Q_OBJECT
+public:
+    struct Look {
+        qreal windowAlpha = 1.0;
+        QColor backgroundColor;
+        QColor borderColor;
+        qreal borderWidth = 0;
+        int viewMargin = 0;
+        qreal arrowBaseWidth = 0;
+        qreal arrowHeight = 0;
+        bool hasArrow = false;
+        qreal cornerRadius = 0;
+        bool drawsRoundCornerBesideArrow = true;
+        bool movableByBackground = false;
+        // Which event asks the delegate isHiddenWindow.
+        bool hideOnResignKey = true;
+    };
+
+    ~AttachedWindow() override;
+
+    void setMattachedWDelegate(AttachedWindowDelegate* delegate);
+    AttachedWindowDelegate* mattachedWDelegate() const { return delegate_; }
+
+    // Sends isHiddenWindow to the delegate.
+    void closeMattachedWindow();
+    // Blurring what lies behind the window needs a compositor hint that
+    // Linux desktops do not share; the radius is kept for the record.
+    void setWindowBackgroundBlurRadius(int radius) { blurRadius_ = radius; }
+    int windowBackgroundBlurRadius() const { return blurRadius_; }
+
+    const Look& look() const { return look_; }
+    QWidget* hostedView() const { return view_; }
+    QPointF attachmentPoint() const { return point_; }
+    // Moves the window next to a new point (screen coordinates).
+    void attachToPoint(const QPointF& point);
+
+protected:
+    AttachedWindow(QWidget* view, const QPointF& point, QWidget* window, int side, qreal distance, const Look& look, Qt::WindowFlags flags);
+
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* view_;
+    QPointer<QWidget> parentWindow_;
+    QPointF point_;
+    int side_;
+    qreal distance_;
+    Look look_;
+    AttachedWindowDelegate* delegate_ = nullptr;
+    int blurRadius_ = 0;
+    QPoint dragOffset_;
+    bool dragging_ = false;
+};

@@ -1,0 +1,181 @@
+#include "statuspanel/StatusBarView.h"
+
+#include "platform/Bundle.h"
+#include "platform/Platform.h"
+#include "shell/Dispatch.h"
+#include "statuspanel/MStatusAttachedWindow.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace {
+
+// The glyph is a template: tinted light for the usual dark panels.
+QIcon trayIcon()
+{
+    const BundleImage glyph = Platform::current().bundle().imageNamed(QStringLiteral("titleLogo"));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap = glyph.pixmap(QSize(size, size));
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), QColor(0xF2, 0xF3, 0xF5));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+StatusBarView::StatusBarView(bool withTrayIcon, QObject* parent) : QObject(parent)
+{
+    if (withTrayIcon) {
+        trayIcon_ = new QSystemTrayIcon(trayIcon(), this);
+        trayIcon_->setToolTip(QStringLiteral("Zelvorn"));
+        connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+                mouseDown();
+        });
+        trayIcon_->show();
+    }
+    pointerTimer_.setInterval(150);
+    connect(&pointerTimer_, &QTimer::timeout, this, &StatusBarView::followPointer);
+}
+
+StatusBarView::~StatusBarView()
+{
+    cleanWindow();
+    delete attachedWindow_;
+}
+
+QPointF StatusBarView::anchorFor(const QRect& item)
+{
+    if (!item.isValid())
+        return QPointF(-3, 0);
+    return QPointF(item.x() + item.width() / 2.0 - 3, item.y() + item.height());
+}
+
+QPointF StatusBarView::anchorPoint() const
+{
+    const QRect geometry = trayIcon_ ? trayIcon_->geometry() : QRect();
+    // Trays that speak StatusNotifierItem do not tell where the icon is;
+    // the click happened under the pointer.
+    if (!geometry.isValid())
+        return QCursor::pos();
+    return anchorFor(geometry);
+}
+
+void StatusBarView::mouseDown()
+{
+    if (!isHiddenWindow_) {
+        cleanWindow();
+        return;
+    }
+    build(anchorPoint());
+}
+
+void StatusBarView::openPanelBelow(const QPointF& anchor)
+{
+    if (!isHiddenWindow_)
+        cleanWindow();
+    build(anchor);
+}
+
+void StatusBarView::build(const QPointF& anchor)
+{
+    isHiddenWindow_ = false;
+    delete statusView_;
+    auto* view = new StatusView;
+    view->setDelegate(this);
+    statusView_ = view;
+
+    delete attachedWindow_;
+    auto* window = new MStatusAttachedWindow(view, anchor, nullptr, 1, 5.0);
+    window->setMattachedWDelegate(this);
+    attachedWindow_ = window;
+
+    // Keep the panel on the screen when the tray sits at the bottom or edge.
+    if (QScreen* screen = QGuiApplication::screenAt(anchor.toPoint())) {
+        const QRect area = screen->availableGeometry();
+        QRect frame = window->geometry();
+        if (frame.bottom() > area.bottom())
+            frame.moveBottom(int(anchor.y()) - 5);
+        frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width())));
+        frame.moveTop(qMax(frame.top(), area.top()));
+        window->move(frame.topLeft());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    pointerTimer_.start();
+}
+
+void StatusBarView::mouseEntered()
+{
+    isInSelf_ = true;
+}
+
+void StatusBarView::mouseExited()
+{
+    isInSelf_ = false;
+    scheduleHideCheck();
+}
+
+void StatusBarView::mouseInWindow(bool inside)
+{
+    isInWindow_ = inside;
+    scheduleHideCheck();
+}
+
+void StatusBarView::scheduleHideCheck()
+{
+    // Pending checks are not cancelled: each reads the flags when it fires.
+    Dispatch::after(kHideDelay, [this] { isHiddenWindow(); }, this);
+}
+
+void StatusBarView::isHiddenWindow()
+{
+    if (!isInSelf_ && !isInWindow_)
+        cleanWindow();
+}
+
+void StatusBarView::cleanWindow()
+{
+    isHiddenWindow_ = true;
+    pointerTimer_.stop();
+    if (attachedWindow_)
+        attachedWindow_->hide();
+}
+
+void StatusBarView::followPointer()
+{
+    const QRect geometry = trayIcon_ ? trayIcon_->geometry() : QRect();
+    const bool inside = geometry.isValid() && geometry.contains(QCursor::pos());
+    if (inside && !isInSelf_)
+        mouseEntered();
+    else if (!inside && isInSelf_)
+        mouseExited();
+}
+
+void StatusBarView::showMainWindow()
+{
+    cleanWindow();
+    if (delegate_)
+        delegate_->showMainWindow();
+}
+
+void StatusBarView::freeUpButtonAction()
+{
+    if (delegate_)
+        delegate_->freeUpButtonAction();
+}
+
+void StatusBarView::speedUpButtonAction()
+{
+    if (delegate_)
+        delegate_->speedUpButtonAction();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "statuspanel/AttachedWindowDelegate.h"
+#include "statuspanel/StatusView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+class MStatusAttachedWindow;
+class QSystemTrayIcon;
+
+// Requests the tray item forwards to the application; all optional.
+class StatusBarViewDelegate {
+public:
+    virtual ~StatusBarViewDelegate() = default;
+    virtual void showMainWindow() {}
+    virtual void freeUpButtonAction() {}
+    virtual void speedUpButtonAction() {}
+};
+
+// The tray icon and its panel. A click opens a fresh panel below the icon,
+// a second click hides it; it also hides one second after the pointer has
+// left both the icon and the panel, and at once when the panel stops being
+// the key window with the pointer outside both. The tray reports no hover,
+// so the pointer is followed against the icon's geometry while the panel is
+// shown.
+class StatusBarView : public QObject, public MStatusAttachedWindowDelegate, public StatusViewDelegate {
+    Q_OBJECT
+public:
+    // withTrayIcon false builds the item without an icon (no tray host).
+    explicit StatusBarView(bool withTrayIcon = true, QObject* parent = nullptr);
+    ~StatusBarView() override;
+
+    void setDelegate(StatusBarViewDelegate* delegate) { delegate_ = delegate; }
+    bool hasTrayIcon() const { return trayIcon_ != nullptr; }
+
+    // A click on the item.
+    void mouseDown();
+    // Opens the panel hanging below a screen point (used without a tray).
+    void openPanelBelow(const QPointF& anchor);
+    void mouseEntered();
+    void mouseExited();
+
+    void mouseInWindow(bool inside) override;
+    void isHiddenWindow() override;
+    void cleanWindow() override;
+    void showMainWindow() override;
+    void freeUpButtonAction() override;
+    void speedUpButtonAction() override;
+
+    bool panelHidden() const { return isHiddenWindow_; }
+    bool isInSelf() const { return isInSelf_; }
+    bool isInWindow() const { return isInWindow_; }
+    StatusView* statusView() const { return statusView_; }
+    MStatusAttachedWindow* attachedWindow() const { return attachedWindow_; }
+    // The point below which the panel hangs, from the tray icon's geometry.
+    QPointF anchorPoint() const;
+    static QPointF anchorFor(const QRect& itemGeometry);
+
+    // Seconds between leaving and the hide check.
+    static constexpr double kHideDelay = 1.0;
+
+private:
+    void scheduleHideCheck();
+    void followPointer();
+    void build(const QPointF& anchor);
+
+    QSystemTrayIcon* trayIcon_ = nullptr;
+    QPointer<StatusView> statusView_;
+    QPointer<MStatusAttachedWindow> attachedWindow_;
+    StatusBarViewDelegate* delegate_ = nullptr;
+    QTimer pointerTimer_;
+    bool isInSelf_ = false;
+    bool isInWindow_ = false;
+    bool isHiddenWindow_ = true;
+};

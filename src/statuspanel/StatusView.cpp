@@ -1,0 +1,107 @@
+#include "statuspanel/StatusView.h"
+
+#include "platform/Bundle.h"
+#include "platform/Platform.h"
+#include "platform/Power.h"
+#include "platform/Workspace.h"
+#include "shell/Logging.h"
+#include "shell/runner/Runner.h"
+#include "ui_StatusView.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+void logFailure(const ScriptResult& result)
+{
+    if (!result.ok)
+        qCWarning(lcStatusPanel).noquote() << QStringLiteral("%1").arg(result.error);
+}
+
+// The status panel's glyphs are drawn light, for its dark background.
+constexpr int kActionIcon = 22;
+
+} // namespace
+
+StatusView::StatusView(QWidget* parent) : QWidget(parent), ui_(new Ui::StatusView)
+{
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    awakeFromNib();
+}
+
+StatusView::~StatusView()
+{
+    delete ui_;
+}
+
+void StatusView::awakeFromNib()
+{
+    Bundle& bundle = Platform::current().bundle();
+    ui_->logoLabel->setPixmap(bundle.imageNamed(QStringLiteral("zelvorn")).pixmap(QSize(20, 20), devicePixelRatioF()));
+    setIcon(ui_->openMainButton, QStringLiteral("tab_home"), 18);
+    setIcon(ui_->setButton, QStringLiteral("tab_setting"), kActionIcon);
+    setIcon(ui_->sleepButton, QStringLiteral("tab_sleep"), kActionIcon);
+    setIcon(ui_->restartButton, QStringLiteral("tab_restart"), kActionIcon);
+    setIcon(ui_->shutdownButton, QStringLiteral("tab_shutdown"), kActionIcon);
+    setIcon(ui_->exitButton, QStringLiteral("tab_quit"), kActionIcon);
+    setIcon(ui_->lightBut, QStringLiteral("tab_brightness"), 24);
+    setIcon(ui_->sonderBut, QStringLiteral("tab_volume"), 24);
+
+    connect(ui_->openMainButton, &QAbstractButton::clicked, this, [this] {
+        if (delegate_)
+            delegate_->showMainWindow();
+    });
+    connect(ui_->setButton, &QAbstractButton::clicked, this, &StatusView::openSetButtonAction);
+    connect(ui_->sleepButton, &QAbstractButton::clicked, this, &StatusView::sleepButtonAction);
+    connect(ui_->restartButton, &QAbstractButton::clicked, this, &StatusView::restartButtonAction);
+    connect(ui_->shutdownButton, &QAbstractButton::clicked, this, &StatusView::shutdownButtonAction);
+    connect(ui_->exitButton, &QAbstractButton::clicked, this, &StatusView::exitAppButtonAction);
+
+    // Every opening announces itself through the shipped "IsOpen" tool.
+    const QString isOpen = bundle.pathForResource(QStringLiteral("IsOpen"), QString());
+    if (!isOpen.isNull())
+        LaunchCommand(isOpen, {});
+}
+
+void StatusView::setIcon(QWidget* button, const QString& image, int size)
+{
+    auto* toolButton = qobject_cast<QAbstractButton*>(button);
+    if (!toolButton)
+        return;
+    toolButton->setIcon(Platform::current().bundle().imageNamed(image).icon());
+    toolButton->setIconSize(QSize(size, size));
+}
+
+QRect StatusView::switchGridArea() const
+{
+    const int top = ui_->titleLabel->geometry().bottom() + 4;
+    return QRect(0, top, width(), height() - kSwitchGridBottomMargin - top);
+}
+
+void StatusView::openSetButtonAction()
+{
+    Platform::current().workspace().openSystemSettings(Workspace::SettingsPage::Main);
+    if (delegate_)
+        delegate_->cleanWindow();
+}
+
+void StatusView::sleepButtonAction()
+{
+    logFailure(Platform::current().power().sleep());
+}
+
+void StatusView::restartButtonAction()
+{
+    logFailure(Platform::current().power().restart());
+}
+
+void StatusView::shutdownButtonAction()
+{
+    logFailure(Platform::current().power().shutDown());
+}
+
+void StatusView::exitAppButtonAction()
+{
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,88 @@
+#include "ui/HMTrafficButtonsContainer.h"
+
+#include "platform/Platform.h"
+#include "shell/NotificationCenter.h"
+#include "ui/WindowNotifications.h"
+
+#include <QPainter>
+
+HMTrafficButtonsContainer::HMTrafficButtonsContainer(const QString& idStr, QWidget* parent) : QAbstractButton(parent), idStr_(idStr)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void HMTrafficButtonsContainer::setup()
+{
+    Bundle& bundle = Platform::current().bundle();
+    activeImage_ = bundle.imageNamed(QStringLiteral("window-button-%1-active").arg(idStr_));
+    hoverImage_ = bundle.imageNamed(QStringLiteral("window-button-%1-hover").arg(idStr_));
+    pressImage_ = bundle.imageNamed(QStringLiteral("window-button-%1-press").arg(idStr_));
+    inactiveImage_ = bundle.imageNamed(QStringLiteral("window-button-all-inactive"));
+    setActiveState();
+
+    WindowNotifications::install();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.observe(WindowNotifications::kDidBecomeMain, this, [this](const Notification&) { setActiveState(); });
+    center.observe(WindowNotifications::kDidResignMain, this, [this](const Notification&) { setInactiveState(); });
+    center.observe(WindowNotifications::kTrafficMouseEnter, this, [this](const Notification&) { hoverIn(); });
+    center.observe(WindowNotifications::kTrafficMouseExit, this, [this](const Notification&) { hoverOut(); });
+}
+
+void HMTrafficButtonsContainer::setActiveState()
+{
+    activeState_ = true;
+    show(hoverState_ ? hoverImage_ : activeImage_);
+}
+
+void HMTrafficButtonsContainer::setInactiveState()
+{
+    activeState_ = false;
+    show(inactiveImage_);
+}
+
+void HMTrafficButtonsContainer::hoverIn()
+{
+    if (!activeState_)
+        return;
+    hoverState_ = true;
+    show(hoverImage_);
+}
+
+void HMTrafficButtonsContainer::hoverOut()
+{
+    if (!activeState_)
+        return;
+    hoverState_ = false;
+    show(activeImage_);
+}
+
+void HMTrafficButtonsContainer::show(const BundleImage& image)
+{
+    shown_ = image;
+    update();
+}
+
+void HMTrafficButtonsContainer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The pressed look replaces whatever is shown while the button is held.
+    const BundleImage& image = pressedState_ && isEnabled() ? pressImage_ : shown_;
+    image.paint(painter, QRectF(rect()));
+}
+
+void HMTrafficButtonsContainer::mousePressEvent(QMouseEvent* event)
+{
+    pressedState_ = true;
+    hoverState_ = false;
+    QAbstractButton::mousePressEvent(event);
+    update();
+}
+
+void HMTrafficButtonsContainer::mouseReleaseEvent(QMouseEvent* event)
+{
+    pressedState_ = false;
+    hoverState_ = true;
+    QAbstractButton::mouseReleaseEvent(event);
+    update();
+}

@@ -1,0 +1,163 @@
+#include "platform/Platform.h"
+#include "statuspanel/MStatusAttachedWindow.h"
+#include "statuspanel/StatusBarView.h"
+#include "statuspanel/StatusView.h"
+#include "support/DBusMock.h"
+#include "support/Sandbox.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingDelegate : StatusBarViewDelegate {
+    void showMainWindow() override { requests << QStringLiteral("show"); }
+    void freeUpButtonAction() override { requests << QStringLiteral("freeUp"); }
+    QStringList requests;
+};
+
+class StatusPanelTest : public ::testing::Test {
+protected:
+    Sandbox sandbox;
+    StatusBarView item{false};
+};
+
+TEST_F(StatusPanelTest, ClicksOpenAFreshPanelAndHideIt)
+{
+    EXPECT_TRUE(item.panelHidden());
+    item.mouseDown();
+    ASSERT_FALSE(item.panelHidden());
+    QPointer<StatusView> first = item.statusView();
+    ASSERT_TRUE(item.attachedWindow());
+    EXPECT_TRUE(item.attachedWindow()->isVisible());
+
+    item.mouseDown();
+    EXPECT_TRUE(item.panelHidden());
+    EXPECT_FALSE(item.attachedWindow()->isVisible());
+    EXPECT_TRUE(first) << "hiding keeps the panel until the next opening";
+
+    item.mouseDown();
+    EXPECT_FALSE(item.panelHidden());
+    EXPECT_FALSE(first) << "each opening builds a new panel";
+    EXPECT_NE(item.statusView(), nullptr);
+}
+
+TEST_F(StatusPanelTest, HidesOneSecondAfterThePointerLeftBoth)
+{
+    item.mouseDown();
+    item.mouseInWindow(true);
+    item.mouseInWindow(false);
+    QTest::qWait(500);
+    EXPECT_FALSE(item.panelHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item.panelHidden(); }, 1500));
+}
+
+TEST_F(StatusPanelTest, MovingFromTheIconIntoThePanelKeepsItOpen)
+{
+    item.mouseDown();
+    item.mouseEntered();
+    item.mouseExited();
+    QTest::qWait(300);
+    item.mouseInWindow(true);
+    QTest::qWait(1300);
+    EXPECT_FALSE(item.panelHidden());
+}
+
+TEST_F(StatusPanelTest, LosingKeyHidesAtOnceOnlyWithThePointerOutside)
+{
+    item.mouseDown();
+    item.mouseInWindow(true);
+    item.attachedWindow()->closeMattachedWindow();
+    EXPECT_FALSE(item.panelHidden()) << "pointer over the panel";
+
+    item.mouseInWindow(false);
+    item.attachedWindow()->closeMattachedWindow();
+    EXPECT_TRUE(item.panelHidden()) << "no one-second wait";
+}
+
+TEST_F(StatusPanelTest, MainWindowRequestHidesThePanelAndIsForwarded)
+{
+    RecordingDelegate delegate;
+    item.setDelegate(&delegate);
+    item.mouseDown();
+    item.showMainWindow();
+    item.freeUpButtonAction();
+    EXPECT_TRUE(item.panelHidden());
+    EXPECT_EQ(delegate.requests, (QStringList{QStringLiteral("show"), QStringLiteral("freeUp")}));
+}
+
+TEST_F(StatusPanelTest, AnchorHangsFromTheIconsBottomCentre)
+{
+    EXPECT_EQ(StatusBarView::anchorFor(QRect(1000, 0, 24, 28)), QPointF(1009, 28));
+    EXPECT_EQ(StatusBarView::anchorFor(QRect()), QPointF(-3, 0));
+}
+
+TEST_F(StatusPanelTest, OpeningRunsTheIsOpenTool)
+{
+    item.mouseDown();
+    const QString stamp = sandbox.runtimeDir() + QStringLiteral("/zelvorn/status-panel-opened");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(stamp).size() > 0; }, 5000));
+}
+
+TEST(StatusViewTest, PowerButtonsAskLogindAndKeepThePanelOpen)
+{
+    Sandbox sandbox;
+    PrivateBus system(sandbox, PrivateBus::Kind::System);
+    DBusMock logind(system, QStringLiteral("logind"));
+    ASSERT_TRUE(logind.isRunning());
+    StatusBarView item(false);
+    item.mouseDown();
+    StatusView* view = item.statusView();
+    view->sleepButtonAction();
+    view->restartButtonAction();
+    view->shutdownButtonAction();
+    QStringList methods;
+    for (const DBusMock::Call& call : logind.calls(QStringLiteral("/org/freedesktop/login1")))
+        methods << call.method;
+    EXPECT_EQ(methods, (QStringList{QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")}));
+    EXPECT_FALSE(item.panelHidden());
+}
+
+TEST(StatusViewTest, SettingsOpenTheDesktopsToolAndHideThePanel)
+{
+    Sandbox sandbox;
+    sandbox.setEnv("XDG_CURRENT_DESKTOP", QStringLiteral("ubuntu:GNOME"));
+    sandbox.useStandins({QStringLiteral("gnome-control-center"), QStringLiteral("systemsettings")});
+    StatusBarView item(false);
+    item.mouseDown();
+    item.statusView()->openSetButtonAction();
+    EXPECT_TRUE(item.panelHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sandbox.callsOf(QStringLiteral("gnome-control-center")).isEmpty(); }, 5000));
+    EXPECT_EQ(sandbox.callsOf(QStringLiteral("gnome-control-center")).value(0), QStringList());
+    EXPECT_TRUE(sandbox.callsOf(QStringLiteral("systemsettings")).isEmpty());
+}
+
+TEST(StatusViewTest, MacSettingsOpenTheFirstSettingsApplicationThatExists)
+{
+    struct Case {
+        QStringList present;
+        QString opened;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("/Applications/System Preferences.app"), QStringLiteral("/System/Applications/System Preferences.app")},
+         QStringLiteral("/Applications/System Preferences.app")},
+        {{QStringLiteral("/System/Applications/System Preferences.app")}, QStringLiteral("/System/Applications/System Preferences.app")},
+        {{QStringLiteral("/System/Applications/System Settings.app")}, QStringLiteral("/System/Applications/System Settings.app")},
+    };
+    for (const Case& c : cases) {
+        Sandbox sandbox(QStringLiteral("macos"));
+        sandbox.useStandins({QStringLiteral("/usr/bin/open"), QStringLiteral("/usr/bin/sw_vers")});
+        sandbox.answerAnything(QStringLiteral("sw_vers"), "15.0\n");
+        for (const QString& app : c.present)
+            sandbox.writeFile(QStringLiteral("toolroot") + app + QStringLiteral("/Contents/Info.plist"), "<plist/>");
+        StatusView view;
+        view.openSetButtonAction();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sandbox.callsOf(QStringLiteral("open")).isEmpty(); }, 5000));
+        EXPECT_EQ(sandbox.callsOf(QStringLiteral("open")).value(0), QStringList{c.opened});
+    }
+}
+
+} // namespace

@@ -1,9 +1,9 @@
 #include "cli/Cli.h"
-#include "platform/Platform.h"
+#include "shell/AppDelegate.h"
+#include "shell/MyNSApplication.h"
 #include "shell/settings/SettingsStore.h"
 
-#include <QApplication>
-#include <QLabel>
+#include <QSystemTrayIcon>
 
 int main(int argc, char** argv)
 {
@@ -19,11 +19,18 @@ int main(int argc, char** argv)
         return Cli::run(app.arguments());
     }
 
-    QApplication app(argc, argv);
+    MyNSApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelvorn"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zelvorn"));
+    // Closing the main window leaves the program running in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
     SettingsStore::seedFromBundle();
-    QLabel window(QStringLiteral("Zelvorn — profile: %1").arg(Platform::current().name()));
-    window.setMinimumSize(360, 120);
-    window.setAlignment(Qt::AlignCenter);
-    window.show();
+    AppDelegate::awakeFromNib();
+
+    AppDelegate::Options options;
+    options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    AppDelegate delegate(options);
+    if (!delegate.applicationDidFinishLaunching())
+        return 0;
     return app.exec();
 }

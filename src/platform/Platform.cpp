@@ -1,8 +1,10 @@
 #include "platform/Platform.h"
 
 #include "platform/Bundle.h"
+#include "platform/LoginItems.h"
 #include "platform/Power.h"
 #include "platform/Preferences.h"
+#include "platform/Reachability.h"
 #include "platform/ScriptHost.h"
 #include "platform/SystemInfo.h"
 #include "platform/TempDirs.h"
@@ -123,4 +125,14 @@ Power& Platform::power()
 Workspace& Platform::workspace()
 {
     return lazy(workspace_, [this] { return makeWorkspace(); });
+}
+
+LoginItems& Platform::loginItems()
+{
+    return lazy(loginItems_, [this] { return makeLoginItems(); });
+}
+
+Reachability& Platform::reachability()
+{
+    return lazy(reachability_, [] { return std::make_unique<Reachability>(); });
 }

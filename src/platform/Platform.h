@@ -6,8 +6,10 @@
 #include <mutex>
 
 class Bundle;
+class LoginItems;
 class Power;
 class Preferences;
+class Reachability;
 class ScriptHost;
 class SystemInfo;
 class TempDirs;
@@ -41,6 +43,8 @@ public:
     SystemInfo& systemInfo();
     Power& power();
     Workspace& workspace();
+    LoginItems& loginItems();
+    Reachability& reachability();
 
 protected:
     Platform();
@@ -50,6 +54,7 @@ protected:
     virtual std::unique_ptr<SystemInfo> makeSystemInfo() = 0;
     virtual std::unique_ptr<Power> makePower() = 0;
     virtual std::unique_ptr<Workspace> makeWorkspace() = 0;
+    virtual std::unique_ptr<LoginItems> makeLoginItems() = 0;
 
 private:
     template <class Family, class Make>
@@ -72,4 +77,6 @@ private:
     std::unique_ptr<SystemInfo> systemInfo_;
     std::unique_ptr<Power> power_;
     std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<LoginItems> loginItems_;
+    std::unique_ptr<Reachability> reachability_;
 };

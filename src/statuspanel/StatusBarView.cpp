@@ -37,7 +37,7 @@ StatusBarView::StatusBarView(bool withTrayIcon, QObject* parent) : QObject(paren
         trayIcon_ = new QSystemTrayIcon(trayIcon(), this);
         trayIcon_->setToolTip(QStringLiteral("Zelvorn"));
         connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+            if (reason == QSystemTrayIcon::Trigger)
                 mouseDown();
         });
         trayIcon_->show();
@@ -50,6 +50,12 @@ StatusBarView::~StatusBarView()
 {
     cleanWindow();
     delete attachedWindow_;
+}
+
+void StatusBarView::setContextMenu(QMenu* menu)
+{
+    if (trayIcon_)
+        trayIcon_->setContextMenu(menu);
 }
 
 QPointF StatusBarView::anchorFor(const QRect& item)

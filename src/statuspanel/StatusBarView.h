@@ -1,6 +1,7 @@
 #pragma once
 
 #include "statuspanel/AttachedWindowDelegate.h"
+#include "statuspanel/MStatusAttachedWindow.h"
 #include "statuspanel/StatusView.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 class MStatusAttachedWindow;
+class QMenu;
 class QSystemTrayIcon;
 
 // Requests the tray item forwards to the application; all optional.
@@ -35,6 +37,8 @@ public:
 
     void setDelegate(StatusBarViewDelegate* delegate) { delegate_ = delegate; }
     bool hasTrayIcon() const { return trayIcon_ != nullptr; }
+    // The menu the tray shows on a secondary click.
+    void setContextMenu(QMenu* menu);
 
     // A click on the item.
     void mouseDown();

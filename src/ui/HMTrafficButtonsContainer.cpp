@@ -66,9 +66,14 @@ void HMTrafficButtonsContainer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The pressed look replaces whatever is shown while the button is held.
-    const BundleImage& image = pressedState_ && isEnabled() ? pressImage_ : shown_;
-    image.paint(painter, QRectF(rect()));
+    drawnImage().paint(painter, QRectF(rect()));
+}
+
+const BundleImage& HMTrafficButtonsContainer::drawnImage() const
+{
+    if (!isEnabled())
+        return inactiveImage_;
+    return pressedState_ ? pressImage_ : shown_;
 }
 
 void HMTrafficButtonsContainer::mousePressEvent(QMouseEvent* event)

@@ -25,7 +25,9 @@ public:
     bool activeState() const { return activeState_; }
     bool hoverState() const { return hoverState_; }
     bool pressedState() const { return pressedState_; }
-    QString currentImageName() const { return shown_.name(); }
+    // What is drawn: grey while disabled, the pressed look while held.
+    const BundleImage& drawnImage() const;
+    QString currentImageName() const { return drawnImage().name(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxProfile.h"
 
+#include "platform/linux/LinuxLoginItems.h"
 #include "platform/TempDirs.h"
 #include "platform/linux/LinuxPower.h"
 #include "platform/linux/LinuxScriptHost.h"
@@ -25,7 +26,7 @@ std::unique_ptr<ScriptHost> LinuxProfile::makeScriptHost()
 
 std::unique_ptr<SystemInfo> LinuxProfile::makeSystemInfo()
 {
-    return std::make_unique<LinuxSystemInfo>();
+    return std::make_unique<LinuxSystemInfo>(*this);
 }
 
 std::unique_ptr<Power> LinuxProfile::makePower()
@@ -36,4 +37,9 @@ std::unique_ptr<Power> LinuxProfile::makePower()
 std::unique_ptr<Workspace> LinuxProfile::makeWorkspace()
 {
     return std::make_unique<LinuxWorkspace>();
+}
+
+std::unique_ptr<LoginItems> LinuxProfile::makeLoginItems()
+{
+    return std::make_unique<LinuxLoginItems>();
 }

@@ -13,4 +13,5 @@ protected:
     std::unique_ptr<SystemInfo> makeSystemInfo() override;
     std::unique_ptr<Power> makePower() override;
     std::unique_ptr<Workspace> makeWorkspace() override;
+    std::unique_ptr<LoginItems> makeLoginItems() override;
 };

@@ -1,5 +1,6 @@
 #include "platform/macos/MacProfile.h"
 
+#include "platform/macos/MacLoginItems.h"
 #include "platform/TempDirs.h"
 #include "platform/macos/MacPower.h"
 #include "platform/macos/MacScriptHost.h"
@@ -39,4 +40,9 @@ std::unique_ptr<Power> MacProfile::makePower()
 std::unique_ptr<Workspace> MacProfile::makeWorkspace()
 {
     return std::make_unique<MacWorkspace>(*this);
+}
+
+std::unique_ptr<LoginItems> MacProfile::makeLoginItems()
+{
+    return std::make_unique<MacLoginItems>(*this);
 }

@@ -23,3 +23,19 @@ bool MacSystemInfo::systemVersion(quint32& major, quint32& minor, quint32& bugFi
     errorCode = 0;
     return true;
 }
+
+SystemInfo::HardwareUuid MacSystemInfo::hardwareUuid()
+{
+    HardwareUuid result;
+    const CommandResult run = RunCommand(platform_.toolPath(QStringLiteral("/usr/sbin/ioreg")),
+                                         {QStringLiteral("-rd1"), QStringLiteral("-c"), QStringLiteral("IOPlatformExpertDevice")});
+    const QString output = QString::fromUtf8(run.output);
+    result.serviceFound = run.succeeded() && output.contains(QLatin1String("IOPlatformExpertDevice"));
+    if (!result.serviceFound)
+        return result;
+    static const QRegularExpression uuid(QStringLiteral("\"IOPlatformUUID\"\\s*=\\s*\"([^\"]+)\""));
+    const auto match = uuid.match(output);
+    if (match.hasMatch())
+        result.uuid = match.captured(1);
+    return result;
+}

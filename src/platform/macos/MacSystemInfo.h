@@ -9,6 +9,10 @@ public:
     explicit MacSystemInfo(Platform& platform) : platform_(platform) {}
     // From "sw_vers -productVersion".
     bool systemVersion(quint32& major, quint32& minor, quint32& bugFix, long& errorCode) override;
+    // The identity picture needs the Collaboration framework: none here.
+    QString userPicturePath() override { return {}; }
+    // "IOPlatformUUID" of the platform expert, from ioreg.
+    HardwareUuid hardwareUuid() override;
 
 private:
     Platform& platform_;

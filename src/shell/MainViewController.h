@@ -1,0 +1,89 @@
+#pragma once
+
+#include "shell/TabBarView.h"
+#include "statuspanel/StatusAttachedWindow.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace Ui {
+class MainViewController;
+}
+class QMenu;
+class QPushButton;
+
+// Requests of the main window to the application; all optional.
+class MainViewControllerDelegate {
+public:
+    virtual ~MainViewControllerDelegate() = default;
+    virtual void changeSelectTypeWithIdStr(const QString& idStr) { (void)idStr; }
+    virtual void miniWindowAction() {}
+    virtual void closeMainWindow() {}
+    // The application menu shown from the window's menu button.
+    virtual QMenu* applicationMenu() { return nullptr; }
+    // Shows the tray panel under a point, for desktops without a tray.
+    virtual void openStatusPanelBelow(const QPointF& anchor) { (void)anchor; }
+};
+
+// The main window's content: title strip, the user, the eight tool buttons
+// over one tab per tool, and the power actions. All eight tools are built
+// with the window.
+class MainViewController : public QWidget, public TabBarViewDelegate {
+    Q_OBJECT
+public:
+    // The tool ids in the order their tabs are added.
+    static const QStringList& toolIds();
+
+    explicit MainViewController(QWidget* parent = nullptr);
+    ~MainViewController() override;
+
+    void setDelegate(MainViewControllerDelegate* delegate) { delegate_ = delegate; }
+    void setSuperDelegate(StatusAttachedWindow* window) { superDelegate_ = window; }
+    StatusAttachedWindow* superDelegate() const { return superDelegate_; }
+    // Shows the tray panel button (used when the desktop has no tray).
+    void setPanelButtonVisible(bool visible);
+
+    void changeTabWithidStr(const QString& idStr);
+    void selectTypeButtonAction(QPushButton* sender);
+    void miniWindowAction() override;
+    void closeWindowAction() override;
+    void closeWindow();
+    void userInfoSetAction();
+    void openChangeDesktopBg();
+    void shutdonwButtonAction();
+    void sleepButtonAction();
+    void restartButtonAction();
+    // Builds the power menu; shown by menuToolsButtonAction.
+    QMenu* powerMenu();
+    void menuToolsButtonAction();
+
+    // For views and tests.
+    QString currentToolId() const;
+    QWidget* toolController(const QString& idStr) const { return tools_.value(idStr); }
+    QPushButton* toolButton(const QString& idStr) const { return buttons_.value(idStr); }
+    bool isToolButtonSelected(const QString& idStr) const;
+    TabBarView* tabView() const;
+    QString userName() const;
+    bool hasUserPicture() const;
+    QPushButton* shutdownButton() const;
+
+private:
+    void awakeFromNib();
+    void setUpUser();
+    void buildTools();
+    void registerLoginItemOnFirstLaunch();
+    void styleToolButton(QPushButton* button, bool selected);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+
+    Ui::MainViewController* ui_;
+    MainViewControllerDelegate* delegate_ = nullptr;
+    QPointer<StatusAttachedWindow> superDelegate_;
+    QHash<QString, QWidget*> tools_;
+    QHash<QString, QPushButton*> buttons_;
+    QPointer<QMenu> powerMenu_;
+};

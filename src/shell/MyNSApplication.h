@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QApplication>
+
+class QKeyEvent;
+
+// The application object. Before normal dispatch it routes the editing
+// shortcuts (Control standing for Command: X, C, V, Z, A, and Shift+Z for
+// redo) to the first widget up from the focus that can take the action.
+class MyNSApplication : public QApplication {
+    Q_OBJECT
+public:
+    MyNSApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The editing action a key press asks for ("cut", "copy", "paste",
+    // "undo", "selectAll", "redo"), or empty.
+    static QByteArray editingAction(const QKeyEvent& event);
+    // Sends the action up from the focus widget; true when one took it.
+    static bool sendAction(const QByteArray& action);
+};

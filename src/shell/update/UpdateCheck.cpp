@@ -1,0 +1,98 @@
+#include "shell/update/UpdateCheck.h"
+
+#include "platform/Platform.h"
+#include "platform/Reachability.h"
+#include "shell/Logging.h"
+#include "shell/settings/PropertyList.h"
+#include "shell/settings/SettingsStore.h"
+#include "shell/update/Http.h"
+#include "shell/update/QBLinkUrl.h"
+
+#include <QFontMetricsF>
+
+namespace UpdateCheck {
+
+bool isCanBeUseNetWork()
+{
+    return Platform::current().reachability().isReachable(QBLinkUrl::GetUrl(QStringLiteral("ReachabilityHost")));
+}
+
+std::optional<QVariantMap> downloadVersionInfo()
+{
+    const QString address = QBLinkUrl::GetUrl(QStringLiteral("IniURL"));
+    if (address.isNull())
+        return std::nullopt;
+    const Http::Response response = Http::get(QUrl(address), kDownloadTimeoutMs);
+    if (!response.ok) {
+        qCInfo(lcUpdate).noquote() << "Update information not available:" << response.error;
+        return std::nullopt;
+    }
+    const QVariant parsed = PropertyList::parse(response.body);
+    if (parsed.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return parsed.toMap();
+}
+
+FetchResult fetch()
+{
+    FetchResult result;
+    result.networkUsable = isCanBeUseNetWork();
+    if (result.networkUsable)
+        result.offered = downloadVersionInfo();
+    return result;
+}
+
+UpdateOutcome outcomeOf(const FetchResult& fetched, const QFont& noteFont)
+{
+    if (!fetched.networkUsable) {
+        UpdateOutcome outcome;
+        outcome.area = UpdateOutcome::Area::NoNetwork;
+        return outcome;
+    }
+    const qint64 installed = SettingsStore::integerValue(SettingsStore::value(QStringLiteral("VersionCheck")));
+    return whatIsNewVersionDiff(fetched.offered, installed, noteFont);
+}
+
+qreal heightForStringDrawing(const QString& text, const QFont& font, qreal width)
+{
+    const QFontMetricsF metrics(font);
+    return metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
+}
+
+UpdateOutcome whatIsNewVersionDiff(const std::optional<QVariantMap>& offered, qint64 installed, const QFont& noteFont)
+{
+    UpdateOutcome outcome;
+    const qint64 published = offered ? SettingsStore::integerValue(offered->value(QStringLiteral("VersionCheck"))) : 0;
+    if (published <= installed) {
+        outcome.area = UpdateOutcome::Area::NoUpdate;
+        return outcome;
+    }
+    outcome.area = UpdateOutcome::Area::NewVersion;
+    outcome.message = QStringLiteral("Zelvorn%1已经上线。是否立即下载？").arg(offered->value(QStringLiteral("Version")).toString());
+
+    QVariantMap notes = *offered;
+    notes.remove(QStringLiteral("VersionCheck"));
+    notes.remove(QStringLiteral("Version"));
+    // Notes are numbered from 1 without gaps; anything else is not a note.
+    for (int k = 1; notes.contains(QString::number(k)); ++k) {
+        UpdateOutcome::Note note;
+        note.number = k;
+        note.text = notes.value(QString::number(k)).toString();
+        note.line = QStringLiteral("%1:%2").arg(k).arg(note.text);
+        note.measured = heightForStringDrawing(note.text, noteFont, 200);
+        outcome.notes << note;
+    }
+    qreal total = 0;
+    for (const UpdateOutcome::Note& note : std::as_const(outcome.notes))
+        total += qMax<qreal>(30, note.measured);
+    outcome.contentHeight = qMax<qreal>(140, total);
+    qreal top = 0;
+    for (UpdateOutcome::Note& note : outcome.notes) {
+        note.height = qMax<qreal>(25, note.measured);
+        note.top = top;
+        top += note.height;
+    }
+    return outcome;
+}
+
+} // namespace UpdateCheck

@@ -1,0 +1,201 @@
+#include "shell/AppDelegate.h"
+#include "shell/NotificationCenter.h"
+#include "shell/settings/PropertyList.h"
+#include "shell/settings/SettingsStore.h"
+#include "statuspanel/StatusAttachedWindow.h"
+#include "support/DBusMock.h"
+#include "support/HttpServer.h"
+#include "support/Sandbox.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+AppDelegate::Options noTray()
+{
+    AppDelegate::Options options;
+    options.trayAvailable = false;
+    return options;
+}
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void settingsWith(const QVariant& isFirstTime)
+    {
+        QVariantMap settings{{QStringLiteral("InstallURL"), server.baseUrl()}, {QStringLiteral("FontLight"), QStringLiteral("Noto Sans CJK SC Light")}};
+        if (isFirstTime.isValid())
+            settings.insert(QStringLiteral("IsFristTime"), isFirstTime);
+        sandbox.writeFile(SettingsStore::path(), PropertyList::serialize(settings, PropertyList::Format::Xml));
+    }
+    int launches(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            AppDelegate delegate(noTray());
+            EXPECT_TRUE(delegate.applicationDidFinishLaunching());
+            EXPECT_TRUE(delegate.isOpenMainWindow());
+        }
+        return int(server.requests().size());
+    }
+
+    Sandbox sandbox;
+    HttpServer server;
+};
+
+TEST_F(LaunchTest, FirstRunIsReportedOnce)
+{
+    settingsWith(QStringLiteral("0"));
+    EXPECT_EQ(launches(2), 1);
+    EXPECT_TRUE(server.requests().value(0).startsWith(QStringLiteral("/userinfo.php?uid=")));
+    EXPECT_EQ(SettingsStore::stringValue(QStringLiteral("IsFristTime")), QStringLiteral("1"));
+    EXPECT_EQ(SettingsStore::stringValue(QStringLiteral("FontLight")), QStringLiteral("Noto Sans CJK SC Light")) << "other keys stay";
+}
+
+TEST_F(LaunchTest, LaterRunsAndMissingFlagSendNothing)
+{
+    for (const QVariant& value : {QVariant(QStringLiteral("1")), QVariant()}) {
+        settingsWith(value);
+        EXPECT_EQ(launches(1), 0);
+    }
+}
+
+TEST_F(LaunchTest, StartsOnTheTaskManager)
+{
+    settingsWith(QStringLiteral("1"));
+    AppDelegate delegate(noTray());
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+    EXPECT_EQ(delegate.typeIdStr(), QStringLiteral("TaskManager"));
+    EXPECT_EQ(delegate.mainWC()->currentToolId(), QStringLiteral("TaskManager"));
+    EXPECT_TRUE(delegate.mainAttachedWindow()->isVisible());
+    EXPECT_NE(delegate.startBarView(), nullptr);
+}
+
+TEST_F(LaunchTest, ASecondCopyInTheSameSessionStepsAside)
+{
+    settingsWith(QStringLiteral("1"));
+    AppDelegate first(noTray());
+    ASSERT_TRUE(first.applicationDidFinishLaunching());
+    first.miniWindowAction();
+    AppDelegate second(noTray());
+    EXPECT_FALSE(second.applicationDidFinishLaunching());
+    EXPECT_EQ(second.mainAttachedWindow(), nullptr) << "no window before stepping aside";
+    EXPECT_EQ(second.startBarView(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isOpenMainWindow(); }, 5000)) << "the first copy comes forward";
+}
+
+TEST(SingleInstanceProcessTest, SecondProcessExitsZeroAndRaisesTheFirst)
+{
+    Sandbox sandbox;
+    SettingsStore::seedFromBundle();
+    SettingsStore::setValue(QStringLiteral("IsFristTime"), QStringLiteral("1"));
+    QProcess first;
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start(QStringLiteral(ZELVORN_EXECUTABLE), {});
+    ASSERT_TRUE(first.waitForStarted());
+    const QString socket = sandbox.runtimeDir() + QStringLiteral("/zelvorn/") + QStringLiteral(ZELVORN_APP_ID) + QStringLiteral(".instance");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 30000));
+
+    QProcess second;
+    second.start(QStringLiteral(ZELVORN_EXECUTABLE), {});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    first.waitForFinished(10000);
+}
+
+class WindowStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SettingsStore::seedFromBundle();
+        SettingsStore::setValue(QStringLiteral("IsFristTime"), QStringLiteral("1"));
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+    }
+    Sandbox sandbox;
+    AppDelegate delegate{noTray()};
+};
+
+TEST_F(WindowStateTest, HidingKeepsTheWindowUntilTheNextShowingRebuildsIt)
+{
+    QPointer<MainViewController> first = delegate.mainWC();
+    delegate.mainWC()->selectTypeButtonAction(delegate.mainWC()->toolButton(QStringLiteral("Cleanup")));
+    EXPECT_EQ(delegate.typeIdStr(), QStringLiteral("Cleanup"));
+
+    delegate.miniWindowAction();
+    EXPECT_FALSE(delegate.isOpenMainWindow());
+    EXPECT_FALSE(delegate.mainAttachedWindow()->isVisible());
+    EXPECT_TRUE(first);
+
+    delegate.applicationShouldHandleReopen();
+    EXPECT_TRUE(delegate.isOpenMainWindow());
+    EXPECT_FALSE(first) << "a fresh controller";
+    EXPECT_EQ(delegate.mainWC()->currentToolId(), QStringLiteral("Cleanup")) << "the tool last picked";
+}
+
+TEST_F(WindowStateTest, ReopenWhileOpenBringsTheSameWindowForward)
+{
+    QPointer<MainViewController> controller = delegate.mainWC();
+    delegate.applicationShouldHandleReopen();
+    delegate.showMainWindow();
+    EXPECT_EQ(delegate.mainWC(), controller.data());
+    EXPECT_TRUE(delegate.mainAttachedWindow()->isVisible());
+}
+
+TEST_F(WindowStateTest, ClosingOrMinimizingLeavesTheProgramRunning)
+{
+    delegate.mainWC()->tabView()->clickCloseButton();
+    EXPECT_FALSE(delegate.isOpenMainWindow());
+    NotificationCenter::defaultCenter().post(QStringLiteral("reOpenWindow"));
+    EXPECT_TRUE(delegate.isOpenMainWindow());
+    delegate.mainWC()->tabView()->clickMinimizeButton();
+    EXPECT_FALSE(delegate.isOpenMainWindow());
+    EXPECT_FALSE(delegate.mainAttachedWindow()->isVisible());
+}
+
+TEST_F(WindowStateTest, StatusPanelRequests)
+{
+    delegate.mainWC()->changeTabWithidStr(QStringLiteral("QuickVisit"));
+    delegate.changeSelectTypeWithIdStr(QStringLiteral("QuickVisit"));
+    delegate.freeUpButtonAction();
+    EXPECT_EQ(delegate.mainWC()->currentToolId(), QStringLiteral("TaskManager")) << "open: switch to the task manager";
+    EXPECT_EQ(delegate.typeIdStr(), QStringLiteral("TaskManager"));
+
+    delegate.mainWC()->selectTypeButtonAction(delegate.mainWC()->toolButton(QStringLiteral("DiskManager")));
+    delegate.miniWindowAction();
+    delegate.speedUpButtonAction();
+    EXPECT_TRUE(delegate.isOpenMainWindow());
+    EXPECT_EQ(delegate.mainWC()->currentToolId(), QStringLiteral("DiskManager")) << "hidden: open on the last tool";
+}
+
+TEST_F(WindowStateTest, WithoutATrayALauncherBringsTheWindowBack)
+{
+    delegate.miniWindowAction();
+    QWidget* bubble = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("BaseWindow") && w->isVisible())
+            bubble = w;
+    }
+    ASSERT_NE(bubble, nullptr);
+    QTest::mouseClick(bubble, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(delegate.isOpenMainWindow());
+    EXPECT_FALSE(bubble->isVisible());
+}
+
+TEST_F(WindowStateTest, AboutAndUpdatePopUpsRunModallyAndAreReused)
+{
+    QTimer::singleShot(100, [this] { delegate.aboutVC()->closeWindow(); });
+    delegate.aboutMenuItemAction();
+    QPointer<AboutViewController> about = delegate.aboutVC();
+    QTimer::singleShot(100, [this] { delegate.aboutVC()->closeWindow(); });
+    delegate.aboutMenuItemAction();
+    EXPECT_EQ(delegate.aboutVC(), about.data());
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "platform/Platform.h"
+#include "platform/Preferences.h"
+#include "platform/SystemInfo.h"
+#include "shell/MainViewController.h"
+#include "shell/MyNSApplication.h"
+#include "shell/format/Format.h"
+#include "support/DBusMock.h"
+#include "support/Sandbox.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingDelegate : MainViewControllerDelegate {
+    void changeSelectTypeWithIdStr(const QString& id) override { picked << id; }
+    QStringList picked;
+};
+
+TEST(MainWindowTest, ToolsAreBuiltInOrderAndOnePaintedSelected)
+{
+    Sandbox sandbox;
+    MainViewController controller;
+    RecordingDelegate delegate;
+    controller.setDelegate(&delegate);
+    for (const QString& id : MainViewController::toolIds())
+        EXPECT_NE(controller.toolController(id), nullptr) << id.toStdString();
+
+    controller.selectTypeButtonAction(controller.toolButton(QStringLiteral("Cleanup")));
+    EXPECT_EQ(controller.currentToolId(), QStringLiteral("Cleanup"));
+    EXPECT_EQ(delegate.picked, QStringList{QStringLiteral("Cleanup")});
+    for (const QString& id : MainViewController::toolIds()) {
+        const bool selected = id == QLatin1String("Cleanup");
+        EXPECT_EQ(controller.isToolButtonSelected(id), selected) << id.toStdString();
+        const QColor title = controller.toolButton(id)->palette().color(QPalette::ButtonText);
+        EXPECT_EQ(title, selected ? getColor(14, 13, 12, 1) : getColor(102, 105, 120, 1)) << id.toStdString();
+    }
+    controller.changeTabWithidStr(QStringLiteral("NotATool"));
+    EXPECT_EQ(controller.currentToolId(), QStringLiteral("Cleanup")) << "an unknown id leaves the tab as it was";
+    EXPECT_FALSE(controller.isToolButtonSelected(QStringLiteral("Cleanup")));
+}
+
+TEST(MainWindowTest, UserAndShutdownButton)
+{
+    Sandbox sandbox;
+    MainViewController controller;
+    EXPECT_EQ(controller.userName(), Platform::current().systemInfo().loginName());
+    EXPECT_FALSE(controller.hasUserPicture());
+    EXPECT_EQ(controller.shutdownButton()->text(), QStringLiteral("    关机"));
+
+    QImage face(64, 64, QImage::Format_RGB32);
+    face.fill(Qt::red);
+    face.save(sandbox.path(QStringLiteral("home/.face")), "PNG");
+    MainViewController withPicture;
+    EXPECT_TRUE(withPicture.hasUserPicture());
+}
+
+TEST(MainWindowTest, PowerMenuAsksLogind)
+{
+    Sandbox sandbox;
+    PrivateBus system(sandbox, PrivateBus::Kind::System);
+    DBusMock logind(system, QStringLiteral("logind"));
+    ASSERT_TRUE(logind.isRunning());
+    MainViewController controller;
+    QMenu* menu = controller.powerMenu();
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        titles << action->text();
+        EXPECT_FALSE(action->icon().isNull());
+        action->trigger();
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("关机"), QStringLiteral("休眠"), QStringLiteral("重启")}));
+    controller.shutdownButton()->click();
+    QStringList methods;
+    for (const DBusMock::Call& call : logind.calls(QStringLiteral("/org/freedesktop/login1")))
+        methods << call.method;
+    EXPECT_EQ(methods, (QStringList{QStringLiteral("PowerOff"), QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")}));
+}
+
+TEST(MainWindowTest, FirstLaunchAddsTheInstalledProgramToLoginItemsOnce)
+{
+    Sandbox sandbox;
+    const QString entry = sandbox.writeFile(QStringLiteral("data/applications/zelvorn.desktop"), "[Desktop Entry]\nType=Application\nName=Zelvorn\nExec=zelvorn\n");
+    const QString autostart = sandbox.configDir() + QStringLiteral("/autostart/zelvorn.desktop");
+    { MainViewController first; }
+    EXPECT_TRUE(QFileInfo::exists(autostart));
+    QFile::remove(autostart);
+    { MainViewController second; }
+    EXPECT_FALSE(QFileInfo::exists(autostart)) << "later launches leave login items alone";
+    Q_UNUSED(entry);
+}
+
+TEST(MainWindowTest, NotInstalledStillRecordsTheFirstLaunch)
+{
+    Sandbox sandbox;
+    sandbox.setEnv("XDG_DATA_DIRS", sandbox.path(QStringLiteral("nothing")));
+    { MainViewController first; }
+    EXPECT_TRUE(Platform::current().preferences().objectForKey(QStringLiteral("FirstLaunchRecorded")).toBool());
+    EXPECT_FALSE(QFileInfo::exists(sandbox.configDir() + QStringLiteral("/autostart")));
+}
+
+TEST(MainWindowTest, MacLoginItemGoesThroughSystemEvents)
+{
+    Sandbox sandbox(QStringLiteral("macos"));
+    sandbox.useStandins({QStringLiteral("/usr/bin/osascript"), QStringLiteral("/usr/bin/sw_vers")});
+    sandbox.answerAnything(QStringLiteral("sw_vers"), "14.5\n");
+    sandbox.writeFile(QStringLiteral("toolroot/Applications/Zelvorn.app/Contents/Info.plist"), "<plist/>");
+    { MainViewController first; }
+    const QList<QStringList> scripts = sandbox.callsOf(QStringLiteral("osascript"));
+    ASSERT_EQ(scripts.size(), 1);
+    EXPECT_EQ(scripts[0].value(1),
+              QStringLiteral("tell application \"System Events\" to make login item at end with properties {path:\"/Applications/Zelvorn.app\", hidden:false}"));
+}
+
+TEST(MainWindowTest, ShortcutsOpenSystemSettingsPages)
+{
+    Sandbox sandbox;
+    sandbox.setEnv("XDG_CURRENT_DESKTOP", QStringLiteral("GNOME"));
+    sandbox.useStandins({QStringLiteral("gnome-control-center")});
+    MainViewController controller;
+    controller.openChangeDesktopBg();
+    controller.userInfoSetAction();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sandbox.callsOf(QStringLiteral("gnome-control-center")).size() == 2; }, 5000));
+    QStringList pages;
+    for (const QStringList& call : sandbox.callsOf(QStringLiteral("gnome-control-center")))
+        pages << call.join(QLatin1Char(' '));
+    pages.sort();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("background"), QStringLiteral("users")}));
+}
+
+TEST(EditingShortcutsTest, ControlStandsForCommand)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* action;
+    };
+    const Case cases[] = {
+        {Qt::Key_X, Qt::ControlModifier, "cut"},   {Qt::Key_C, Qt::ControlModifier, "copy"},
+        {Qt::Key_V, Qt::ControlModifier, "paste"}, {Qt::Key_Z, Qt::ControlModifier, "undo"},
+        {Qt::Key_A, Qt::ControlModifier, "selectAll"}, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "redo"},
+        {Qt::Key_Z, Qt::ShiftModifier, ""},        {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, ""},
+        {Qt::Key_B, Qt::ControlModifier, ""},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(MyNSApplication::editingAction(event), QByteArray(c.action)) << c.action;
+    }
+}
+
+TEST(EditingShortcutsTest, ActionsReachTheFocusedField)
+{
+    QLineEdit field;
+    field.setText(QStringLiteral("磁盘名称"));
+    field.show();
+    field.setFocus();
+    QApplication::setActiveWindow(&field);
+    field.deselect();
+    ASSERT_EQ(QApplication::focusWidget(), &field);
+    EXPECT_TRUE(MyNSApplication::sendAction("selectAll"));
+    EXPECT_EQ(field.selectedText(), QStringLiteral("磁盘名称"));
+    field.clearFocus();
+    EXPECT_FALSE(MyNSApplication::sendAction("selectAll")) << "no responder takes it";
+}
+
+} // namespace

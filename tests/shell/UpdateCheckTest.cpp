@@ -1,0 +1,184 @@
+#include "platform/linux/LinuxSystemInfo.h"
+#include "shell/settings/PropertyList.h"
+#include "shell/settings/SettingsStore.h"
+#include "shell/update/InstallRequest.h"
+#include "shell/update/QBCheckUpdateViewController.h"
+#include "support/DBusMock.h"
+#include "support/HttpServer.h"
+#include "support/Sandbox.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Area = QBCheckUpdateViewController::Area;
+
+// Settings pointing the update check at a loopback server; a private empty
+// system bus keeps the desktop's network service out of the answer.
+class UpdateCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sandbox.writeFile(SettingsStore::path(), PropertyList::serialize(QVariantMap{
+            {QStringLiteral("VersionCheck"), qint64(105)},
+            {QStringLiteral("IniURL"), server.baseUrl() + QStringLiteral("/update/Zelvorn.plist")},
+            {QStringLiteral("UpdateURL"), server.baseUrl() + QStringLiteral("/download/")},
+            {QStringLiteral("InstallURL"), server.baseUrl()},
+            {QStringLiteral("ReachabilityHost"), QStringLiteral("localhost")},
+        }, PropertyList::Format::Xml));
+    }
+
+    void publish(const QVariantMap& info) { server.respond(QStringLiteral("/update/Zelvorn.plist"), PropertyList::serialize(info, PropertyList::Format::Xml)); }
+
+    std::unique_ptr<QBCheckUpdateViewController> check()
+    {
+        auto dialog = std::make_unique<QBCheckUpdateViewController>();
+        EXPECT_EQ(dialog->shownArea(), Area::Checking);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isCheckDone(); }, 20000));
+        return dialog;
+    }
+
+    Sandbox sandbox;
+    PrivateBus system{sandbox, PrivateBus::Kind::System};
+    HttpServer server;
+};
+
+TEST_F(UpdateCheckTest, SameBuildHasNoUpdate)
+{
+    publish({{QStringLiteral("VersionCheck"), QStringLiteral("105")}, {QStringLiteral("Version"), QStringLiteral("1.0.5")}});
+    EXPECT_EQ(check()->shownArea(), Area::NoUpdate);
+    EXPECT_EQ(server.requests(), QStringList{QStringLiteral("/update/Zelvorn.plist")});
+}
+
+TEST_F(UpdateCheckTest, NewerBuildShowsItsNotes)
+{
+    publish({{QStringLiteral("VersionCheck"), qint64(106)}, {QStringLiteral("Version"), QStringLiteral("1.0.6")},
+             {QStringLiteral("1"), QStringLiteral("更快的任务管理")}, {QStringLiteral("2"), QStringLiteral("修复磁盘推出")}});
+    auto dialog = check();
+    EXPECT_EQ(dialog->shownArea(), Area::NewVersion);
+    EXPECT_EQ(dialog->versionMessage(), QStringLiteral("Zelvorn1.0.6已经上线。是否立即下载？"));
+    EXPECT_EQ(dialog->noteLines(), (QStringList{QStringLiteral("1:更快的任务管理"), QStringLiteral("2:修复磁盘推出")}));
+    EXPECT_EQ(dialog->notesContentSize(), QSize(391, 140)) << "two short notes count 30 each; the minimum is 140";
+    const QList<QRectF> frames = dialog->noteFrames();
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames[0].top(), 0);
+    EXPECT_EQ(frames[1].top(), frames[0].height());
+    EXPECT_GE(frames[0].height(), 25);
+}
+
+TEST_F(UpdateCheckTest, NewerBuildWithoutNotes)
+{
+    publish({{QStringLiteral("VersionCheck"), qint64(106)}, {QStringLiteral("Version"), QStringLiteral("1.0.6")}});
+    auto dialog = check();
+    EXPECT_EQ(dialog->shownArea(), Area::NewVersion);
+    EXPECT_TRUE(dialog->noteLines().isEmpty());
+}
+
+TEST_F(UpdateCheckTest, GarbageOrMissingInformationHasNoUpdate)
+{
+    server.respond(QStringLiteral("/update/Zelvorn.plist"), "<html>not a property list</html>");
+    EXPECT_EQ(check()->shownArea(), Area::NoUpdate);
+    server.respond(QStringLiteral("/update/Zelvorn.plist"), "gone", 404);
+    EXPECT_EQ(check()->shownArea(), Area::NoUpdate);
+}
+
+TEST_F(UpdateCheckTest, NoNetworkIsSaidSo)
+{
+    SettingsStore::setValue(QStringLiteral("ReachabilityHost"), QStringLiteral("no-such-host.invalid"));
+    EXPECT_EQ(check()->shownArea(), Area::NoNetwork);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(UpdateCheckTest, TallNotesGrowTheContent)
+{
+    const QString longNote = QString(QStringLiteral("很长的更新说明。")).repeated(30);
+    const QFont font = [] {
+        QFont f;
+        f.setPointSizeF(10);
+        return f;
+    }();
+    const std::optional<QVariantMap> offered = QVariantMap{{QStringLiteral("VersionCheck"), qint64(106)}, {QStringLiteral("1"), longNote},
+                                                           {QStringLiteral("2"), QStringLiteral("短")}, {QStringLiteral("extra"), QStringLiteral("ignored")}};
+    const UpdateOutcome outcome = UpdateCheck::whatIsNewVersionDiff(offered, 105, font);
+    ASSERT_EQ(outcome.notes.size(), 2);
+    const qreal tall = UpdateCheck::heightForStringDrawing(longNote, font, 200);
+    EXPECT_GT(tall, 140);
+    EXPECT_EQ(outcome.contentHeight, tall + 30);
+    EXPECT_EQ(outcome.notes[1].top, tall);
+}
+
+TEST_F(UpdateCheckTest, InstallButtonOpensTheDownloadPage)
+{
+    sandbox.useStandins({QStringLiteral("xdg-open")});
+    publish({{QStringLiteral("VersionCheck"), qint64(106)}, {QStringLiteral("Version"), QStringLiteral("1.0.6")}});
+    auto dialog = check();
+    dialog->updateClickHereAction();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sandbox.callsOf(QStringLiteral("xdg-open")).isEmpty(); }, 5000));
+    EXPECT_EQ(sandbox.callsOf(QStringLiteral("xdg-open")).value(0), QStringList{server.baseUrl() + QStringLiteral("/download/")});
+}
+
+TEST_F(UpdateCheckTest, InstallRequestCarriesTheMachineId)
+{
+    InstallRequest::sendInstallRequest();
+    const QStringList requests = server.requests();
+    ASSERT_EQ(requests.size(), 1);
+    const QUrl target(requests.first());
+    EXPECT_EQ(target.path(), QStringLiteral("/userinfo.php"));
+    const QUrlQuery query(target);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("ptype")), QStringLiteral("Zelvorn"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("install")), QStringLiteral("1"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("uid")), InstallRequest::getOrCreateUID());
+}
+
+TEST_F(UpdateCheckTest, DeadServerDoesNotHangTheRequest)
+{
+    SettingsStore::setValue(QStringLiteral("InstallURL"), QStringLiteral("http://127.0.0.1:9"));
+    QElapsedTimer timer;
+    timer.start();
+    InstallRequest::sendInstallRequest();
+    EXPECT_LT(timer.elapsed(), InstallRequest::kTimeoutMs + 3000);
+}
+
+TEST(InstallUrlTest, MissingUidAndOddCharactersAreEncoded)
+{
+    Sandbox sandbox;
+    sandbox.writeFile(SettingsStore::path(), PropertyList::serialize(QVariantMap{{QStringLiteral("InstallURL"), QStringLiteral("https://stats.example")}},
+                                                                     PropertyList::Format::Xml));
+    EXPECT_EQ(InstallRequest::installUrl(QString()).toString(QUrl::FullyEncoded),
+              QStringLiteral("https://stats.example/userinfo.php?uid=(null)&ptype=Zelvorn&install=1"));
+    EXPECT_EQ(InstallRequest::installUrl(QStringLiteral("A B\"#")).toString(QUrl::FullyEncoded),
+              QStringLiteral("https://stats.example/userinfo.php?uid=A%20B%22%23&ptype=Zelvorn&install=1"));
+}
+
+TEST(HardwareUuidTest, MachineIdIsNeverSentAsItIs)
+{
+    const QByteArray machineId = "3d1219c7a0b14b0c9f0e2a6d4c5b8e71";
+    const QString id = LinuxSystemInfo::appSpecificId(machineId, QByteArray(16, 'z'));
+    EXPECT_EQ(id.size(), 36);
+    EXPECT_EQ(id.at(14), QLatin1Char('4')) << "a version 4 UUID";
+    EXPECT_FALSE(QString(id).remove(QLatin1Char('-')).contains(QString::fromLatin1(machineId), Qt::CaseInsensitive));
+    EXPECT_EQ(LinuxSystemInfo::appSpecificId(machineId, QByteArray(16, 'z')), LinuxSystemInfo::appSpecificId(machineId, QByteArray(16, 'z')));
+    EXPECT_NE(LinuxSystemInfo::appSpecificId(machineId, QByteArray(16, 'z')), LinuxSystemInfo::appSpecificId(machineId, QByteArray(16, 'y')));
+    EXPECT_TRUE(LinuxSystemInfo::appSpecificId("short", QByteArray(16, 'z')).isNull());
+}
+
+TEST(HardwareUuidTest, MacReadsTheRegistry)
+{
+    Sandbox sandbox(QStringLiteral("macos"));
+    sandbox.useStandins({QStringLiteral("/usr/sbin/ioreg")});
+    const QByteArray registry = "+-o J314sAP  <class IOPlatformExpertDevice, id 0x100000240>\n    {\n      \"IOPlatformUUID\" = \"5F3B2C1A-0D4E-4F6A-8B9C-112233445566\"\n    }\n";
+    sandbox.answerAnything(QStringLiteral("ioreg"), registry);
+    EXPECT_EQ(InstallRequest::getOrCreateUID(), QStringLiteral("5F3B2C1A-0D4E-4F6A-8B9C-112233445566"));
+    EXPECT_EQ(sandbox.callsOf(QStringLiteral("ioreg")).value(0), (QStringList{QStringLiteral("-rd1"), QStringLiteral("-c"), QStringLiteral("IOPlatformExpertDevice")}));
+    sandbox.answerAnything(QStringLiteral("ioreg"), "+-o Root  <class IOPlatformExpertDevice>\n");
+    EXPECT_TRUE(InstallRequest::getOrCreateUID().isNull());
+    sandbox.answerAnything(QStringLiteral("ioreg"), "", 1);
+    EXPECT_TRUE(InstallRequest::getOrCreateUID().isNull());
+}
+
+} // namespace

@@ -3,12 +3,58 @@
 #include "app/Screenshots.h"
 #include "platform/Platform.h"
 #include "shell/settings/SettingsStore.h"
+#include "shell/AboutViewController.h"
+#include "shell/MainViewController.h"
+#include "shell/update/QBCheckUpdateViewController.h"
 #include "statuspanel/MStatusAttachedWindow.h"
+#include "statuspanel/PopStatusAttachedWindow.h"
+#include "statuspanel/StatusAttachedWindow.h"
 #include "statuspanel/StatusView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+namespace {
+
+// The update dialog in each of its outcomes.
+bool saveUpdateOutcomes(const QString& dir)
+{
+    QFont noteFont;
+    noteFont.setPointSizeF(10);
+    const QVariantMap offered{
+        {QStringLiteral("VersionCheck"), qint64(200)},
+        {QStringLiteral("Version"), QStringLiteral("2.0")},
+        {QStringLiteral("1"), QStringLiteral("任务管理器显示每个应用的图标与名称")},
+        {QStringLiteral("2"), QStringLiteral("快捷面板新增夜览与保持唤醒开关")},
+        {QStringLiteral("3"), QStringLiteral("修复了在多显示器上调节亮度的问题")},
+    };
+    const struct {
+        const char* name;
+        UpdateOutcome outcome;
+    } shots[] = {
+        {"update-new-version", UpdateCheck::whatIsNewVersionDiff(offered, 100, noteFont)},
+        {"update-no-update", UpdateCheck::whatIsNewVersionDiff(std::nullopt, 100, noteFont)},
+        {"update-no-network", UpdateOutcome{UpdateOutcome::Area::NoNetwork, {}, {}, 391, 140}},
+    };
+    bool ok = true;
+    for (const auto& shot : shots) {
+        auto* dialog = new QBCheckUpdateViewController;
+        // Let the dialog's own check finish first, then show the outcome wanted.
+        QElapsedTimer timer;
+        timer.start();
+        while (!dialog->isCheckDone() && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        dialog->whatIsNewVersionDiff(shot.outcome);
+        PopStatusAttachedWindow window(dialog, QPointF(200, 0), nullptr, 1, 5.0);
+        ok &= Screenshots::save(&window, dir, QLatin1String(shot.name));
+    }
+    return ok;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,5 +83,18 @@ int main(int argc, char** argv)
         MStatusAttachedWindow window(view, QPointF(200, 0), nullptr, 1, 5.0);
         ok &= Screenshots::save(&window, dir, QStringLiteral("status-panel"));
     }
+    {
+        auto* controller = new MainViewController;
+        controller->changeTabWithidStr(QStringLiteral("TaskManager"));
+        StatusAttachedWindow window(controller, QPointF(300, 0), nullptr, 1, 5.0);
+        ok &= Screenshots::save(&window, dir, QStringLiteral("main-window"));
+    }
+    {
+        auto* about = new AboutViewController;
+        PopStatusAttachedWindow window(about, QPointF(200, 0), nullptr, 1, 5.0);
+        ok &= Screenshots::save(&window, dir, QStringLiteral("about"));
+    }
+    ok &= saveUpdateOutcomes(dir);
+    QThreadPool::globalInstance()->waitForDone();
     return ok ? 0 : 1;
 }

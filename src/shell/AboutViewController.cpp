@@ -26,6 +26,7 @@ AboutViewController::AboutViewController(QWidget* parent) : QWidget(parent), ui_
     const AttributedString link = PublicUtilities::getOpenString(ui_->aboutlink->text());
     ui_->aboutlink->setFont(*link.runs.first().font);
     ui_->aboutlink->setStyleSheet(ui_->aboutlink->styleSheet() + QStringLiteral("QPushButton { color: %1; }").arg(link.runs.first().color->name()));
+    ui_->aboutlink->setStyleSheet(ui_->aboutlink->styleSheet() + QStringLiteral("QPushButton { text-align: center; }"));
     connect(ui_->aboutlink, &QPushButton::clicked, this, &AboutViewController::linkButtonAction);
 
     ui_->closeButton->setImageFromFileNormalName(QStringLiteral("btn_pri"), QStringLiteral("btn_pri_press"), QStringLiteral("btn_pri_hover"),

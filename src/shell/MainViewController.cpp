@@ -98,9 +98,6 @@ void MainViewController::awakeFromNib()
 
     ui_->ShutdownBut->setText(QStringLiteral("    关机"));
     ui_->ShutdownBut->setFont(Typefaces::light(12));
-    QPalette palette = ui_->ShutdownBut->palette();
-    palette.setColor(QPalette::ButtonText, getColor(14, 13, 12, 1));
-    ui_->ShutdownBut->setPalette(palette);
     Bundle& bundle = Platform::current().bundle();
     ui_->ShutdownBut->setIcon(bundle.imageNamed(QStringLiteral("ic_shutdown")).icon());
     ui_->ShutdownBut->setIconSize(QSize(18, 18));
@@ -189,15 +186,12 @@ void MainViewController::registerLoginItemOnFirstLaunch()
 
 void MainViewController::styleToolButton(QPushButton* button, bool selected)
 {
-    // The selected background comes from the style sheet's "selected"
-    // property; polishing resets the palette, so the title colour follows.
+    // The title colour and the "tab" background come from the form's style
+    // sheet, keyed on the "selected" property.
     button->setProperty("selected", selected);
     button->style()->unpolish(button);
     button->style()->polish(button);
     button->setFont(selected ? Typefaces::regular(13) : Typefaces::light(13));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, selected ? getColor(14, 13, 12, 1) : getColor(102, 105, 120, 1));
-    button->setPalette(palette);
 }
 
 void MainViewController::setPanelButtonVisible(bool visible)

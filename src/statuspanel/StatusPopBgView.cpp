@@ -1,0 +1,15 @@
+#include "statuspanel/StatusPopBgView.h"
+
+#include "shell/format/Format.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+void StatusPopBgView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15, 15);
+    painter.fillPath(path, getColor(60, 62, 66, 1));
+}

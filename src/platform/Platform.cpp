@@ -1,9 +1,13 @@
 #include "platform/Platform.h"
 
+#include "platform/Audio.h"
 #include "platform/Bundle.h"
+#include "platform/Displays.h"
 #include "platform/Power.h"
 #include "platform/Preferences.h"
+#include "platform/RunningApps.h"
 #include "platform/ScriptHost.h"
+#include "platform/SmcTransport.h"
 #include "platform/SystemInfo.h"
 #include "platform/TempDirs.h"
 #include "platform/linux/LinuxProfile.h"
@@ -117,4 +121,24 @@ SystemInfo& Platform::systemInfo()
 Power& Platform::power()
 {
     return lazy(power_, [this] { return makePower(); });
+}
+
+SmcTransport& Platform::smcTransport()
+{
+    return lazy(smcTransport_, [this] { return makeSmcTransport(); });
+}
+
+Audio& Platform::audio()
+{
+    return lazy(audio_, [this] { return makeAudio(); });
+}
+
+Displays& Platform::displays()
+{
+    return lazy(displays_, [this] { return makeDisplays(); });
+}
+
+RunningApps& Platform::runningApps()
+{
+    return lazy(runningApps_, [this] { return makeRunningApps(); });
 }

@@ -5,10 +5,14 @@
 #include <memory>
 #include <mutex>
 
+class Audio;
 class Bundle;
+class Displays;
 class Power;
 class Preferences;
+class RunningApps;
 class ScriptHost;
+class SmcTransport;
 class SystemInfo;
 class TempDirs;
 
@@ -39,6 +43,10 @@ public:
     Preferences& preferences();
     SystemInfo& systemInfo();
     Power& power();
+    SmcTransport& smcTransport();
+    Audio& audio();
+    Displays& displays();
+    RunningApps& runningApps();
 
 protected:
     Platform();
@@ -47,6 +55,10 @@ protected:
     virtual std::unique_ptr<ScriptHost> makeScriptHost() = 0;
     virtual std::unique_ptr<SystemInfo> makeSystemInfo() = 0;
     virtual std::unique_ptr<Power> makePower() = 0;
+    virtual std::unique_ptr<SmcTransport> makeSmcTransport() = 0;
+    virtual std::unique_ptr<Audio> makeAudio() = 0;
+    virtual std::unique_ptr<Displays> makeDisplays() = 0;
+    virtual std::unique_ptr<RunningApps> makeRunningApps() = 0;
 
 private:
     template <class Family, class Make>
@@ -68,4 +80,8 @@ private:
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<SystemInfo> systemInfo_;
     std::unique_ptr<Power> power_;
+    std::unique_ptr<SmcTransport> smcTransport_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Displays> displays_;
+    std::unique_ptr<RunningApps> runningApps_;
 };

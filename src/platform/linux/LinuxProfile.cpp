@@ -1,8 +1,12 @@
 #include "platform/linux/LinuxProfile.h"
 
 #include "platform/TempDirs.h"
+#include "platform/linux/LinuxAudio.h"
+#include "platform/linux/LinuxDisplays.h"
 #include "platform/linux/LinuxPower.h"
+#include "platform/linux/LinuxRunningApps.h"
 #include "platform/linux/LinuxScriptHost.h"
+#include "platform/linux/LinuxSmcTransport.h"
 #include "platform/linux/LinuxSystemInfo.h"
 
 #include <unistd.h>
@@ -24,10 +28,30 @@ std::unique_ptr<ScriptHost> LinuxProfile::makeScriptHost()
 
 std::unique_ptr<SystemInfo> LinuxProfile::makeSystemInfo()
 {
-    return std::make_unique<LinuxSystemInfo>();
+    return std::make_unique<LinuxSystemInfo>(*this);
 }
 
 std::unique_ptr<Power> LinuxProfile::makePower()
 {
     return std::make_unique<LinuxPower>();
+}
+
+std::unique_ptr<SmcTransport> LinuxProfile::makeSmcTransport()
+{
+    return std::make_unique<LinuxSmcTransport>(*this);
+}
+
+std::unique_ptr<Audio> LinuxProfile::makeAudio()
+{
+    return std::make_unique<LinuxAudio>();
+}
+
+std::unique_ptr<Displays> LinuxProfile::makeDisplays()
+{
+    return std::make_unique<LinuxDisplays>(*this);
+}
+
+std::unique_ptr<RunningApps> LinuxProfile::makeRunningApps()
+{
+    return std::make_unique<LinuxRunningApps>(*this);
 }

@@ -1,8 +1,12 @@
 #include "platform/macos/MacProfile.h"
 
 #include "platform/TempDirs.h"
+#include "platform/macos/MacAudio.h"
+#include "platform/macos/MacDisplays.h"
 #include "platform/macos/MacPower.h"
+#include "platform/macos/MacRunningApps.h"
 #include "platform/macos/MacScriptHost.h"
+#include "platform/macos/MacSmcTransport.h"
 #include "platform/macos/MacSystemInfo.h"
 
 #include <unistd.h>
@@ -33,4 +37,24 @@ std::unique_ptr<SystemInfo> MacProfile::makeSystemInfo()
 std::unique_ptr<Power> MacProfile::makePower()
 {
     return std::make_unique<MacPower>(*this);
+}
+
+std::unique_ptr<SmcTransport> MacProfile::makeSmcTransport()
+{
+    return std::make_unique<MacSmcTransport>();
+}
+
+std::unique_ptr<Audio> MacProfile::makeAudio()
+{
+    return std::make_unique<MacAudio>();
+}
+
+std::unique_ptr<Displays> MacProfile::makeDisplays()
+{
+    return std::make_unique<MacDisplays>();
+}
+
+std::unique_ptr<RunningApps> MacProfile::makeRunningApps()
+{
+    return std::make_unique<MacRunningApps>(*this);
 }

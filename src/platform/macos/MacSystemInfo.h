@@ -9,6 +9,13 @@ public:
     explicit MacSystemInfo(Platform& platform) : platform_(platform) {}
     // From "sw_vers -productVersion".
     bool systemVersion(quint32& major, quint32& minor, quint32& bugFix, long& errorCode) override;
+    // Per-processor ticks come from Mach (host_processor_info), which this
+    // build cannot reach: always false.
+    bool processorLoad(QList<ProcessorTicks>& ticks) override;
+    // "sysctl -n hw.pagesize hw.memsize".
+    MemorySizes memorySizes() override;
+    // "vm_stat", its page counts put back into the kernel's order.
+    bool vmStatistics(VmStatistics& statistics) override;
 
 private:
     Platform& platform_;

@@ -136,8 +136,8 @@ TEST(VolumeTestNoServer, NoDeviceIsLoggedAndReadsZero)
     for (const char* profile : {"linux", "macos"}) {
         SCOPED_TRACE(profile);
         Sandbox sandbox(QString::fromLatin1(profile));
-        // An empty runtime folder: no server to reach.
-        sandbox.unsetEnv("PULSE_SERVER");
+        // A server address where nothing listens, never the machine's own.
+        sandbox.setEnv("PULSE_SERVER", QStringLiteral("unix:") + sandbox.path(QStringLiteral("no-pulse")));
         LogCapture log;
         EXPECT_EQ(defaultOutputDeviceID(), 0u);
         EXPECT_EQ(getMasterVolume(), 0.0);

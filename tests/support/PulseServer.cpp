@@ -13,7 +13,9 @@ PulseServer::PulseServer(Sandbox& sandbox)
     // is all a per-user daemon needs. As root, pulseaudio only warns that it is
     // not meant to run as root unless --system; --system=no keeps it a private
     // per-user server in that runtime folder.
-    sandbox.unsetEnv("PULSE_SERVER");
+    // Named outright, so that no client (ours or pactl) falls back to the
+    // machine's own server, even once this one has stopped.
+    sandbox.setEnv("PULSE_SERVER", QStringLiteral("unix:") + sandbox.runtimeDir() + QStringLiteral("/pulse/native"));
     const QString script = sandbox.writeFile(QStringLiteral("pulse/test.pa"),
                                              "load-module module-native-protocol-unix\n"
                                              "load-module module-null-sink sink_name=zelvorn_test\n"

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/Commands.h"
+#include "shell/Diagnostics.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,6 +42,8 @@ int run(const QStringList& arguments)
     if (parser.isSet(QStringLiteral("help")) || positional.isEmpty())
         parser.showHelp(0);
 
+    // Standard output carries the command's answer alone.
+    Diagnostics::setStandardOutputReserved(true);
     const QString name = positional.first();
     for (const Command& command : commands()) {
         if (command.name == name)

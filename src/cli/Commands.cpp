@@ -1,10 +1,21 @@
 #include "cli/Commands.h"
 
+#include "cli/Handlers.h"
+
 namespace Cli {
 
 const QList<Command>& commands()
 {
-    static const QList<Command> all{};
+    static const QList<Command> all{
+        {QStringLiteral("stats"), QStringLiteral("stats [--json]"),
+         QStringLiteral("CPU load over one second, memory use, temperature and sensors"), statsCommand},
+        {QStringLiteral("apps"), QStringLiteral("apps --running [--json]"), QStringLiteral("The running applications (pid, name)"),
+         appsCommand},
+        {QStringLiteral("volume"), QStringLiteral("volume [get | set V | mute]"), QStringLiteral("Output volume, V from 0 to 1"),
+         volumeCommand},
+        {QStringLiteral("brightness"), QStringLiteral("brightness [get | set B]"), QStringLiteral("Display brightness, B from 0 to 1"),
+         brightnessCommand},
+    };
     return all;
 }
 

@@ -1,11 +1,15 @@
 #include "platform/Platform.h"
 
+#include "platform/Audio.h"
 #include "platform/Bundle.h"
 #include "platform/LoginItems.h"
+#include "platform/Displays.h"
 #include "platform/Power.h"
 #include "platform/Preferences.h"
 #include "platform/Reachability.h"
+#include "platform/RunningApps.h"
 #include "platform/ScriptHost.h"
+#include "platform/SmcTransport.h"
 #include "platform/SystemInfo.h"
 #include "platform/TempDirs.h"
 #include "platform/Workspace.h"
@@ -135,4 +139,24 @@ LoginItems& Platform::loginItems()
 Reachability& Platform::reachability()
 {
     return lazy(reachability_, [] { return std::make_unique<Reachability>(); });
+}
+
+SmcTransport& Platform::smcTransport()
+{
+    return lazy(smcTransport_, [this] { return makeSmcTransport(); });
+}
+
+Audio& Platform::audio()
+{
+    return lazy(audio_, [this] { return makeAudio(); });
+}
+
+Displays& Platform::displays()
+{
+    return lazy(displays_, [this] { return makeDisplays(); });
+}
+
+RunningApps& Platform::runningApps()
+{
+    return lazy(runningApps_, [this] { return makeRunningApps(); });
 }

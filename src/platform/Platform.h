@@ -5,12 +5,16 @@
 #include <memory>
 #include <mutex>
 
+class Audio;
 class Bundle;
 class LoginItems;
+class Displays;
 class Power;
 class Preferences;
 class Reachability;
+class RunningApps;
 class ScriptHost;
+class SmcTransport;
 class SystemInfo;
 class TempDirs;
 class Workspace;
@@ -45,6 +49,10 @@ public:
     Workspace& workspace();
     LoginItems& loginItems();
     Reachability& reachability();
+    SmcTransport& smcTransport();
+    Audio& audio();
+    Displays& displays();
+    RunningApps& runningApps();
 
 protected:
     Platform();
@@ -55,6 +63,10 @@ protected:
     virtual std::unique_ptr<Power> makePower() = 0;
     virtual std::unique_ptr<Workspace> makeWorkspace() = 0;
     virtual std::unique_ptr<LoginItems> makeLoginItems() = 0;
+    virtual std::unique_ptr<SmcTransport> makeSmcTransport() = 0;
+    virtual std::unique_ptr<Audio> makeAudio() = 0;
+    virtual std::unique_ptr<Displays> makeDisplays() = 0;
+    virtual std::unique_ptr<RunningApps> makeRunningApps() = 0;
 
 private:
     template <class Family, class Make>
@@ -79,4 +91,8 @@ private:
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<LoginItems> loginItems_;
     std::unique_ptr<Reachability> reachability_;
+    std::unique_ptr<SmcTransport> smcTransport_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Displays> displays_;
+    std::unique_ptr<RunningApps> runningApps_;
 };

@@ -1,7 +1,35 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+// One processor's tick counters in the kernel's order (processor load info):
+// user, system, idle, nice. 32 bits wide like the kernel's; differences are
+// taken modulo 2^32, so a counter that wraps still gives the right interval.
+struct ProcessorTicks {
+    quint32 user = 0;
+    quint32 system = 0;
+    quint32 idle = 0;
+    quint32 nice = 0;
+};
+
+// The host's virtual-memory statistics, in the kernel's order.
+enum VmStatistic {
+    VmFree, VmActive, VmInactive, VmWired, VmZeroFill, VmReactivations, VmPageIns, VmPageOuts, VmFaults,
+    VmCowFaults, VmLookups, VmHits, VmPurgeable, VmPurges, VmSpeculative,
+    VmStatisticCount
+};
+using VmStatistics = std::array<quint32, VmStatisticCount>;
+
+// "hw.pagesize" and "hw.memsize"; a value that could not be read is absent.
+struct MemorySizes {
+    std::optional<quint64> pageSize;
+    std::optional<quint64> memorySize;
+};
 
 // Facts about the running machine and system.
 class SystemInfo {
@@ -23,4 +51,10 @@ public:
     // The user's account picture; null when there is none.
     virtual QString userPicturePath() = 0;
     virtual HardwareUuid hardwareUuid() = 0;
+    // Per-processor ticks in the kernel's processor order; false when the
+    // kernel cannot tell.
+    virtual bool processorLoad(QList<ProcessorTicks>& ticks) = 0;
+    virtual MemorySizes memorySizes() = 0;
+    // Page counts in pages of memorySizes().pageSize; false when unreadable.
+    virtual bool vmStatistics(VmStatistics& statistics) = 0;
 };

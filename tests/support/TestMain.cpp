@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -12,5 +13,9 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvorn"));
     QCoreApplication::setApplicationName(QStringLiteral("zelvorn-tests"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Background work still in flight hands its result to the application;
+    // let it finish while the application exists.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }

@@ -2,8 +2,12 @@
 
 #include "platform/linux/LinuxLoginItems.h"
 #include "platform/TempDirs.h"
+#include "platform/linux/LinuxAudio.h"
+#include "platform/linux/LinuxDisplays.h"
 #include "platform/linux/LinuxPower.h"
+#include "platform/linux/LinuxRunningApps.h"
 #include "platform/linux/LinuxScriptHost.h"
+#include "platform/linux/LinuxSmcTransport.h"
 #include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/LinuxWorkspace.h"
 
@@ -42,4 +46,24 @@ std::unique_ptr<Workspace> LinuxProfile::makeWorkspace()
 std::unique_ptr<LoginItems> LinuxProfile::makeLoginItems()
 {
     return std::make_unique<LinuxLoginItems>();
+}
+
+std::unique_ptr<SmcTransport> LinuxProfile::makeSmcTransport()
+{
+    return std::make_unique<LinuxSmcTransport>(*this);
+}
+
+std::unique_ptr<Audio> LinuxProfile::makeAudio()
+{
+    return std::make_unique<LinuxAudio>();
+}
+
+std::unique_ptr<Displays> LinuxProfile::makeDisplays()
+{
+    return std::make_unique<LinuxDisplays>(*this);
+}
+
+std::unique_ptr<RunningApps> LinuxProfile::makeRunningApps()
+{
+    return std::make_unique<LinuxRunningApps>(*this);
 }

@@ -1,12 +1,15 @@
 #include "platform/linux/LinuxSystemInfo.h"
 
 #include "platform/Platform.h"
+#include "shell/Logging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QUuid>
+
+#include <unistd.h>
 
 namespace {
 
@@ -19,7 +22,64 @@ QByteArray readTrimmed(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
 }
 
+QByteArray readProcFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Files under /proc report size 0; readAll reads to the end regardless.
+    return file.readAll();
+}
+
+quint64 pageSize()
+{
+    const long size = ::sysconf(_SC_PAGESIZE);
+    return size > 0 ? quint64(size) : 4096;
+}
+
+// The kB figures of /proc/meminfo that we use; -1 where a line is missing.
+struct MemInfo {
+    qint64 total = -1;
+    qint64 free = -1;
+    qint64 active = -1;
+    qint64 inactive = -1;
+    qint64 unevictable = -1;
+};
+
+bool readMemInfo(const QString& procRoot, MemInfo& info)
+{
+    const QByteArray text = readProcFile(procRoot + QStringLiteral("/meminfo"));
+    if (text.isEmpty())
+        return false;
+    struct Field {
+        const char* name;
+        qint64 MemInfo::*slot;
+    };
+    static constexpr Field fields[] = {{"MemTotal", &MemInfo::total}, {"MemFree", &MemInfo::free}, {"Active", &MemInfo::active},
+                                       {"Inactive", &MemInfo::inactive}, {"Unevictable", &MemInfo::unevictable}};
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArrayView name(line.constData(), colon);
+        for (const Field& field : fields) {
+            if (name != field.name)
+                continue;
+            QByteArray value = line.mid(colon + 1).trimmed();
+            if (value.endsWith(" kB"))
+                value.chop(3);
+            bool ok = false;
+            const qint64 kb = value.trimmed().toLongLong(&ok);
+            if (ok && kb >= 0)
+                info.*field.slot = kb;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+LinuxSystemInfo::LinuxSystemInfo(Platform& platform) : platform_(platform), procRoot_(platform.procRoot()) {}
 
 bool LinuxSystemInfo::systemVersion(quint32& major, quint32& minor, quint32& bugFix, long& errorCode)
 {
@@ -64,4 +124,69 @@ SystemInfo::HardwareUuid LinuxSystemInfo::hardwareUuid()
     result.serviceFound = !machineId.isEmpty();
     result.uuid = appSpecificId(machineId, kApplicationId);
     return result;
+}
+
+bool LinuxSystemInfo::processorLoad(QList<ProcessorTicks>& ticks)
+{
+    const QByteArray text = readProcFile(procRoot_ + QStringLiteral("/stat"));
+    if (text.isEmpty())
+        return false;
+    QList<ProcessorTicks> result;
+    for (const QByteArray& line : text.split('\n')) {
+        // "cpuN user nice system idle iowait irq softirq steal ..."; the
+        // summary line "cpu " is not a processor.
+        if (line.size() < 4 || !line.startsWith("cpu") || line[3] < '0' || line[3] > '9')
+            continue;
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() < 5) {
+            qCWarning(lcPlatform).noquote() << "Unreadable processor line in /proc/stat:" << QString::fromLatin1(line);
+            return false;
+        }
+        quint64 value[8] = {};
+        for (int i = 0; i < 8 && i + 1 < words.size(); ++i) {
+            bool ok = false;
+            value[i] = words[i + 1].toULongLong(&ok);
+            if (!ok) {
+                qCWarning(lcPlatform).noquote() << "Unreadable processor line in /proc/stat:" << QString::fromLatin1(line);
+                return false;
+            }
+        }
+        enum { User, Nice, System, Idle, IoWait, Irq, SoftIrq, Steal };
+        ProcessorTicks t;
+        t.user = quint32(value[User]);
+        t.nice = quint32(value[Nice]);
+        t.system = quint32(value[System] + value[Irq] + value[SoftIrq] + value[Steal]);
+        t.idle = quint32(value[Idle] + value[IoWait]);
+        result.append(t);
+    }
+    if (result.isEmpty())
+        return false;
+    ticks = std::move(result);
+    return true;
+}
+
+MemorySizes LinuxSystemInfo::memorySizes()
+{
+    MemorySizes sizes;
+    sizes.pageSize = pageSize();
+    MemInfo info;
+    if (readMemInfo(procRoot_, info) && info.total >= 0)
+        sizes.memorySize = quint64(info.total) * 1024;
+    return sizes;
+}
+
+bool LinuxSystemInfo::vmStatistics(VmStatistics& statistics)
+{
+    MemInfo info;
+    if (!readMemInfo(procRoot_, info) || info.free < 0 || info.active < 0 || info.inactive < 0)
+        return false;
+    const quint64 page = pageSize();
+    const auto pages = [page](qint64 kb) { return kb < 0 ? 0u : quint32(quint64(kb) * 1024 / page); };
+    VmStatistics words{};
+    words[VmFree] = pages(info.free);
+    words[VmActive] = pages(info.active);
+    words[VmInactive] = pages(info.inactive);
+    words[VmWired] = pages(info.unevictable);
+    statistics = words;
+    return true;
 }

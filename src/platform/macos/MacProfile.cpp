@@ -2,8 +2,12 @@
 
 #include "platform/macos/MacLoginItems.h"
 #include "platform/TempDirs.h"
+#include "platform/macos/MacAudio.h"
+#include "platform/macos/MacDisplays.h"
 #include "platform/macos/MacPower.h"
+#include "platform/macos/MacRunningApps.h"
 #include "platform/macos/MacScriptHost.h"
+#include "platform/macos/MacSmcTransport.h"
 #include "platform/macos/MacSystemInfo.h"
 #include "platform/macos/MacWorkspace.h"
 
@@ -45,4 +49,24 @@ std::unique_ptr<Workspace> MacProfile::makeWorkspace()
 std::unique_ptr<LoginItems> MacProfile::makeLoginItems()
 {
     return std::make_unique<MacLoginItems>(*this);
+}
+
+std::unique_ptr<SmcTransport> MacProfile::makeSmcTransport()
+{
+    return std::make_unique<MacSmcTransport>();
+}
+
+std::unique_ptr<Audio> MacProfile::makeAudio()
+{
+    return std::make_unique<MacAudio>();
+}
+
+std::unique_ptr<Displays> MacProfile::makeDisplays()
+{
+    return std::make_unique<MacDisplays>();
+}
+
+std::unique_ptr<RunningApps> MacProfile::makeRunningApps()
+{
+    return std::make_unique<MacRunningApps>(*this);
 }

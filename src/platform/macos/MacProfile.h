@@ -16,4 +16,8 @@ protected:
     std::unique_ptr<Power> makePower() override;
     std::unique_ptr<Workspace> makeWorkspace() override;
     std::unique_ptr<LoginItems> makeLoginItems() override;
+    std::unique_ptr<SmcTransport> makeSmcTransport() override;
+    std::unique_ptr<Audio> makeAudio() override;
+    std::unique_ptr<Displays> makeDisplays() override;
+    std::unique_ptr<RunningApps> makeRunningApps() override;
 };

@@ -1,9 +1,23 @@
 #include "platform/macos/MacSystemInfo.h"
 
 #include "platform/Platform.h"
+#include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
+#include <QHash>
 #include <QRegularExpression>
+
+namespace {
+
+RunOptions parsedOutput()
+{
+    RunOptions options;
+    options.environment << QStringLiteral("LC_ALL=C");
+    options.timeoutMs = 10'000;
+    return options;
+}
+
+} // namespace
 
 bool MacSystemInfo::systemVersion(quint32& major, quint32& minor, quint32& bugFix, long& errorCode)
 {
@@ -38,4 +52,75 @@ SystemInfo::HardwareUuid MacSystemInfo::hardwareUuid()
     if (match.hasMatch())
         result.uuid = match.captured(1);
     return result;
+}
+
+bool MacSystemInfo::processorLoad(QList<ProcessorTicks>&)
+{
+    return false;
+}
+
+MemorySizes MacSystemInfo::memorySizes()
+{
+    MemorySizes sizes;
+    const CommandResult result = RunCommand(platform_.toolPath(QStringLiteral("/usr/sbin/sysctl")),
+                                            {QStringLiteral("-n"), QStringLiteral("hw.pagesize"), QStringLiteral("hw.memsize")},
+                                            parsedOutput());
+    if (!result.started || result.timedOut) {
+        qCWarning(lcPlatform).noquote() << "sysctl could not be run";
+        return sizes;
+    }
+    // One value per line in the order asked; a name sysctl does not know
+    // prints nothing on standard output, so only a full answer is trusted.
+    const QList<QByteArray> lines = result.output.trimmed().split('\n');
+    if (lines.size() != 2)
+        return sizes;
+    bool ok = false;
+    const quint64 page = lines[0].trimmed().toULongLong(&ok);
+    if (ok)
+        sizes.pageSize = page;
+    const quint64 memory = lines[1].trimmed().toULongLong(&ok);
+    if (ok)
+        sizes.memorySize = memory;
+    return sizes;
+}
+
+bool MacSystemInfo::vmStatistics(VmStatistics& statistics)
+{
+    const CommandResult result = RunCommand(platform_.toolPath(QStringLiteral("/usr/bin/vm_stat")), {}, parsedOutput());
+    if (!result.succeeded())
+        return false;
+    QHash<QString, quint64> values;
+    static const QRegularExpression line(QStringLiteral("^\"?([^\":]+)\"?:\\s+(\\d+)\\.?\\s*$"));
+    static const QRegularExpression cache(QStringLiteral("^Object cache: (\\d+) hits of (\\d+) lookups"));
+    for (const QString& text : QString::fromUtf8(result.output).split(QLatin1Char('\n'))) {
+        if (const auto match = line.match(text); match.hasMatch())
+            values.insert(match.captured(1).trimmed(), match.captured(2).toULongLong());
+        else if (const auto hits = cache.match(text); hits.hasMatch()) {
+            values.insert(QStringLiteral("hits"), hits.captured(1).toULongLong());
+            values.insert(QStringLiteral("lookups"), hits.captured(2).toULongLong());
+        }
+    }
+    if (!values.contains(QStringLiteral("Pages free")) || !values.contains(QStringLiteral("Pages active")))
+        return false;
+    const auto word = [&values](const char* name) { return quint32(values.value(QLatin1String(name))); };
+    VmStatistics words{};
+    // vm_stat prints the free count less the speculative pages; the kernel's
+    // statistics count them as free.
+    words[VmFree] = quint32(values.value(QStringLiteral("Pages free")) + values.value(QStringLiteral("Pages speculative")));
+    words[VmActive] = word("Pages active");
+    words[VmInactive] = word("Pages inactive");
+    words[VmWired] = word("Pages wired down");
+    words[VmZeroFill] = word("Pages zero filled");
+    words[VmReactivations] = word("Pages reactivated");
+    words[VmPageIns] = word("Pageins");
+    words[VmPageOuts] = word("Pageouts");
+    words[VmFaults] = word("Translation faults");
+    words[VmCowFaults] = word("Pages copy-on-write");
+    words[VmLookups] = word("lookups");
+    words[VmHits] = word("hits");
+    words[VmPurgeable] = word("Pages purgeable");
+    words[VmPurges] = word("Pages purged");
+    words[VmSpeculative] = word("Pages speculative");
+    statistics = words;
+    return true;
 }

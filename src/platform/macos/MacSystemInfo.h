@@ -13,6 +13,13 @@ public:
     QString userPicturePath() override { return {}; }
     // "IOPlatformUUID" of the platform expert, from ioreg.
     HardwareUuid hardwareUuid() override;
+    // Per-processor ticks come from Mach (host_processor_info), which this
+    // build cannot reach: always false.
+    bool processorLoad(QList<ProcessorTicks>& ticks) override;
+    // "sysctl -n hw.pagesize hw.memsize".
+    MemorySizes memorySizes() override;
+    // "vm_stat", its page counts put back into the kernel's order.
+    bool vmStatistics(VmStatistics& statistics) override;
 
 private:
     Platform& platform_;

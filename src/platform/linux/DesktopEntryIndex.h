@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The installed applications' desktop entries (applications/ under
+// XDG_DATA_HOME and each XDG_DATA_DIRS folder, the earlier folder winning for
+// one desktop-file ID), keyed by the real path of the program each runs.
+// Entries that are hidden, not shown in menus, run in a terminal, or start
+// through an interpreter or launcher (whose process would not be the
+// application's own) are left out. The index is rebuilt when one of the
+// folders changes. Not thread-safe: the owner serialises calls.
+class DesktopEntryIndex {
+public:
+    struct Entry {
+        QString id;
+        QString path;
+        // The Name in the current locale when the entry has one.
+        QString name;
+        QString icon;
+    };
+
+    // Rebuilds when a folder was added, removed or changed since the last build.
+    void refreshIfChanged();
+    // The entry running this program (a real path), or null.
+    const Entry* entryForExecutable(const QString& program) const;
+
+    static QStringList applicationFolders();
+
+private:
+    void rebuild(const QStringList& folders);
+    bool changed(const QStringList& folders) const;
+
+    bool built_ = false;
+    QStringList folders_;
+    // Every folder walked, with its modification time (-1: missing).
+    QHash<QString, qint64> stamps_;
+    QHash<QString, Entry> byExecutable_;
+};

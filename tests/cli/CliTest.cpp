@@ -1,0 +1,164 @@
+#include "support/DBusMock.h"
+#include "support/FakeSystem.h"
+#include "support/PulseServer.h"
+#include "support/Sandbox.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The zelvorn program in the sandbox's environment.
+Outcome zelvorn(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZELVORN_EXECUTABLE), arguments);
+    process.waitForFinished(30'000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+TEST(CliStatsTest, JsonFromFakeTrees)
+{
+    Sandbox sandbox;
+    const FakeSystem::StatLine idle{0, 0, 0, 100, 0, 0, 0, 0};
+    FakeSystem::writeProcStat(sandbox, {idle, idle});
+    FakeSystem::writeMeminfo(sandbox, 16 * 1024 * 1024, 1024 * 1024, 4 * 1024 * 1024, 3 * 1024 * 1024);
+    FakeSystem::addHwmon(sandbox, QStringLiteral("acpitz"), {{{}, 30000}});
+    FakeSystem::addHwmon(sandbox, QStringLiteral("k10temp"), {{QStringLiteral("Tctl"), 47500}, {QStringLiteral("Tdie"), 40000}});
+
+    const Outcome run = zelvorn({QStringLiteral("stats"), QStringLiteral("--json")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject stats = QJsonDocument::fromJson(run.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    EXPECT_EQ(stats[QStringLiteral("cpu")][QStringLiteral("text")], QStringLiteral("0.0%"));
+    EXPECT_EQ(stats[QStringLiteral("memory")][QStringLiteral("text")], QStringLiteral("75.0%"));
+    EXPECT_EQ(stats[QStringLiteral("memory")][QStringLiteral("percent")].toDouble(), 75.0);
+    EXPECT_EQ(stats[QStringLiteral("temperature")][QStringLiteral("text")], QStringLiteral("47.5°C"));
+    EXPECT_EQ(stats[QStringLiteral("temperature")][QStringLiteral("sensor")], QStringLiteral("TC0P"));
+    EXPECT_EQ(stats[QStringLiteral("sensors")].toArray(), QJsonArray({QStringLiteral("TA0P"), QStringLiteral("TC0D"), QStringLiteral("TC0P")}));
+    EXPECT_EQ(stats[QStringLiteral("defaultSensor")], QStringLiteral("TC0P"));
+
+    const Outcome text = zelvorn({QStringLiteral("stats")});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, "CPU: 0.0%\nMemory: 75.0%\nTemperature: 47.5°C (TC0P)\nSensors: TA0P TC0D TC0P\nDefault sensor: TC0P\n");
+}
+
+TEST(CliStatsTest, MissingServicesFailClearlyAndKeepStandardOutputClean)
+{
+    Sandbox sandbox(QStringLiteral("macos"));
+    sandbox.useStandins({QStringLiteral("/usr/sbin/sysctl"), QStringLiteral("/usr/bin/vm_stat")});
+    sandbox.answerAnything(QStringLiteral("vm_stat"), {}, 1);
+    const Outcome run = zelvorn({QStringLiteral("stats"), QStringLiteral("--json")});
+    EXPECT_EQ(run.status, 1);
+    const QJsonObject stats = QJsonDocument::fromJson(run.out).object();
+    ASSERT_FALSE(stats.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(stats[QStringLiteral("cpu")].isNull());
+    EXPECT_TRUE(stats[QStringLiteral("memory")].isNull());
+    EXPECT_TRUE(stats[QStringLiteral("temperature")].isNull());
+    EXPECT_TRUE(stats[QStringLiteral("sensors")].isNull());
+    // The SMC's own message goes to standard error here.
+    EXPECT_TRUE(run.err.contains("Error: no SMC found")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("zelvorn: processor statistics are not available"));
+    EXPECT_TRUE(run.err.contains("zelvorn: no temperature sensor answers"));
+}
+
+TEST(CliAppsTest, RunningNeedsAList)
+{
+    const struct {
+        const char* profile;
+        QStringList arguments;
+        int status;
+        QByteArray error;
+    } cases[] = {
+        {"linux", {QStringLiteral("apps")}, 1, "usage: zelvorn apps --running [--json]"},
+        {"linux", {QStringLiteral("apps"), QStringLiteral("--all")}, 1, "unexpected argument \"--all\""},
+        {"macos", {QStringLiteral("apps"), QStringLiteral("--running")}, 1, "cannot be listed on this platform"},
+    };
+    for (const auto& c : cases) {
+        Sandbox sandbox(QString::fromLatin1(c.profile));
+        const Outcome run = zelvorn(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+    }
+
+    // Nothing installed in the sandbox: an empty list, not an error.
+    Sandbox sandbox;
+    sandbox.setEnv("XDG_DATA_DIRS", sandbox.path(QStringLiteral("none")));
+    const Outcome run = zelvorn({QStringLiteral("apps"), QStringLiteral("--running"), QStringLiteral("--json")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(run.out).array(), QJsonArray());
+}
+
+TEST(CliVolumeTest, GetSetAndMuteOnAPrivateServer)
+{
+    Sandbox sandbox;
+    PulseServer pulse(sandbox);
+    ASSERT_TRUE(pulse.isRunning());
+    EXPECT_EQ(zelvorn({QStringLiteral("volume"), QStringLiteral("set"), QStringLiteral("0.25")}).status, 0);
+    EXPECT_EQ(pulse.rawVolume(), 16384);
+    const Outcome get = zelvorn({QStringLiteral("volume")});
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, "0.250\n");
+    EXPECT_EQ(zelvorn({QStringLiteral("volume"), QStringLiteral("mute")}).status, 0);
+    EXPECT_TRUE(pulse.muted());
+    EXPECT_EQ(pulse.rawVolume(), 16384);
+
+    const Outcome bad = zelvorn({QStringLiteral("volume"), QStringLiteral("set"), QStringLiteral("1.5")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.err.contains("from 0 to 1"));
+    EXPECT_EQ(pulse.rawVolume(), 16384);
+
+    pulse.stop();
+    const Outcome gone = zelvorn({QStringLiteral("volume"), QStringLiteral("get")});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_TRUE(gone.err.contains("no default output device")) << gone.err.toStdString();
+}
+
+TEST(CliBrightnessTest, GetAndSet)
+{
+    Sandbox sandbox;
+    PrivateBus system(sandbox, PrivateBus::Kind::System);
+    DBusMock logind(system, QStringLiteral("logind"));
+    ASSERT_TRUE(logind.isRunning());
+    logind.mockCall(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("AddSession"),
+                    {QStringLiteral("auto"), QStringLiteral("seat0"), uint(0), QStringLiteral("tester"), true});
+    const QString dir = FakeSystem::addBacklight(sandbox, QStringLiteral("intel_backlight"), 700, 1000);
+    logind.addMethod(QStringLiteral("/org/freedesktop/login1/session/auto"), QStringLiteral("org.freedesktop.login1.Session"),
+                     QStringLiteral("SetBrightness"), QStringLiteral("ssu"), QString(),
+                     QStringLiteral("open('%1/brightness', 'w').write('%d\\n' % args[2])").arg(dir));
+
+    const Outcome get = zelvorn({QStringLiteral("brightness")});
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, "0.700\n");
+    EXPECT_EQ(zelvorn({QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("0.4")}).status, 0);
+    EXPECT_EQ(zelvorn({QStringLiteral("brightness"), QStringLiteral("get")}).out, "0.400\n");
+    const Outcome bad = zelvorn({QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("x")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.err.contains("from 0 to 1"));
+}
+
+TEST(CliBrightnessTest, NoDisplayIsAnError)
+{
+    Sandbox sandbox;
+    sandbox.setEnv("ZELVORN_SYS_ROOT", sandbox.path(QStringLiteral("sys")));
+    for (const QStringList& arguments : {QStringList{QStringLiteral("brightness")}, QStringList{QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("0.5")}}) {
+        const Outcome run = zelvorn(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains("no display with a brightness control")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+} // namespace

@@ -1,9 +1,11 @@
 #include "platform/Platform.h"
 
+#include "platform/Bluetooth.h"
 #include "platform/Bundle.h"
 #include "platform/Power.h"
 #include "platform/Preferences.h"
 #include "platform/ScriptHost.h"
+#include "platform/SwitchBackend.h"
 #include "platform/SystemInfo.h"
 #include "platform/TempDirs.h"
 #include "platform/linux/LinuxProfile.h"
@@ -117,4 +119,14 @@ SystemInfo& Platform::systemInfo()
 Power& Platform::power()
 {
     return lazy(power_, [this] { return makePower(); });
+}
+
+SwitchBackend& Platform::switchBackend()
+{
+    return lazy(switchBackend_, [this] { return makeSwitchBackend(); });
+}
+
+Bluetooth& Platform::bluetooth()
+{
+    return lazy(bluetooth_, [this] { return makeBluetooth(); });
 }

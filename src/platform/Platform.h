@@ -5,10 +5,12 @@
 #include <memory>
 #include <mutex>
 
+class Bluetooth;
 class Bundle;
 class Power;
 class Preferences;
 class ScriptHost;
+class SwitchBackend;
 class SystemInfo;
 class TempDirs;
 
@@ -39,6 +41,8 @@ public:
     Preferences& preferences();
     SystemInfo& systemInfo();
     Power& power();
+    SwitchBackend& switchBackend();
+    Bluetooth& bluetooth();
 
 protected:
     Platform();
@@ -47,6 +51,8 @@ protected:
     virtual std::unique_ptr<ScriptHost> makeScriptHost() = 0;
     virtual std::unique_ptr<SystemInfo> makeSystemInfo() = 0;
     virtual std::unique_ptr<Power> makePower() = 0;
+    virtual std::unique_ptr<SwitchBackend> makeSwitchBackend() = 0;
+    virtual std::unique_ptr<Bluetooth> makeBluetooth() = 0;
 
 private:
     template <class Family, class Make>
@@ -68,4 +74,6 @@ private:
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<SystemInfo> systemInfo_;
     std::unique_ptr<Power> power_;
+    std::unique_ptr<SwitchBackend> switchBackend_;
+    std::unique_ptr<Bluetooth> bluetooth_;
 };

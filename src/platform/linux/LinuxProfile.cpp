@@ -1,8 +1,10 @@
 #include "platform/linux/LinuxProfile.h"
 
 #include "platform/TempDirs.h"
+#include "platform/linux/LinuxBluetooth.h"
 #include "platform/linux/LinuxPower.h"
 #include "platform/linux/LinuxScriptHost.h"
+#include "platform/linux/LinuxSwitchBackend.h"
 #include "platform/linux/LinuxSystemInfo.h"
 
 #include <unistd.h>
@@ -30,4 +32,14 @@ std::unique_ptr<SystemInfo> LinuxProfile::makeSystemInfo()
 std::unique_ptr<Power> LinuxProfile::makePower()
 {
     return std::make_unique<LinuxPower>();
+}
+
+std::unique_ptr<SwitchBackend> LinuxProfile::makeSwitchBackend()
+{
+    return std::make_unique<LinuxSwitchBackend>();
+}
+
+std::unique_ptr<Bluetooth> LinuxProfile::makeBluetooth()
+{
+    return std::make_unique<LinuxBluetooth>();
 }

@@ -1,8 +1,10 @@
 #include "platform/macos/MacProfile.h"
 
 #include "platform/TempDirs.h"
+#include "platform/macos/MacBluetooth.h"
 #include "platform/macos/MacPower.h"
 #include "platform/macos/MacScriptHost.h"
+#include "platform/macos/MacSwitchBackend.h"
 #include "platform/macos/MacSystemInfo.h"
 
 #include <unistd.h>
@@ -33,4 +35,14 @@ std::unique_ptr<SystemInfo> MacProfile::makeSystemInfo()
 std::unique_ptr<Power> MacProfile::makePower()
 {
     return std::make_unique<MacPower>(*this);
+}
+
+std::unique_ptr<SwitchBackend> MacProfile::makeSwitchBackend()
+{
+    return std::make_unique<MacSwitchBackend>();
+}
+
+std::unique_ptr<Bluetooth> MacProfile::makeBluetooth()
+{
+    return std::make_unique<MacBluetooth>();
 }

@@ -14,4 +14,6 @@ protected:
     std::unique_ptr<ScriptHost> makeScriptHost() override;
     std::unique_ptr<SystemInfo> makeSystemInfo() override;
     std::unique_ptr<Power> makePower() override;
+    std::unique_ptr<SwitchBackend> makeSwitchBackend() override;
+    std::unique_ptr<Bluetooth> makeBluetooth() override;
 };

@@ -65,21 +65,21 @@ int holdDisplayAwake(std::optional<int> seconds)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // Handlers first, so a signal right after the hold still releases it.
+    QEventLoop loop;
+    StopOnSignal stop(loop);
     Power& power = Platform::current().power();
     const quint32 id = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep"));
     if (id == 0) {
         err << "zelvorn: the display cannot be kept awake here (no screen saver service answered)\n";
         return 1;
     }
-    if (seconds)
+    if (seconds) {
         out << "Keeping the display awake for " << *seconds << " s" << Qt::endl;
-    else
-        out << "Keeping the display awake until interrupted" << Qt::endl;
-
-    QEventLoop loop;
-    StopOnSignal stop(loop);
-    if (seconds)
         QTimer::singleShot(*seconds * 1000, &loop, &QEventLoop::quit);
+    } else {
+        out << "Keeping the display awake until interrupted" << Qt::endl;
+    }
     loop.exec();
 
     power.releaseDisplaySleep(id);

@@ -78,10 +78,15 @@ int runSwitches(const QStringList& arguments)
         return 1;
     }
     SettingsStore::seedFromBundle();
+    QList<SwitchKind> kinds;
+    for (const SwitchInfo& info : SwitchCatalog::all())
+        kinds << info.kind;
+    const QList<SwitchState> states = SwitchEngine::readAll(kinds);
     QJsonArray list;
     QTextStream out(stdout);
-    for (const SwitchInfo& info : SwitchCatalog::all()) {
-        const SwitchState state = SwitchEngine::read(info.kind);
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        const SwitchInfo& info = SwitchCatalog::all()[i];
+        const SwitchState& state = states[i];
         if (json) {
             list.append(QJsonObject{{QStringLiteral("name"), info.name},
                                     {QStringLiteral("caption"), info.caption},

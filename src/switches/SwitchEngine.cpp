@@ -8,6 +8,9 @@
 #include "switches/AirPodsConnector.h"
 #include "switches/MTBluetooth.h"
 
+#include <future>
+#include <vector>
+
 namespace {
 
 const QString kOpenNight = QStringLiteral("openNight");
@@ -64,6 +67,19 @@ SwitchState SwitchEngine::read(SwitchKind kind)
         return {true, AirPodsConnector::anyConnected()};
     }
     return {};
+}
+
+QList<SwitchState> SwitchEngine::readAll(const QList<SwitchKind>& kinds)
+{
+    // Each probe mostly waits for a tool of its own, so one thread apiece.
+    std::vector<std::future<SwitchState>> probes;
+    probes.reserve(kinds.size());
+    for (SwitchKind kind : kinds)
+        probes.push_back(std::async(std::launch::async, [kind] { return read(kind); }));
+    QList<SwitchState> states;
+    for (auto& probe : probes)
+        states << probe.get();
+    return states;
 }
 
 void SwitchEngine::toggle(SwitchKind kind)

@@ -2,6 +2,8 @@
 
 #include "platform/SwitchBackend.h"
 
+#include <QList>
+
 struct SwitchState {
     // Whether the mechanism exists here; an unavailable switch is shown
     // disabled and never probed or toggled.
@@ -20,6 +22,10 @@ public:
     // per panel (KeepAwake::isOn), so it reads as off here; AirPods read as
     // on while any paired AirPods are connected.
     static SwitchState read(SwitchKind kind);
+    // The probes of several switches at once, answered in the given order.
+    // They only read, so they run side by side: a grid is ready after its
+    // slowest probe rather than after all of them in turn.
+    static QList<SwitchState> readAll(const QList<SwitchKind>& kinds);
     // Flips a switch with a state the way its panel button does (the Dock
     // from its probed state), starts the screen saver, or switches Bluetooth
     // power. Keep-awake and AirPods have their own classes.

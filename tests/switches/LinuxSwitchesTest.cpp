@@ -75,6 +75,23 @@ TEST_F(LinuxSwitchesTest, ToggleChangesTheSettingAndTheNextProbeSeesIt)
     }
 }
 
+TEST_F(LinuxSwitchesTest, ProbesSideBySideAnswerInTheOrderAsked)
+{
+    DesktopSettings::set(kInterface, QStringLiteral("color-scheme"), QStringLiteral("'prefer-dark'"));
+    DesktopSettings::set(kDock, QStringLiteral("dock-fixed"), QStringLiteral("false"));
+    const QList<SwitchKind> kinds{SwitchKind::DarkMode, SwitchKind::DoNotDisturb, SwitchKind::DockAutohide, SwitchKind::HiddenFiles};
+    const QList<SwitchState> states = SwitchEngine::readAll(kinds);
+    ASSERT_EQ(states.size(), kinds.size());
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        const SwitchState one = SwitchEngine::read(kinds[i]);
+        EXPECT_EQ(states[i].available, one.available) << i;
+        EXPECT_EQ(states[i].on, one.on) << i;
+    }
+    EXPECT_TRUE(states[0].on);
+    EXPECT_FALSE(states[1].on);
+    EXPECT_TRUE(states[2].on);
+}
+
 TEST_F(LinuxSwitchesTest, HiddenFilesReadTheFirstChooserPresentAndWriteBoth)
 {
     struct Case {

@@ -5,6 +5,7 @@
 #include "switches/DesktopSettings.h"
 #include "switches/SwitchCatalog.h"
 
+#include <QDBusMessage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,6 +128,40 @@ TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)
         EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }
+}
+
+TEST_F(SwitchCliTest, AirPodsOnPowersBluetoothFirst)
+{
+    DBusMock bluez(system, QStringLiteral("bluez5"));
+    ASSERT_TRUE(bluez.isRunning());
+    const auto bluezMock = [&](const QString& method, const QVariantList& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method);
+        call.setArguments(arguments);
+        return system.connection().call(call);
+    };
+    bluezMock(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("zelvorn-test")});
+    const QString address = QStringLiteral("11:11:11:11:11:04");
+    const QString device = bluezMock(QStringLiteral("AddDevice"), {QStringLiteral("hci0"), address, QStringLiteral("AirPods Pro")}).arguments().value(0).toString();
+    bluezMock(QStringLiteral("PairDevice"), {QStringLiteral("hci0"), address, 0});
+    const QString connectedFlag = QStringLiteral("self.UpdateProperties('org.bluez.Device1', {'Connected': dbus.Boolean(%1, variant_level=1)})");
+    bluez.addMethod(device, QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect"), QString(), QString(), connectedFlag.arg(QStringLiteral("True")));
+    bluez.addMethod(device, QStringLiteral("org.bluez.Device1"), QStringLiteral("Disconnect"), QString(), QString(), connectedFlag.arg(QStringLiteral("False")));
+
+    const std::pair<QStringList, QString> steps[] = {
+        {{QStringLiteral("bluetooth"), QStringLiteral("off")}, QStringLiteral("off\n")},
+        {{QStringLiteral("airpods"), QStringLiteral("on")}, QStringLiteral("on\n")},
+        {{QStringLiteral("bluetooth")}, QStringLiteral("on\n")},
+        {{QStringLiteral("airpods"), QStringLiteral("toggle")}, QStringLiteral("off\n")},
+    };
+    for (const auto& [arguments, out] : steps) {
+        const Result run = zelvorn(QStringList(QStringList{QStringLiteral("switch")}) << arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, out) << arguments.join(QLatin1Char(' ')).toStdString();
+    }
+    QStringList methods;
+    for (const DBusMock::Call& call : bluez.calls(device))
+        methods << call.method;
+    EXPECT_EQ(methods, (QStringList{QStringLiteral("Connect"), QStringLiteral("Disconnect")}));
 }
 
 class KeepAwakeCliTest : public SwitchCliTest {

@@ -12,9 +12,9 @@ struct SwitchState {
 };
 
 // Probes and toggles of the system switches, shared by both panels and the
-// command line. Probes block while their command runs; call them on the
-// main thread. Toggles decide from the system again, never from what a
-// panel shows, except setDockHide, which takes the wanted state.
+// command line. Both block while their commands run; probes only read, so
+// they may run on any thread. Toggles decide from the system again, never
+// from what a panel shows, except setDockHide, which takes the wanted state.
 class SwitchEngine {
 public:
     static bool isAvailable(SwitchKind kind);

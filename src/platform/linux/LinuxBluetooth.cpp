@@ -73,8 +73,12 @@ LinuxBluetooth::Tree LinuxBluetooth::tree()
         qCDebug(lcSwitches).noquote() << "BlueZ not reached:" << reply.errorMessage();
         return result;
     }
+    if (reply.signature() != QLatin1String("a{oa{sa{sv}}}")) {
+        qCWarning(lcSwitches).noquote() << "BlueZ answered GetManagedObjects with" << reply.signature();
+        return result;
+    }
     result.reached = true;
-    // a{oa{sa{sv}}}, read by hand to keep the service's order.
+    // Read by hand to keep the service's order.
     const QDBusArgument map = reply.arguments().first().value<QDBusArgument>();
     map.beginMap();
     while (!map.atEnd()) {

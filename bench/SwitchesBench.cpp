@@ -45,6 +45,7 @@ bool prepareDesktop(const QTemporaryDir& home)
     qputenv("GSETTINGS_BACKEND", "keyfile");
     qputenv("GSETTINGS_SCHEMA_DIR", schemas.toUtf8());
     qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("no-system-data")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
     Platform::reload();

@@ -151,6 +151,7 @@ TEST_F(LinuxSwitchesTest, DesktopIconsOnGnomeSwitchTheIconsExtension)
 {
     sandbox.setEnv("XDG_CURRENT_DESKTOP", QStringLiteral("GNOME"));
     const QString ding = QStringLiteral("ding@rastersoft.com");
+    sandbox.writeFile(QStringLiteral("data/gnome-shell/extensions/ding@rastersoft.com/metadata.json"), "{\"uuid\": \"ding@rastersoft.com\"}\n");
     struct Case {
         const char* label;
         QByteArray info;

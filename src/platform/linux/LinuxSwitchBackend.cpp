@@ -7,6 +7,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -51,6 +52,19 @@ CommandResult gnomeExtensions(const QStringList& arguments)
     options.timeoutMs = kExtensionsTimeoutMs;
     options.environment = {QStringLiteral("LC_ALL=C")};
     return RunCommand(tool, arguments, options);
+}
+
+// GNOME Shell loads extensions from these folders; looking first spares a
+// round trip to the shell on desktops without the extension.
+bool dingInstalled()
+{
+    QStringList dataDirs{QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
+    dataDirs += QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString& dir : std::as_const(dataDirs)) {
+        if (QFileInfo(dir + QStringLiteral("/gnome-shell/extensions/") + kDingUuid).isDir())
+            return true;
+    }
+    return false;
 }
 
 // "Enabled: Yes" on current GNOME Shell, "State: ENABLED" or "ACTIVE" on
@@ -107,7 +121,7 @@ bool LinuxSwitchBackend::hasMechanism(IconMechanism mechanism)
 {
     switch (mechanism) {
     case IconMechanism::DesktopIconsExtension:
-        return gnomeExtensions({QStringLiteral("info"), kDingUuid}).succeeded();
+        return dingInstalled() && gnomeExtensions({QStringLiteral("info"), kDingUuid}).succeeded();
     case IconMechanism::Mate:
         return GSettings::hasKey(kMateBackground, kShowDesktopIcons);
     case IconMechanism::Nemo:
@@ -122,6 +136,8 @@ std::optional<bool> LinuxSwitchBackend::iconsHidden(IconMechanism mechanism)
 {
     switch (mechanism) {
     case IconMechanism::DesktopIconsExtension: {
+        if (!dingInstalled())
+            return std::nullopt;
         const CommandResult info = gnomeExtensions({QStringLiteral("info"), kDingUuid});
         if (!info.succeeded())
             return std::nullopt;

@@ -5,7 +5,6 @@
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -84,11 +83,17 @@ std::optional<bool> extensionEnabled(const QByteArray& info)
     return fromState;
 }
 
+// A plain call rather than the connection's interface object, since probes
+// may run on worker threads.
 bool nameHasOwner(const QDBusConnection& bus, const QString& name)
 {
     if (!bus.isConnected())
         return false;
-    return bus.interface()->isServiceRegistered(name).value();
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    call << name;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kBusTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
 bool setActive(const QDBusConnection& bus, const QString& service, const QString& path)

@@ -57,9 +57,8 @@ CommandResult gnomeExtensions(const QStringList& arguments)
 // round trip to the shell on desktops without the extension.
 bool dingInstalled()
 {
-    QStringList dataDirs{QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
-    dataDirs += QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    for (const QString& dir : std::as_const(dataDirs)) {
+    // The user's own folder comes first in this list.
+    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
         if (QFileInfo(dir + QStringLiteral("/gnome-shell/extensions/") + kDingUuid).isDir())
             return true;
     }

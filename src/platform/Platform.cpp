@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Audio.h"
+#include "platform/Bluetooth.h"
 #include "platform/Bundle.h"
 #include "platform/LoginItems.h"
 #include "platform/Displays.h"
@@ -10,6 +11,7 @@
 #include "platform/RunningApps.h"
 #include "platform/ScriptHost.h"
 #include "platform/SmcTransport.h"
+#include "platform/SwitchBackend.h"
 #include "platform/SystemInfo.h"
 #include "platform/TempDirs.h"
 #include "platform/Workspace.h"
@@ -159,4 +161,14 @@ Displays& Platform::displays()
 RunningApps& Platform::runningApps()
 {
     return lazy(runningApps_, [this] { return makeRunningApps(); });
+}
+
+SwitchBackend& Platform::switchBackend()
+{
+    return lazy(switchBackend_, [this] { return makeSwitchBackend(); });
+}
+
+Bluetooth& Platform::bluetooth()
+{
+    return lazy(bluetooth_, [this] { return makeBluetooth(); });
 }

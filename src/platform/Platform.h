@@ -6,6 +6,7 @@
 #include <mutex>
 
 class Audio;
+class Bluetooth;
 class Bundle;
 class LoginItems;
 class Displays;
@@ -15,6 +16,7 @@ class Reachability;
 class RunningApps;
 class ScriptHost;
 class SmcTransport;
+class SwitchBackend;
 class SystemInfo;
 class TempDirs;
 class Workspace;
@@ -53,6 +55,8 @@ public:
     Audio& audio();
     Displays& displays();
     RunningApps& runningApps();
+    SwitchBackend& switchBackend();
+    Bluetooth& bluetooth();
 
 protected:
     Platform();
@@ -67,6 +71,8 @@ protected:
     virtual std::unique_ptr<Audio> makeAudio() = 0;
     virtual std::unique_ptr<Displays> makeDisplays() = 0;
     virtual std::unique_ptr<RunningApps> makeRunningApps() = 0;
+    virtual std::unique_ptr<SwitchBackend> makeSwitchBackend() = 0;
+    virtual std::unique_ptr<Bluetooth> makeBluetooth() = 0;
 
 private:
     template <class Family, class Make>
@@ -95,4 +101,6 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Displays> displays_;
     std::unique_ptr<RunningApps> runningApps_;
+    std::unique_ptr<SwitchBackend> switchBackend_;
+    std::unique_ptr<Bluetooth> bluetooth_;
 };

@@ -6,7 +6,9 @@ Q_LOGGING_CATEGORY(lcRunner, "zelvorn.runner")
 Q_LOGGING_CATEGORY(lcFormat, "zelvorn.format")
 Q_LOGGING_CATEGORY(lcUpdate, "zelvorn.update")
 Q_LOGGING_CATEGORY(lcPlatform, "zelvorn.platform")
-Q_LOGGING_CATEGORY(lcSwitches, "zelvorn.switches")
+// Missing desktop settings are normal on other desktops; their debug lines
+// stay off unless QT_LOGGING_RULES asks for them.
+Q_LOGGING_CATEGORY(lcSwitches, "zelvorn.switches", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcMonitor, "zelvorn.monitor")
 Q_LOGGING_CATEGORY(lcStatusPanel, "zelvorn.statuspanel")
 Q_LOGGING_CATEGORY(lcTaskManager, "zelvorn.taskmanager")

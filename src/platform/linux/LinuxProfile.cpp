@@ -4,10 +4,12 @@
 #include "platform/TempDirs.h"
 #include "platform/linux/LinuxAudio.h"
 #include "platform/linux/LinuxDisplays.h"
+#include "platform/linux/LinuxBluetooth.h"
 #include "platform/linux/LinuxPower.h"
 #include "platform/linux/LinuxRunningApps.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxSmcTransport.h"
+#include "platform/linux/LinuxSwitchBackend.h"
 #include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/LinuxWorkspace.h"
 
@@ -66,4 +68,14 @@ std::unique_ptr<Displays> LinuxProfile::makeDisplays()
 std::unique_ptr<RunningApps> LinuxProfile::makeRunningApps()
 {
     return std::make_unique<LinuxRunningApps>(*this);
+}
+
+std::unique_ptr<SwitchBackend> LinuxProfile::makeSwitchBackend()
+{
+    return std::make_unique<LinuxSwitchBackend>();
+}
+
+std::unique_ptr<Bluetooth> LinuxProfile::makeBluetooth()
+{
+    return std::make_unique<LinuxBluetooth>();
 }

@@ -4,10 +4,12 @@
 #include "platform/TempDirs.h"
 #include "platform/macos/MacAudio.h"
 #include "platform/macos/MacDisplays.h"
+#include "platform/macos/MacBluetooth.h"
 #include "platform/macos/MacPower.h"
 #include "platform/macos/MacRunningApps.h"
 #include "platform/macos/MacScriptHost.h"
 #include "platform/macos/MacSmcTransport.h"
+#include "platform/macos/MacSwitchBackend.h"
 #include "platform/macos/MacSystemInfo.h"
 #include "platform/macos/MacWorkspace.h"
 
@@ -69,4 +71,14 @@ std::unique_ptr<Displays> MacProfile::makeDisplays()
 std::unique_ptr<RunningApps> MacProfile::makeRunningApps()
 {
     return std::make_unique<MacRunningApps>(*this);
+}
+
+std::unique_ptr<SwitchBackend> MacProfile::makeSwitchBackend()
+{
+    return std::make_unique<MacSwitchBackend>();
+}
+
+std::unique_ptr<Bluetooth> MacProfile::makeBluetooth()
+{
+    return std::make_unique<MacBluetooth>();
 }

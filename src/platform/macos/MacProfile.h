@@ -20,4 +20,6 @@ protected:
     std::unique_ptr<Audio> makeAudio() override;
     std::unique_ptr<Displays> makeDisplays() override;
     std::unique_ptr<RunningApps> makeRunningApps() override;
+    std::unique_ptr<SwitchBackend> makeSwitchBackend() override;
+    std::unique_ptr<Bluetooth> makeBluetooth() override;
 };

@@ -1,0 +1,172 @@
+#include "cli/SwitchCommand.h"
+
+#include "cli/KeepAwakeCommand.h"
+#include "shell/settings/SettingsStore.h"
+#include "switches/AirPodsConnector.h"
+#include "switches/MTBluetooth.h"
+#include "switches/SwitchCatalog.h"
+#include "switches/SwitchEngine.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+namespace Cli {
+namespace {
+
+// Most Mac toggles restart a process in the background; give the new state
+// this long to show before calling the switch stuck.
+constexpr int kSettleMs = 3000;
+constexpr int kPollMs = 100;
+// BlueZ gives up on a device after about half a minute.
+constexpr int kDisconnectWaitMs = 40'000;
+
+QString stateWord(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+bool waitForState(SwitchKind kind, bool wanted)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (true) {
+        if (SwitchEngine::read(kind).on == wanted)
+            return true;
+        if (timer.elapsed() >= kSettleMs)
+            return false;
+        QThread::msleep(kPollMs);
+    }
+}
+
+void disconnectAirPods()
+{
+    QEventLoop loop;
+    int pending = AirPodsConnector::disconnectAirPods([&] {
+        if (--pending == 0)
+            loop.quit();
+    });
+    if (pending == 0)
+        return;
+    QTimer::singleShot(kDisconnectWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int finish(const SwitchInfo& info, bool wanted)
+{
+    const bool reached = waitForState(info.kind, wanted);
+    QTextStream(stdout) << stateWord(reached ? wanted : !wanted) << '\n';
+    if (!reached) {
+        QTextStream(stderr) << "zelvorn: " << info.name << " did not switch " << stateWord(wanted) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int runSwitches(const QStringList& arguments)
+{
+    const bool json = arguments == QStringList{QStringLiteral("--json")};
+    if (!arguments.isEmpty() && !json) {
+        QTextStream(stderr) << "zelvorn: usage: zelvorn switches [--json]\n";
+        return 1;
+    }
+    SettingsStore::seedFromBundle();
+    QList<SwitchKind> kinds;
+    for (const SwitchInfo& info : SwitchCatalog::all())
+        kinds << info.kind;
+    const QList<SwitchState> states = SwitchEngine::readAll(kinds);
+    QJsonArray list;
+    QTextStream out(stdout);
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        const SwitchInfo& info = SwitchCatalog::all()[i];
+        const SwitchState& state = states[i];
+        if (json) {
+            list.append(QJsonObject{{QStringLiteral("name"), info.name},
+                                    {QStringLiteral("caption"), info.caption},
+                                    {QStringLiteral("available"), state.available},
+                                    {QStringLiteral("on"), state.on}});
+            continue;
+        }
+        const QString word = !state.available ? QStringLiteral("unavailable") : info.hasState ? stateWord(state.on) : QStringLiteral("-");
+        out << QStringLiteral("%1 %2 %3").arg(info.name, -15).arg(word, -12).arg(info.caption) << '\n';
+    }
+    if (json)
+        out << QJsonDocument(list).toJson(QJsonDocument::Indented);
+    return 0;
+}
+
+int runSwitch(const QStringList& arguments)
+{
+    QTextStream err(stderr);
+    if (arguments.isEmpty() || arguments.size() > 2) {
+        err << "zelvorn: usage: zelvorn switch NAME [on|off|toggle]\n";
+        return 1;
+    }
+    const SwitchInfo* info = SwitchCatalog::byName(arguments[0]);
+    if (!info) {
+        QStringList names;
+        for (const SwitchInfo& entry : SwitchCatalog::all())
+            names << entry.name;
+        err << "zelvorn: unknown switch \"" << arguments[0] << "\"; the switches are: " << names.join(QStringLiteral(", ")) << '\n';
+        return 1;
+    }
+    const QString action = arguments.value(1);
+    if (!action.isEmpty() && action != QLatin1String("on") && action != QLatin1String("off") && action != QLatin1String("toggle")) {
+        err << "zelvorn: unknown action \"" << action << "\" (use on, off or toggle)\n";
+        return 1;
+    }
+    SettingsStore::seedFromBundle();
+    if (!SwitchEngine::isAvailable(info->kind)) {
+        err << "zelvorn: " << info->name << " (" << info->caption << ") is not available on this desktop";
+        if (info->kind == SwitchKind::Bluetooth || info->kind == SwitchKind::AirPods)
+            err << ": " << MTBluetooth::unavailableReason();
+        err << '\n';
+        return 1;
+    }
+
+    QTextStream out(stdout);
+    const bool current = SwitchEngine::read(info->kind).on;
+    if (action.isEmpty()) {
+        out << (info->hasState ? stateWord(current) : QStringLiteral("-")) << '\n';
+        return 0;
+    }
+    const bool wanted = action == QLatin1String("toggle") ? !current : action == QLatin1String("on");
+    if (wanted == current) {
+        out << stateWord(current) << '\n';
+        return 0;
+    }
+
+    switch (info->kind) {
+    case SwitchKind::ScreenSaver:
+        SwitchEngine::openScreen();
+        out << "started\n";
+        return 0;
+    case SwitchKind::KeepAwake:
+        // The hold belongs to this process, so it lasts while the command runs.
+        return holdDisplayAwake(std::nullopt);
+    case SwitchKind::AirPods:
+        if (!wanted) {
+            disconnectAirPods();
+            return finish(*info, wanted);
+        }
+        if (!MTBluetooth::isPower())
+            MTBluetooth::openBluetooth();
+        AirPodsConnector::connectAirPods();
+        return finish(*info, wanted);
+    case SwitchKind::DockAutohide:
+        SwitchEngine::setDockHide(wanted);
+        return finish(*info, wanted);
+    default:
+        SwitchEngine::toggle(info->kind);
+        return finish(*info, wanted);
+    }
+}
+
+} // namespace Cli

@@ -1,0 +1,129 @@
+#include "platform/macos/MacSwitchBackend.h"
+
+#include "shell/format/Format.h"
+#include "shell/runner/Runner.h"
+#include "shell/settings/PropertyList.h"
+#include "shell/settings/SettingsStore.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kBash = QStringLiteral("/bin/bash");
+const QString kNotificationCenterUi = QStringLiteral("com.apple.notificationcenterui");
+
+// Probes read standard output and error together: a missing key answers with
+// the tool's error text, and the substring rules run on that text as is.
+QString probe(const QString& command)
+{
+    return PipeCommand(kBash, {QStringLiteral("-c"), command}, true, false);
+}
+
+void launch(const QString& command)
+{
+    LaunchCommand(kBash, {QStringLiteral("-c"), command});
+}
+
+// Each step finishes before the next starts.
+void runInOrder(const QString& command)
+{
+    PipeCommand(kBash, {QStringLiteral("-c"), command}, true, true);
+}
+
+} // namespace
+
+bool MacSwitchBackend::isAvailable(SwitchKind kind)
+{
+    return kind != SwitchKind::AirPods && kind != SwitchKind::Bluetooth;
+}
+
+std::optional<bool> MacSwitchBackend::desktopIconsHidden()
+{
+    return probe(QStringLiteral("defaults read com.apple.finder CreateDesktop")).contains(QLatin1String("FALSE"));
+}
+
+void MacSwitchBackend::setDesktopIconsHidden(bool hidden)
+{
+    launch(hidden ? QStringLiteral("defaults write com.apple.finder CreateDesktop FALSE;killall Finder")
+                  : QStringLiteral("defaults write com.apple.finder CreateDesktop TRUE;killall Finder"));
+}
+
+std::optional<bool> MacSwitchBackend::showsAllFiles()
+{
+    return probe(QStringLiteral("defaults read com.apple.finder AppleShowAllFiles")).contains(QLatin1String("TRUE"));
+}
+
+void MacSwitchBackend::setShowsAllFiles(bool show)
+{
+    launch(show ? QStringLiteral("defaults write com.apple.finder AppleShowAllFiles TRUE;killall Finder")
+                : QStringLiteral("defaults write com.apple.finder AppleShowAllFiles FALSE;killall Finder"));
+}
+
+std::optional<bool> MacSwitchBackend::darkAppearance()
+{
+    // The global domain's value; a missing key makes the tool fail.
+    const CommandResult result = RunCommand(kBash, {QStringLiteral("-c"), QStringLiteral("defaults read -g AppleInterfaceStyle")});
+    if (!result.succeeded())
+        return false;
+    return QString::fromUtf8(result.output).trimmed().compare(QLatin1String("dark"), Qt::CaseInsensitive) == 0;
+}
+
+void MacSwitchBackend::startScreenSaver()
+{
+    launch(QStringLiteral("open -a ScreenSaverEngine.app"));
+}
+
+QString MacSwitchBackend::getDoNotDisturbPath()
+{
+    const QString folder = QStringLiteral("%1/Preferences/ByHost/").arg(QDir::homePath() + QStringLiteral("/Library"));
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QString match;
+    for (const QString& entry : entries) {
+        if (entry.contains(kNotificationCenterUi))
+            match = entry;
+    }
+    return folder + match;
+}
+
+std::optional<bool> MacSwitchBackend::doNotDisturb()
+{
+    if (PublicUtilities::getSystemVersion() < 1015)
+        return SettingsStore::boolValue(doNotDisturbPreferences().value(QStringLiteral("doNotDisturb")));
+    return probe(QStringLiteral("defaults -currentHost read ~/Library/Preferences/ByHost/com.apple.notificationcenterui doNotDisturb"))
+        .contains(QLatin1String("1"));
+}
+
+QVariantMap MacSwitchBackend::doNotDisturbPreferences()
+{
+    return PropertyList::readDictionary(getDoNotDisturbPath());
+}
+
+void MacSwitchBackend::turnDoNotDisturbOn()
+{
+    runInOrder(QStringLiteral("defaults -currentHost write ~/Library/Preferences/ByHost/com.apple.notificationcenterui doNotDisturb -boolean true"));
+    runInOrder(QStringLiteral("defaults -currentHost write ~/Library/Preferences/ByHost/com.apple.notificationcenterui doNotDisturbDate -date \"`date -u +\"%Y-%m-%d %H:%M:%S +000\"`\""));
+    runInOrder(QStringLiteral("killall NotificationCenter"));
+}
+
+void MacSwitchBackend::turnDoNotDisturbOff()
+{
+    launch(QStringLiteral("defaults -currentHost write ~/Library/Preferences/ByHost/com.apple.notificationcenterui doNotDisturb -boolean false;killall NotificationCenter"));
+}
+
+std::optional<bool> MacSwitchBackend::dockHidden()
+{
+    return !probe(QStringLiteral("defaults read com.apple.dock autohide")).contains(QLatin1Char('0'));
+}
+
+QString MacSwitchBackend::dockScript(bool hide)
+{
+    // The indentation is part of the stored script; System Events ignores it.
+    return QStringLiteral("tell application \"System Events\"\n") + QString(76, QLatin1Char(' '))
+        + QStringLiteral("set autohide of dock preferences to ") + (hide ? QStringLiteral("true") : QStringLiteral("no"))
+        + QLatin1Char('\n') + QString(74, QLatin1Char(' ')) + QStringLiteral("end tell");
+}
+
+void MacSwitchBackend::setDockHidden(bool hide)
+{
+    RunScriptSource(dockScript(hide));
+}

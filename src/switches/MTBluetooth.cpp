@@ -1,0 +1,57 @@
+#include "switches/MTBluetooth.h"
+
+#include "platform/Bluetooth.h"
+#include "platform/Platform.h"
+
+#include <QThread>
+
+namespace {
+
+Bluetooth& bluetooth()
+{
+    return Platform::current().bluetooth();
+}
+
+} // namespace
+
+bool MTBluetooth::isAvaliable()
+{
+    return bluetooth().status() == Bluetooth::Status::Available;
+}
+
+bool MTBluetooth::isPower()
+{
+    return isAvaliable() && bluetooth().powerState() == 1;
+}
+
+void MTBluetooth::openBluetooth()
+{
+    BTSetPowerState(1);
+}
+
+void MTBluetooth::closeBluetooth()
+{
+    BTSetPowerState(0);
+}
+
+QString MTBluetooth::unavailableReason()
+{
+    switch (bluetooth().status()) {
+    case Bluetooth::Status::Available:
+        return {};
+    case Bluetooth::Status::NoService:
+        return QStringLiteral("蓝牙服务没有运行，暂时无法使用蓝牙和 AirPods");
+    case Bluetooth::Status::NoAdapter:
+        return QStringLiteral("没有找到蓝牙适配器，无法使用蓝牙和 AirPods");
+    case Bluetooth::Status::Unsupported:
+        return QStringLiteral("此版本暂不支持在本系统上控制蓝牙");
+    }
+    return {};
+}
+
+int MTBluetooth::BTSetPowerState(int state)
+{
+    if (bluetooth().powerState() != state && bluetooth().setPowerState(state))
+        QThread::usleep(1'000'000);
+    return 0;
+}

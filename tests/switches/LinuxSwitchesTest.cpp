@@ -1,0 +1,320 @@
+// The Linux profile against real gsettings on a key file, the bundle's own
+// scripts and tools, and screen-saver services mocked on a private bus.
+#include "platform/Platform.h"
+#include "platform/SwitchBackend.h"
+#include "shell/settings/SettingsStore.h"
+#include "support/DBusMock.h"
+#include "support/LogCapture.h"
+#include "support/Sandbox.h"
+#include "switches/DesktopSettings.h"
+#include "switches/KeepAwake.h"
+#include "switches/SwitchEngine.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kInterface = QStringLiteral("org.gnome.desktop.interface");
+const QString kNotifications = QStringLiteral("org.gnome.desktop.notifications");
+const QString kBackground = QStringLiteral("org.gnome.desktop.background");
+const QString kGtk4 = QStringLiteral("org.gtk.gtk4.Settings.FileChooser");
+const QString kGtk3 = QStringLiteral("org.gtk.Settings.FileChooser");
+const QString kDock = QStringLiteral("org.gnome.shell.extensions.dash-to-dock");
+const QString kColor = QStringLiteral("org.gnome.settings-daemon.plugins.color");
+const QString kMate = QStringLiteral("org.mate.background");
+const QString kNemo = QStringLiteral("org.nemo.desktop");
+
+const QString kSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString kSaverName = QStringLiteral("org.freedesktop.ScreenSaver");
+
+class LinuxSwitchesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(DesktopSettings::use(sandbox)); }
+    Sandbox sandbox;
+};
+
+TEST_F(LinuxSwitchesTest, ToggleChangesTheSettingAndTheNextProbeSeesIt)
+{
+    struct Case {
+        SwitchKind kind;
+        QString schema;
+        QString key;
+        QString before;
+        bool on;
+        QString after;
+    };
+    const Case cases[] = {
+        {SwitchKind::DesktopIcons, kBackground, QStringLiteral("show-desktop-icons"), QStringLiteral("true"), false, QStringLiteral("false")},
+        {SwitchKind::DesktopIcons, kBackground, QStringLiteral("show-desktop-icons"), QStringLiteral("false"), true, QStringLiteral("true")},
+        {SwitchKind::DarkMode, kInterface, QStringLiteral("color-scheme"), QStringLiteral("'default'"), false, QStringLiteral("'prefer-dark'")},
+        {SwitchKind::DarkMode, kInterface, QStringLiteral("color-scheme"), QStringLiteral("'prefer-dark'"), true, QStringLiteral("'default'")},
+        {SwitchKind::DarkMode, kInterface, QStringLiteral("color-scheme"), QStringLiteral("'prefer-light'"), false, QStringLiteral("'prefer-dark'")},
+        {SwitchKind::HiddenFiles, kGtk4, QStringLiteral("show-hidden"), QStringLiteral("false"), false, QStringLiteral("true")},
+        {SwitchKind::HiddenFiles, kGtk4, QStringLiteral("show-hidden"), QStringLiteral("true"), true, QStringLiteral("false")},
+        {SwitchKind::DoNotDisturb, kNotifications, QStringLiteral("show-banners"), QStringLiteral("true"), false, QStringLiteral("false")},
+        {SwitchKind::DoNotDisturb, kNotifications, QStringLiteral("show-banners"), QStringLiteral("false"), true, QStringLiteral("true")},
+        {SwitchKind::DockAutohide, kDock, QStringLiteral("dock-fixed"), QStringLiteral("true"), false, QStringLiteral("false")},
+        {SwitchKind::DockAutohide, kDock, QStringLiteral("dock-fixed"), QStringLiteral("false"), true, QStringLiteral("true")},
+    };
+    // A desktop that names itself GNOME but lacks the icons extension falls
+    // back to the old key.
+    sandbox.setEnv("XDG_CURRENT_DESKTOP", QStringLiteral("ubuntu:GNOME"));
+    for (const Case& c : cases) {
+        const std::string label = (c.schema + QLatin1Char(' ') + c.key + QStringLiteral(" = ") + c.before).toStdString();
+        ASSERT_TRUE(DesktopSettings::set(c.schema, c.key, c.before)) << label;
+        EXPECT_TRUE(SwitchEngine::isAvailable(c.kind)) << label;
+        const SwitchState before = SwitchEngine::read(c.kind);
+        EXPECT_TRUE(before.available) << label;
+        EXPECT_EQ(before.on, c.on) << label;
+
+        SwitchEngine::toggle(c.kind);
+        EXPECT_EQ(DesktopSettings::get(c.schema, c.key), c.after) << label;
+        EXPECT_EQ(SwitchEngine::read(c.kind).on, !c.on) << label;
+    }
+}
+
+TEST_F(LinuxSwitchesTest, ProbesSideBySideAnswerInTheOrderAsked)
+{
+    DesktopSettings::set(kInterface, QStringLiteral("color-scheme"), QStringLiteral("'prefer-dark'"));
+    DesktopSettings::set(kDock, QStringLiteral("dock-fixed"), QStringLiteral("false"));
+    const QList<SwitchKind> kinds{SwitchKind::DarkMode, SwitchKind::DoNotDisturb, SwitchKind::DockAutohide, SwitchKind::HiddenFiles};
+    const QList<SwitchState> states = SwitchEngine::readAll(kinds);
+    ASSERT_EQ(states.size(), kinds.size());
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        const SwitchState one = SwitchEngine::read(kinds[i]);
+        EXPECT_EQ(states[i].available, one.available) << i;
+        EXPECT_EQ(states[i].on, one.on) << i;
+    }
+    EXPECT_TRUE(states[0].on);
+    EXPECT_FALSE(states[1].on);
+    EXPECT_TRUE(states[2].on);
+}
+
+TEST_F(LinuxSwitchesTest, HiddenFilesReadTheFirstChooserPresentAndWriteBoth)
+{
+    struct Case {
+        const char* label;
+        QStringList schemas;
+        QString gtk4;
+        QString gtk3;
+        bool on;
+    };
+    const Case cases[] = {
+        {"GTK 4 only", {kGtk4}, QStringLiteral("true"), QString(), true},
+        {"GTK 3 only", {kGtk3}, QString(), QStringLiteral("true"), true},
+        {"both disagree: GTK 4 wins", {kGtk4, kGtk3}, QStringLiteral("false"), QStringLiteral("true"), false},
+    };
+    for (const Case& c : cases) {
+        Sandbox inner;
+        ASSERT_TRUE(DesktopSettings::use(inner, c.schemas));
+        if (!c.gtk4.isNull())
+            DesktopSettings::set(kGtk4, QStringLiteral("show-hidden"), c.gtk4);
+        if (!c.gtk3.isNull())
+            DesktopSettings::set(kGtk3, QStringLiteral("show-hidden"), c.gtk3);
+        EXPECT_EQ(SwitchEngine::getShowAllFiles(), c.on) << c.label;
+        SwitchEngine::hiddenHiddenFiles();
+        const QString written = c.on ? QStringLiteral("false") : QStringLiteral("true");
+        for (const QString& schema : c.schemas)
+            EXPECT_EQ(DesktopSettings::get(schema, QStringLiteral("show-hidden")), written) << c.label << ' ' << schema.toStdString();
+    }
+}
+
+TEST_F(LinuxSwitchesTest, DesktopIconsUseTheRunningDesktopsMechanism)
+{
+    struct Case {
+        const char* label;
+        const char* desktop;
+        QString schema;
+        QString key;
+        QString shown;
+        QString hidden;
+    };
+    const Case cases[] = {
+        {"MATE", "MATE", kMate, QStringLiteral("show-desktop-icons"), QStringLiteral("true"), QStringLiteral("false")},
+        {"Cinnamon", "X-Cinnamon", kNemo, QStringLiteral("desktop-layout"), QStringLiteral("'true::false'"), QStringLiteral("'false::false'")},
+    };
+    for (const Case& c : cases) {
+        sandbox.setEnv("XDG_CURRENT_DESKTOP", QString::fromLatin1(c.desktop));
+        EXPECT_FALSE(SwitchEngine::getShowDesktopIcon()) << c.label;
+        SwitchEngine::hiddenDesktopIcon();
+        EXPECT_EQ(DesktopSettings::get(c.schema, c.key), c.hidden) << c.label;
+        EXPECT_TRUE(SwitchEngine::getShowDesktopIcon()) << c.label;
+        SwitchEngine::hiddenDesktopIcon();
+        EXPECT_EQ(DesktopSettings::get(c.schema, c.key), c.shown) << c.label;
+    }
+    EXPECT_EQ(DesktopSettings::get(kBackground, QStringLiteral("show-desktop-icons")), QStringLiteral("true")) << "the old key is left alone";
+}
+
+TEST_F(LinuxSwitchesTest, DesktopIconsOnGnomeSwitchTheIconsExtension)
+{
+    sandbox.setEnv("XDG_CURRENT_DESKTOP", QStringLiteral("GNOME"));
+    const QString ding = QStringLiteral("ding@rastersoft.com");
+    sandbox.writeFile(QStringLiteral("data/gnome-shell/extensions/ding@rastersoft.com/metadata.json"), "{\"uuid\": \"ding@rastersoft.com\"}\n");
+    struct Case {
+        const char* label;
+        QByteArray info;
+        bool hidden;
+        QString command;
+    };
+    const Case cases[] = {
+        {"GNOME 45 and later, enabled", "ding@rastersoft.com\n  Name: Desktop Icons NG (DING)\n  Enabled: Yes\n  State: ACTIVE\n", false,
+         QStringLiteral("disable")},
+        {"GNOME 45 and later, disabled", "ding@rastersoft.com\n  Name: Desktop Icons NG (DING)\n  Enabled: No\n  State: INACTIVE\n", true,
+         QStringLiteral("enable")},
+        {"GNOME 40, disabled", "ding@rastersoft.com\n  Name: Desktop Icons NG (DING)\n  State: DISABLED\n", true, QStringLiteral("enable")},
+    };
+    for (const Case& c : cases) {
+        sandbox.clearCalls();
+        sandbox.answer(QStringLiteral("gnome-extensions"), {QStringLiteral("info"), ding}, c.info);
+        EXPECT_TRUE(SwitchEngine::isAvailable(SwitchKind::DesktopIcons)) << c.label;
+        EXPECT_EQ(SwitchEngine::getShowDesktopIcon(), c.hidden) << c.label;
+        SwitchEngine::hiddenDesktopIcon();
+        const QList<QStringList> calls = sandbox.callsOf(QStringLiteral("gnome-extensions"));
+        ASSERT_FALSE(calls.isEmpty()) << c.label;
+        EXPECT_EQ(calls.last(), (QStringList{c.command, ding})) << c.label;
+    }
+    EXPECT_EQ(DesktopSettings::get(kBackground, QStringLiteral("show-desktop-icons")), QStringLiteral("true")) << "the old key is left alone";
+}
+
+TEST_F(LinuxSwitchesTest, MissingMechanismsMakeSwitchesUnavailableAndTogglesHarmless)
+{
+    Sandbox bare;
+    ASSERT_TRUE(DesktopSettings::use(bare, {}));
+    PrivateBus session(bare, PrivateBus::Kind::Session);
+    for (SwitchKind kind : {SwitchKind::DesktopIcons, SwitchKind::DarkMode, SwitchKind::HiddenFiles, SwitchKind::DoNotDisturb,
+                            SwitchKind::NightShift, SwitchKind::DockAutohide, SwitchKind::KeepAwake}) {
+        EXPECT_FALSE(SwitchEngine::isAvailable(kind)) << int(kind);
+        EXPECT_FALSE(SwitchEngine::read(kind).available) << int(kind);
+    }
+    SwitchEngine::hiddenDesktopIcon();
+    SwitchEngine::updateDarkMode();
+    SwitchEngine::hiddenHiddenFiles();
+    SwitchEngine::setDoNotDisturb();
+    SwitchEngine::toggle(SwitchKind::DockAutohide);
+    EXPECT_FALSE(SwitchEngine::getShowDesktopIcon());
+    EXPECT_FALSE(SwitchEngine::getDarkMode());
+    EXPECT_FALSE(SwitchEngine::getDockHide());
+}
+
+TEST_F(LinuxSwitchesTest, NightShiftTwiceSwitchesNightLightOnThenOff)
+{
+    SettingsStore::seedFromBundle();
+    const QString key = QStringLiteral("night-light-enabled");
+    SwitchEngine::setNightLight();
+    EXPECT_TRUE(SwitchEngine::read(SwitchKind::NightShift).on);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return DesktopSettings::get(kColor, key) == QLatin1String("true"); }, 5000));
+
+    SwitchEngine::setNightLight();
+    EXPECT_FALSE(SwitchEngine::read(SwitchKind::NightShift).on);
+    EXPECT_FALSE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return DesktopSettings::get(kColor, key) == QLatin1String("false"); }, 5000));
+}
+
+TEST_F(LinuxSwitchesTest, ScreenSaverPrefersGnomeThenFreedesktopThenXdgScreensaver)
+{
+    struct Case {
+        const char* label;
+        bool gnome;
+        bool freedesktop;
+    };
+    const Case cases[] = {{"GNOME and KDE services", true, true}, {"KDE service only", false, true}, {"no service", false, false}};
+    for (const Case& c : cases) {
+        Sandbox inner;
+        inner.useStandins({QStringLiteral("xdg-screensaver")});
+        PrivateBus session(inner, PrivateBus::Kind::Session);
+        std::unique_ptr<DBusMock> gnome;
+        std::unique_ptr<DBusMock> freedesktop;
+        if (c.gnome) {
+            gnome = std::make_unique<DBusMock>(session, QStringLiteral("gnome_screensaver"));
+            ASSERT_TRUE(gnome->isRunning());
+        }
+        if (c.freedesktop) {
+            freedesktop = std::make_unique<DBusMock>(session, kSaverName, kSaverPath, kSaverName);
+            ASSERT_TRUE(freedesktop->isRunning());
+            freedesktop->addMethod(kSaverPath, kSaverName, QStringLiteral("SetActive"), QStringLiteral("b"), QStringLiteral("b"),
+                                   QStringLiteral("ret = True"));
+        }
+        EXPECT_TRUE(SwitchEngine::isAvailable(SwitchKind::ScreenSaver)) << c.label;
+        SwitchEngine::openScreen();
+        QList<DBusMock::Call> gnomeCalls;
+        if (gnome)
+            gnomeCalls = gnome->calls(QStringLiteral("/org/gnome/ScreenSaver"));
+        QList<DBusMock::Call> freedesktopCalls;
+        if (freedesktop)
+            freedesktopCalls = freedesktop->calls(kSaverPath);
+        const QList<DBusMock::Call>& used = c.gnome ? gnomeCalls : freedesktopCalls;
+        if (c.gnome || c.freedesktop) {
+            ASSERT_EQ(used.size(), 1) << c.label;
+            EXPECT_EQ(used[0].method, QStringLiteral("SetActive")) << c.label;
+            EXPECT_EQ(used[0].arguments, QVariantList{true}) << c.label;
+            EXPECT_TRUE(freedesktopCalls.isEmpty() || !c.gnome) << c.label;
+            EXPECT_TRUE(inner.callsOf(QStringLiteral("xdg-screensaver")).isEmpty()) << c.label;
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !inner.callsOf(QStringLiteral("xdg-screensaver")).isEmpty(); }, 5000));
+            EXPECT_EQ(inner.callsOf(QStringLiteral("xdg-screensaver")), QList<QStringList>{{QStringLiteral("activate")}});
+        }
+    }
+}
+
+class KeepAwakeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(saver.isRunning());
+        // Cookies count up from 1, the way real services hand them out.
+        saver.addMethod(kSaverPath, kSaverName, QStringLiteral("Inhibit"), QStringLiteral("ss"), QStringLiteral("u"),
+                        QStringLiteral("self.cookies = getattr(self, 'cookies', 0) + 1; ret = self.cookies"));
+        saver.addMethod(kSaverPath, kSaverName, QStringLiteral("UnInhibit"), QStringLiteral("u"), QString(), QString());
+    }
+
+    QStringList calls()
+    {
+        QStringList result;
+        for (const DBusMock::Call& call : saver.calls(kSaverPath)) {
+            if (call.method == QLatin1String("UnInhibit"))
+                result << QStringLiteral("UnInhibit %1").arg(call.arguments.value(0).toUInt());
+            else if (call.method == QLatin1String("Inhibit"))
+                result << QStringLiteral("Inhibit");
+        }
+        return result;
+    }
+
+    Sandbox sandbox;
+    PrivateBus session{sandbox, PrivateBus::Kind::Session};
+    DBusMock saver{session, kSaverName, kSaverPath, kSaverName};
+};
+
+TEST_F(KeepAwakeTest, EachPanelHoldsItsOwnCookie)
+{
+    LogCapture log;
+    EXPECT_TRUE(SwitchEngine::isAvailable(SwitchKind::KeepAwake));
+    KeepAwake::enablePowerSave(SwitchPanel::Main, true);
+    KeepAwake::enablePowerSave(SwitchPanel::Status, true);
+    KeepAwake::enablePowerSave(SwitchPanel::Status, true);
+    EXPECT_EQ(log.count(QStringLiteral("prevent sleep!")), 2);
+
+    // Off in one panel leaves the other's hold in place.
+    KeepAwake::enablePowerSave(SwitchPanel::Main, false);
+    EXPECT_FALSE(KeepAwake::isOn(SwitchPanel::Main));
+    EXPECT_TRUE(KeepAwake::isOn(SwitchPanel::Status));
+    EXPECT_EQ(calls(), (QStringList{QStringLiteral("Inhibit"), QStringLiteral("Inhibit"), QStringLiteral("UnInhibit 1")}));
+
+    KeepAwake::enablePowerSave(SwitchPanel::Status, false);
+    EXPECT_EQ(calls().last(), QStringLiteral("UnInhibit 2"));
+}
+
+TEST_F(KeepAwakeTest, RefusedHoldLeavesTheFlagOnWithNothingHeld)
+{
+    saver.addMethod(kSaverPath, kSaverName, QStringLiteral("Inhibit"), QStringLiteral("ss"), QStringLiteral("u"),
+                    QStringLiteral("raise dbus.exceptions.DBusException('busy', name='org.freedesktop.DBus.Error.Failed')"));
+    LogCapture log;
+    KeepAwake::enablePowerSave(SwitchPanel::Status, true);
+    EXPECT_TRUE(KeepAwake::isOn(SwitchPanel::Status));
+    EXPECT_EQ(log.count(QStringLiteral("prevent sleep!")), 0);
+    KeepAwake::enablePowerSave(SwitchPanel::Status, false);
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("Inhibit")}) << "nothing to release";
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// The switch commands of the real program, in the sandbox's desktop.
+#include "shell/settings/SettingsStore.h"
+#include "support/DBusMock.h"
+#include "support/Sandbox.h"
+#include "switches/DesktopSettings.h"
+#include "switches/SwitchCatalog.h"
+
+#include <QDBusMessage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString kSaverName = QStringLiteral("org.freedesktop.ScreenSaver");
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result zelvorn(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZELVORN_EXECUTABLE), arguments);
+    Result run;
+    if (!process.waitForFinished(60'000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+class SwitchCliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DesktopSettings::use(sandbox, DesktopSettings::kAllSchemas.mid(0, 5) << QStringLiteral("org.gnome.settings-daemon.plugins.color")));
+        ASSERT_TRUE(system.isRunning() && session.isRunning());
+    }
+
+    Sandbox sandbox;
+    // Private and empty: no Bluetooth service, no screen saver.
+    PrivateBus system{sandbox, PrivateBus::Kind::System};
+    PrivateBus session{sandbox, PrivateBus::Kind::Session};
+};
+
+TEST_F(SwitchCliTest, SwitchesJsonListsEverySwitchWithStableKeys)
+{
+    DesktopSettings::set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), QStringLiteral("'prefer-dark'"));
+    const Result run = zelvorn({QStringLiteral("switches"), QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    const QJsonArray list = document.array();
+    ASSERT_EQ(list.size(), SwitchCatalog::all().size());
+    QHash<QString, QJsonObject> byName;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QJsonObject entry = list[i].toObject();
+        EXPECT_EQ(entry.keys(), (QStringList{QStringLiteral("available"), QStringLiteral("caption"), QStringLiteral("name"), QStringLiteral("on")}));
+        EXPECT_EQ(entry.value(QStringLiteral("name")).toString(), SwitchCatalog::all()[i].name);
+        EXPECT_EQ(entry.value(QStringLiteral("caption")).toString(), SwitchCatalog::all()[i].caption);
+        byName.insert(entry.value(QStringLiteral("name")).toString(), entry);
+    }
+    const std::tuple<const char*, bool, bool> expected[] = {
+        {"dark-mode", true, true},     {"desktop-icons", true, false}, {"hidden-files", true, false}, {"do-not-disturb", true, false},
+        {"night-shift", true, false},  {"dock-autohide", false, false}, {"keep-awake", false, false},
+        {"bluetooth", false, false},   {"airpods", false, false},
+    };
+    for (const auto& [name, available, on] : expected) {
+        const QJsonObject entry = byName.value(QString::fromLatin1(name));
+        EXPECT_EQ(entry.value(QStringLiteral("available")).toBool(), available) << name;
+        EXPECT_EQ(entry.value(QStringLiteral("on")).toBool(), on) << name;
+    }
+}
+
+TEST_F(SwitchCliTest, OnAndOffActOnlyWhenTheStateDiffers)
+{
+    // Night shift keeps its own record, so a second "on" that toggled would
+    // switch it off again.
+    for (int i = 0; i < 2; ++i) {
+        const Result run = zelvorn({QStringLiteral("switch"), QStringLiteral("night-shift"), QStringLiteral("on")});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QStringLiteral("on\n"));
+    }
+    EXPECT_TRUE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight"))));
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        return DesktopSettings::get(QStringLiteral("org.gnome.settings-daemon.plugins.color"), QStringLiteral("night-light-enabled")) == QLatin1String("true");
+    }, 5000));
+
+    const std::tuple<QStringList, QString, QString> steps[] = {
+        {{QStringLiteral("dark-mode")}, QStringLiteral("off\n"), QStringLiteral("'default'")},
+        {{QStringLiteral("dark-mode"), QStringLiteral("toggle")}, QStringLiteral("on\n"), QStringLiteral("'prefer-dark'")},
+        {{QStringLiteral("dark-mode"), QStringLiteral("on")}, QStringLiteral("on\n"), QStringLiteral("'prefer-dark'")},
+        {{QStringLiteral("dark-mode"), QStringLiteral("off")}, QStringLiteral("off\n"), QStringLiteral("'default'")},
+    };
+    for (const auto& [arguments, out, value] : steps) {
+        const Result run = zelvorn(QStringList(QStringList{QStringLiteral("switch")}) << arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, out) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(DesktopSettings::get(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme")), value);
+    }
+}
+
+TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{QStringLiteral("switch"), QStringLiteral("warp-drive")}, QStringLiteral("unknown switch \"warp-drive\"")},
+        {{QStringLiteral("switch"), QStringLiteral("dark-mode"), QStringLiteral("sideways")}, QStringLiteral("unknown action \"sideways\"")},
+        {{QStringLiteral("switch"), QStringLiteral("dock-autohide"), QStringLiteral("on")}, QStringLiteral("dock-autohide (自动隐藏程序坞) is not available")},
+        {{QStringLiteral("switch"), QStringLiteral("bluetooth")}, QStringLiteral("没有运行")},
+        {{QStringLiteral("switch")}, QStringLiteral("usage: zelvorn switch NAME")},
+        {{QStringLiteral("switches"), QStringLiteral("--yaml")}, QStringLiteral("usage: zelvorn switches")},
+        {{QStringLiteral("keep-awake"), QStringLiteral("--seconds"), QStringLiteral("soon")}, QStringLiteral("--seconds wants a whole number")},
+        {{QStringLiteral("keep-awake")}, QStringLiteral("cannot be kept awake")},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const Result run = zelvorn(arguments);
+        EXPECT_EQ(run.exitCode, 1) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+}
+
+TEST_F(SwitchCliTest, AirPodsOnPowersBluetoothFirst)
+{
+    DBusMock bluez(system, QStringLiteral("bluez5"));
+    ASSERT_TRUE(bluez.isRunning());
+    const auto bluezMock = [&](const QString& method, const QVariantList& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method);
+        call.setArguments(arguments);
+        return system.connection().call(call);
+    };
+    bluezMock(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("zelvorn-test")});
+    const QString address = QStringLiteral("11:11:11:11:11:04");
+    const QString device = bluezMock(QStringLiteral("AddDevice"), {QStringLiteral("hci0"), address, QStringLiteral("AirPods Pro")}).arguments().value(0).toString();
+    bluezMock(QStringLiteral("PairDevice"), {QStringLiteral("hci0"), address, 0});
+    const QString connectedFlag = QStringLiteral("self.UpdateProperties('org.bluez.Device1', {'Connected': dbus.Boolean(%1, variant_level=1)})");
+    bluez.addMethod(device, QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect"), QString(), QString(), connectedFlag.arg(QStringLiteral("True")));
+    bluez.addMethod(device, QStringLiteral("org.bluez.Device1"), QStringLiteral("Disconnect"), QString(), QString(), connectedFlag.arg(QStringLiteral("False")));
+
+    const std::pair<QStringList, QString> steps[] = {
+        {{QStringLiteral("bluetooth"), QStringLiteral("off")}, QStringLiteral("off\n")},
+        {{QStringLiteral("airpods"), QStringLiteral("on")}, QStringLiteral("on\n")},
+        {{QStringLiteral("bluetooth")}, QStringLiteral("on\n")},
+        {{QStringLiteral("airpods"), QStringLiteral("toggle")}, QStringLiteral("off\n")},
+    };
+    for (const auto& [arguments, out] : steps) {
+        const Result run = zelvorn(QStringList(QStringList{QStringLiteral("switch")}) << arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, out) << arguments.join(QLatin1Char(' ')).toStdString();
+    }
+    QStringList methods;
+    for (const DBusMock::Call& call : bluez.calls(device))
+        methods << call.method;
+    EXPECT_EQ(methods, (QStringList{QStringLiteral("Connect"), QStringLiteral("Disconnect")}));
+}
+
+class KeepAwakeCliTest : public SwitchCliTest {
+protected:
+    void SetUp() override
+    {
+        SwitchCliTest::SetUp();
+        ASSERT_TRUE(saver.isRunning());
+        saver.addMethod(kSaverPath, kSaverName, QStringLiteral("Inhibit"), QStringLiteral("ss"), QStringLiteral("u"), QStringLiteral("ret = 7"));
+        saver.addMethod(kSaverPath, kSaverName, QStringLiteral("UnInhibit"), QStringLiteral("u"), QString(), QString());
+    }
+
+    QStringList calls()
+    {
+        QStringList result;
+        for (const DBusMock::Call& call : saver.calls(kSaverPath))
+            result << call.method + QLatin1Char(' ') + call.arguments.value(0).toString();
+        return result;
+    }
+
+    DBusMock saver{session, kSaverName, kSaverPath, kSaverName};
+};
+
+TEST_F(KeepAwakeCliTest, HoldsForTheGivenSeconds)
+{
+    const Result run = zelvorn({QStringLiteral("keep-awake"), QStringLiteral("--seconds"), QStringLiteral("1")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(calls(), (QStringList{QStringLiteral("Inhibit Zelvorn"), QStringLiteral("UnInhibit 7")}));
+}
+
+TEST_F(KeepAwakeCliTest, ReleasesWhenTerminated)
+{
+    for (const char* command : {"keep-awake", "switch keep-awake on"}) {
+        saver.clearCalls(kSaverPath);
+        QProcess process;
+        process.start(QStringLiteral(ZELVORN_EXECUTABLE), QString::fromLatin1(command).split(QLatin1Char(' ')));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !calls().isEmpty(); }, 30'000)) << command;
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(30'000)) << command;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << command;
+        EXPECT_EQ(process.exitCode(), 0) << command;
+        EXPECT_EQ(calls(), (QStringList{QStringLiteral("Inhibit Zelvorn"), QStringLiteral("UnInhibit 7")})) << command;
+    }
+}
+
+} // namespace

@@ -11,6 +11,8 @@
 #include "shell/format/Format.h"
 #include "shell/settings/Typefaces.h"
 #include "statuspanel/StatusAttachedWindow.h"
+#include "statuspanel/Volume.h"
+#include "switches/HightActionVC.h"
 #include "ui_MainViewController.h"
 
 #include <QMenu>
@@ -86,6 +88,9 @@ MainViewController::MainViewController(QWidget* parent) : QWidget(parent), ui_(n
 
 MainViewController::~MainViewController()
 {
+    // The pop-ups' views are not always parented while hidden.
+    delete soundVC_;
+    delete lightVC_;
     delete ui_;
 }
 
@@ -137,7 +142,14 @@ void MainViewController::awakeFromNib()
         }
     });
 
+    ui_->lightBut->setIcon(bundle.imageNamed(QStringLiteral("ic_brightness")).icon());
+    ui_->lightBut->setIconSize(QSize(22, 22));
+    ui_->soundButton->setIconSize(QSize(22, 22));
+    connect(ui_->lightBut, &QToolButton::clicked, this, &MainViewController::openLightView);
+    connect(ui_->soundButton, &QToolButton::clicked, this, &MainViewController::openSoundView);
+
     registerLoginItemOnFirstLaunch();
+    mouseExitForPopVC();
 }
 
 void MainViewController::paintEvent(QPaintEvent*)
@@ -164,8 +176,13 @@ void MainViewController::buildTools()
         connect(button, &QPushButton::clicked, this, [this, button] { selectTypeButtonAction(button); });
     }
     for (const QString& id : toolIds()) {
-        // Tools still to come are empty pages.
-        auto* page = new QWidget;
+        QWidget* page = nullptr;
+        if (id == QLatin1String("SwitchManager")) {
+            page = new HightActionVC;
+        } else {
+            // Tools still to come are empty pages.
+            page = new QWidget;
+        }
         page->setObjectName(id);
         tools_.insert(id, page);
         ui_->tab->addWidget(page);
@@ -313,4 +330,37 @@ bool MainViewController::hasUserPicture() const
 QPushButton* MainViewController::shutdownButton() const
 {
     return ui_->ShutdownBut;
+}
+
+void MainViewController::showPopUp(QWidget* view, const QPoint& at)
+{
+    delete popUp_;
+    auto* host = new PopUpHost(this);
+    popUp_ = host;
+    host->popUp(view, mapToGlobal(at));
+}
+
+void MainViewController::openSoundView()
+{
+    if (!soundVC_) {
+        soundVC_ = new SonderVC;
+        soundVC_->setSonderVCDelegate(this);
+    }
+    showPopUp(soundVC_, QPoint(60, height() - 222));
+    soundVC_->changeSondValue();
+}
+
+void MainViewController::openLightView()
+{
+    delete lightVC_;
+    lightVC_ = new LightVC;
+    lightVC_->setLightVCDelegate(this);
+    showPopUp(lightVC_, QPoint(22, height() - 222));
+    lightVC_->changeLightValue();
+}
+
+void MainViewController::mouseExitForPopVC()
+{
+    volumeImage_ = volumeImageName(getMasterVolume());
+    ui_->soundButton->setIcon(Platform::current().bundle().imageNamed(volumeImage_).icon());
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "shell/TabBarView.h"
+#include "statuspanel/LightVC.h"
+#include "statuspanel/PopUpHost.h"
+#include "statuspanel/SonderVC.h"
 #include "statuspanel/StatusAttachedWindow.h"
 
 #include <QHash>
@@ -29,7 +32,7 @@ public:
 // The main window's content: title strip, the user, the eight tool buttons
 // over one tab per tool, and the power actions. All eight tools are built
 // with the window.
-class MainViewController : public QWidget, public TabBarViewDelegate {
+class MainViewController : public QWidget, public TabBarViewDelegate, public SonderVCDelegate {
     Q_OBJECT
 public:
     // The tool ids in the order their tabs are added.
@@ -57,6 +60,14 @@ public:
     // Builds the power menu; shown by menuToolsButtonAction.
     QMenu* powerMenu();
     void menuToolsButtonAction();
+    // The volume pop-up (built once) and the brightness pop-up (anew each time).
+    void openSoundView();
+    void openLightView();
+    // Refreshes the volume button's image.
+    void mouseExitForPopVC() override;
+    QString volumeButtonImage() const { return volumeImage_; }
+    SonderVC* soundVC() const { return soundVC_; }
+    LightVC* lightVC() const { return lightVC_; }
 
     // For views and tests.
     QString currentToolId() const;
@@ -74,6 +85,8 @@ private:
     void buildTools();
     void registerLoginItemOnFirstLaunch();
     void styleToolButton(QPushButton* button, bool selected);
+    // Shows a pop-up with its top-left at a point of this view.
+    void showPopUp(QWidget* view, const QPoint& at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,4 +99,8 @@ private:
     QHash<QString, QWidget*> tools_;
     QHash<QString, QPushButton*> buttons_;
     QPointer<QMenu> powerMenu_;
+    QPointer<SonderVC> soundVC_;
+    QPointer<LightVC> lightVC_;
+    QPointer<PopUpHost> popUp_;
+    QString volumeImage_;
 };

@@ -5,6 +5,7 @@
 #include "statuspanel/CustomSlider.h"
 #include "statuspanel/Volume.h"
 
+#include <QPainter>
 #include <QToolButton>
 
 SonderVC::SonderVC(QWidget* parent) : PopBaseView(parent)
@@ -26,7 +27,14 @@ SonderVC::SonderVC(QWidget* parent) : PopBaseView(parent)
 void SonderVC::showSpeaker(const QString& image)
 {
     speakerImage_ = image;
-    closeSoundButton_->setIcon(Platform::current().bundle().imageNamed(image).icon());
+    // Drawn in the pop-up's text colour, so it reads on its background.
+    const qreal dpr = devicePixelRatioF();
+    QPixmap glyph = Platform::current().bundle().imageNamed(image).pixmap(closeSoundButton_->iconSize(), dpr);
+    QPainter painter(&glyph);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(glyph.rect(), palette().color(QPalette::WindowText));
+    painter.end();
+    closeSoundButton_->setIcon(QIcon(glyph));
 }
 
 void SonderVC::changeSondValue()

@@ -6,6 +6,10 @@
 #include "platform/Workspace.h"
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
+#include "statuspanel/LightVC.h"
+#include "statuspanel/StatusPopBgView.h"
+#include "statuspanel/Volume.h"
+#include "switches/HightActionViewController.h"
 #include "ui_StatusView.h"
 
 #include <QCoreApplication>
@@ -57,11 +61,17 @@ void StatusView::awakeFromNib()
     connect(ui_->restartButton, &QAbstractButton::clicked, this, &StatusView::restartButtonAction);
     connect(ui_->shutdownButton, &QAbstractButton::clicked, this, &StatusView::shutdownButtonAction);
     connect(ui_->exitButton, &QAbstractButton::clicked, this, &StatusView::exitAppButtonAction);
+    connect(ui_->sonderBut, &QAbstractButton::clicked, this, &StatusView::sonderButtonAction);
+    connect(ui_->lightBut, &QAbstractButton::clicked, this, &StatusView::lightButtonAction);
 
+    refreshVolumeImage();
     // Every opening announces itself through the shipped "IsOpen" tool.
     const QString isOpen = bundle.pathForResource(QStringLiteral("IsOpen"), QString());
     if (!isOpen.isNull())
         LaunchCommand(isOpen, {});
+    switchGrid_ = new HightActionViewController(this);
+    switchGrid_->move(0, height() - kSwitchGridBottomMargin - switchGrid_->height());
+    switchGrid_->show();
 }
 
 void StatusView::setIcon(QWidget* button, const QString& image, int size)
@@ -71,12 +81,6 @@ void StatusView::setIcon(QWidget* button, const QString& image, int size)
         return;
     toolButton->setIcon(Platform::current().bundle().imageNamed(image).icon());
     toolButton->setIconSize(QSize(size, size));
-}
-
-QRect StatusView::switchGridArea() const
-{
-    const int top = ui_->titleLabel->geometry().bottom() + 4;
-    return QRect(0, top, width(), height() - kSwitchGridBottomMargin - top);
 }
 
 void StatusView::openSetButtonAction()
@@ -104,4 +108,57 @@ void StatusView::shutdownButtonAction()
 void StatusView::exitAppButtonAction()
 {
     QCoreApplication::exit(0);
+}
+
+void StatusView::refreshVolumeImage()
+{
+    volumeImage_ = statusVolumeImageName(getMasterVolume());
+    setIcon(ui_->sonderBut, volumeImage_, 24);
+}
+
+StatusPopBgView* StatusView::popUpBackground(int x)
+{
+    auto* background = new StatusPopBgView(this);
+    background->setGeometry(x, height() - 13 - 130, 32, 130);
+    // Light glyphs on the pop-up's dark background.
+    QPalette palette = background->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xF2, 0xF3, 0xF5));
+    background->setPalette(palette);
+    return background;
+}
+
+void StatusView::sonderButtonAction()
+{
+    delete volumBgView_;
+    volumBgView_ = popUpBackground(61);
+    auto* sonder = new SonderVC(volumBgView_);
+    sonder->setSonderVCDelegate(this);
+    sonderVC_ = sonder;
+    volumBgView_->show();
+    volumBgView_->raise();
+    sonder->changeSondValue();
+}
+
+void StatusView::lightButtonAction()
+{
+    delete lightBgView_;
+    lightBgView_ = popUpBackground(21);
+    auto* light = new LightVC(lightBgView_);
+    light->setLightVCDelegate(this);
+    lightVC_ = light;
+    lightBgView_->show();
+    lightBgView_->raise();
+    light->changeLightValue();
+}
+
+void StatusView::mouseExitForPopVC()
+{
+    // Deleted later: the pop-up that reports the exit is still on the stack.
+    if (volumBgView_)
+        volumBgView_->deleteLater();
+    if (lightBgView_)
+        lightBgView_->deleteLater();
+    volumBgView_ = nullptr;
+    lightBgView_ = nullptr;
+    refreshVolumeImage();
 }

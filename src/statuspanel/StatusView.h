@@ -1,11 +1,16 @@
 #pragma once
 
+#include "statuspanel/LightVC.h"
+#include "statuspanel/SonderVC.h"
+#include "statuspanel/StatusPopBgView.h"
+
 #include <QPointer>
 #include <QWidget>
 
 namespace Ui {
 class StatusView;
 }
+class HightActionViewController;
 
 // Requests the status panel's content sends to its owner; all optional.
 class StatusViewDelegate {
@@ -20,7 +25,7 @@ public:
 // The tray panel's content: quick actions (system settings, sleep, restart,
 // shut down, quit), the main-window button and room for the switch grid.
 // Each opening builds a new one.
-class StatusView : public QWidget {
+class StatusView : public QWidget, public SonderVCDelegate {
     Q_OBJECT
 public:
     explicit StatusView(QWidget* parent = nullptr);
@@ -33,16 +38,36 @@ public:
     void restartButtonAction();
     void shutdownButtonAction();
     void exitAppButtonAction();
+    // One pop-up of each kind at a time, rising over the panel.
+    void sonderButtonAction();
+    void lightButtonAction();
+    // The pointer left a slider pop-up: both close, the volume image follows.
+    void mouseExitForPopVC() override;
 
-    // Where the switch grid sits: its bottom edge 57 points above the
-    // panel's bottom, full width.
+    HightActionViewController* switchGrid() const { return switchGrid_; }
+    SonderVC* sonderVC() const { return sonderVC_; }
+    LightVC* lightVC() const { return lightVC_; }
+    StatusPopBgView* volumBgView() const { return volumBgView_; }
+    StatusPopBgView* lightBgView() const { return lightBgView_; }
+    QString volumeButtonImage() const { return volumeImage_; }
+
+    // The switch grid's bottom edge is 57 points above the panel's bottom.
     static constexpr int kSwitchGridBottomMargin = 57;
-    QRect switchGridArea() const;
 
 private:
     void awakeFromNib();
     void setIcon(QWidget* button, const QString& image, int size);
 
+    void refreshVolumeImage();
+    // A pop-up background at x in the panel, 13 points above its bottom.
+    StatusPopBgView* popUpBackground(int x);
+
     Ui::StatusView* ui_;
     StatusViewDelegate* delegate_ = nullptr;
+    HightActionViewController* switchGrid_ = nullptr;
+    QPointer<StatusPopBgView> volumBgView_;
+    QPointer<StatusPopBgView> lightBgView_;
+    QPointer<SonderVC> sonderVC_;
+    QPointer<LightVC> lightVC_;
+    QString volumeImage_;
 };

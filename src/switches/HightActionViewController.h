@@ -1,0 +1,23 @@
+#pragma once
+
+#include "switches/SwitchGrid.h"
+
+namespace Ui {
+class HightActionViewController;
+}
+
+// The status panel's eight switches, built (and probed) at every opening.
+class HightActionViewController : public SwitchGrid {
+    Q_OBJECT
+public:
+    explicit HightActionViewController(QWidget* parent = nullptr);
+    ~HightActionViewController() override;
+
+protected:
+    QString iconFor(int number, bool on) const override;
+
+private:
+    void build();
+
+    Ui::HightActionViewController* ui_;
+};

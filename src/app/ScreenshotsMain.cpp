@@ -12,12 +12,38 @@
 #include "statuspanel/StatusView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
+
+// A desktop of the shots' own: the switch settings on a key file, with a
+// few switches on, so the grids show a mix of states.
+void useDemoDesktop(const QString& home)
+{
+    const QString schemas = home + QStringLiteral("/schemas");
+    QDir().mkpath(schemas);
+    const QDir fixtures(QStringLiteral(ZELVORN_SCHEMA_FIXTURES));
+    for (const QString& file : fixtures.entryList({QStringLiteral("*.gschema.xml")}))
+        QFile::copy(fixtures.filePath(file), schemas + QLatin1Char('/') + file);
+    QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas});
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    qputenv("GSETTINGS_SCHEMA_DIR", schemas.toUtf8());
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    const QStringList settings[] = {
+        {QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), QStringLiteral("prefer-dark")},
+        {QStringLiteral("org.gtk.Settings.FileChooser"), QStringLiteral("show-hidden"), QStringLiteral("true")},
+        {QStringLiteral("org.gnome.shell.extensions.dash-to-dock"), QStringLiteral("dock-fixed"), QStringLiteral("false")},
+    };
+    for (const QStringList& setting : settings)
+        QProcess::execute(QStringLiteral("gsettings"), QStringList{QStringLiteral("set")} + setting);
+    SettingsStore::setValue(QStringLiteral("openNight"), true, PropertyList::WriteMode::InPlace);
+}
 
 // The update dialog in each of its outcomes.
 bool saveUpdateOutcomes(const QString& dir)
@@ -71,6 +97,7 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
     Platform::reload();
     SettingsStore::seedFromBundle();
+    useDemoDesktop(home.path());
 
     bool ok = true;
     {
@@ -88,6 +115,12 @@ int main(int argc, char** argv)
         controller->changeTabWithidStr(QStringLiteral("TaskManager"));
         StatusAttachedWindow window(controller, QPointF(300, 0), nullptr, 1, 5.0);
         ok &= Screenshots::save(&window, dir, QStringLiteral("main-window"));
+    }
+    {
+        auto* controller = new MainViewController;
+        controller->changeTabWithidStr(QStringLiteral("SwitchManager"));
+        StatusAttachedWindow window(controller, QPointF(300, 0), nullptr, 1, 5.0);
+        ok &= Screenshots::save(&window, dir, QStringLiteral("switches"));
     }
     {
         auto* about = new AboutViewController;

@@ -3,13 +3,19 @@
 #include "shell/MyNSApplication.h"
 #include "shell/settings/SettingsStore.h"
 
+#include <QLoggingCategory>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("zelvorn"));
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvorn"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELVORN_VERSION));
+
+    // Debug lines are for developers (QT_LOGGING_RULES turns them back on).
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("zelvorn.*.debug=false"));
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -32,5 +38,9 @@ int main(int argc, char** argv)
     AppDelegate delegate(options);
     if (!delegate.applicationDidFinishLaunching())
         return 0;
-    return app.exec();
+    const int status = app.exec();
+    // Let background work that is still running hand over before the
+    // objects it reports to go away.
+    QThreadPool::globalInstance()->waitForDone(3000);
+    return status;
 }

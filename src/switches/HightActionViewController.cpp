@@ -20,7 +20,7 @@ HightActionViewController::HightActionViewController(QWidget* parent)
                                         &SwitchGrid::but_7Action, &SwitchGrid::but_8Action};
     for (int n = 1; n <= 8; ++n) {
         bind(n, buttons[n - 1], icons[n - 1], captions[n - 1]);
-        captions[n - 1]->setFont(Typefaces::light(10));
+        captions[n - 1]->setFont(Typefaces::light(9));
         connect(buttons[n - 1], &QAbstractButton::clicked, this, handlers[n - 1]);
     }
     build();

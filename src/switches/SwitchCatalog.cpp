@@ -12,7 +12,7 @@ const QList<SwitchInfo>& all()
         {SwitchKind::KeepAwake, 5, QStringLiteral("keep-awake"), QStringLiteral("保持唤醒"), true, true, 0, 0},
         {SwitchKind::DoNotDisturb, 6, QStringLiteral("do-not-disturb"), QStringLiteral("勿扰模式"), true, true, 1013, 0},
         {SwitchKind::NightShift, 7, QStringLiteral("night-shift"), QStringLiteral("夜览"), true, true, 1013, 1014},
-        {SwitchKind::DockAutohide, 8, QStringLiteral("dock-autohide"), QStringLiteral("自动隐藏程序坞"), true, true, 0, 0},
+        {SwitchKind::DockAutohide, 8, QStringLiteral("dock-autohide"), QStringLiteral("隐藏程序坞"), true, true, 0, 0},
         {SwitchKind::AirPods, 9, QStringLiteral("airpods"), QStringLiteral("AirPods"), true, false, 0, 0},
         {SwitchKind::Bluetooth, 10, QStringLiteral("bluetooth"), QStringLiteral("蓝牙"), true, false, 0, 0},
     };

@@ -115,7 +115,7 @@ TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)
     const std::pair<QStringList, QString> cases[] = {
         {{QStringLiteral("switch"), QStringLiteral("warp-drive")}, QStringLiteral("unknown switch \"warp-drive\"")},
         {{QStringLiteral("switch"), QStringLiteral("dark-mode"), QStringLiteral("sideways")}, QStringLiteral("unknown action \"sideways\"")},
-        {{QStringLiteral("switch"), QStringLiteral("dock-autohide"), QStringLiteral("on")}, QStringLiteral("dock-autohide (自动隐藏程序坞) is not available")},
+        {{QStringLiteral("switch"), QStringLiteral("dock-autohide"), QStringLiteral("on")}, QStringLiteral("dock-autohide (隐藏程序坞) is not available")},
         {{QStringLiteral("switch"), QStringLiteral("bluetooth")}, QStringLiteral("没有运行")},
         {{QStringLiteral("switch")}, QStringLiteral("usage: zelvorn switch NAME")},
         {{QStringLiteral("switches"), QStringLiteral("--yaml")}, QStringLiteral("usage: zelvorn switches")},

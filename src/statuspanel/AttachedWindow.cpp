@@ -18,6 +18,7 @@ AttachedWindow::AttachedWindow(QWidget* view, const QPointF& point, QWidget* win
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
     setWindowOpacity(look_.windowAlpha);
+    setWindowBackgroundBlurRadius(look_.backgroundBlurRadius);
     if (view_) {
         view_->setParent(this);
         view_->move(look_.viewMargin, look_.viewMargin);
@@ -28,6 +29,19 @@ AttachedWindow::AttachedWindow(QWidget* view, const QPointF& point, QWidget* win
 }
 
 AttachedWindow::~AttachedWindow() = default;
+
+AttachedWindow::Look AttachedWindow::lightLook(qint32 version)
+{
+    Look look;
+    look.borderWidth = 0;
+    look.viewMargin = 1;
+    look.arrowBaseWidth = 15;
+    look.arrowHeight = 10;
+    look.cornerRadius = 8;
+    look.movableByBackground = true;
+    look.backgroundBlurRadius = version >= 1010 ? 400 : 0;
+    return look;
+}
 
 void AttachedWindow::attachToPoint(const QPointF& point)
 {
@@ -103,8 +117,11 @@ void AttachedWindow::closeEvent(QCloseEvent* event)
 
 void AttachedWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Escape closes only the modal pop-ups (their own keyPressEvent).
-    QWidget::keyPressEvent(event);
+    // Escape closes a modal dialog, as its close button would, and nothing else.
+    if (isModal())
+        QDialog::keyPressEvent(event);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void AttachedWindow::mousePressEvent(QMouseEvent* event)

@@ -28,7 +28,15 @@ public:
         bool movableByBackground = false;
         // Which event asks the delegate isHiddenWindow.
         bool hideOnResignKey = true;
+        int backgroundBlurRadius = 0;
     };
+
+    // What the main window host and the dialogs share: a margin of 1,
+    // radius 8, movable, a little more opaque on systems before 10.9 and
+    // blurred behind from 10.10.
+    static Look lightLook(qint32 version);
+    // The background's and border's alpha on that system.
+    static float lightAlpha(qint32 version) { return version >= 1009 ? 0.9f : 0.98f; }
 
     ~AttachedWindow() override;
 

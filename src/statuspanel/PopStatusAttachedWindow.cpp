@@ -3,30 +3,20 @@
 #include "shell/format/Format.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 
 PopStatusAttachedWindow::PopStatusAttachedWindow(QWidget* view, const QPointF& point, QWidget* window, int side, qreal distance)
     : AttachedWindow(view, point, window, side, distance, popLook(PublicUtilities::getSystemVersion()), Qt::Dialog)
 {
     setModal(true);
-    if (PublicUtilities::getSystemVersion() >= 1010)
-        setWindowBackgroundBlurRadius(400);
 }
 
 AttachedWindow::Look PopStatusAttachedWindow::popLook(qint32 version)
 {
-    const float a = version >= 1009 ? 0.9f : 0.98f;
-    Look look;
+    Look look = lightLook(version);
     look.windowAlpha = 1.0;
-    look.backgroundColor = getColor(255, 255, 255, a);
+    look.backgroundColor = getColor(255, 255, 255, lightAlpha(version));
     look.borderColor = getColor(0, 0, 0, 0.3f);
-    look.borderWidth = 0;
-    look.viewMargin = 1;
-    look.arrowBaseWidth = 15;
-    look.arrowHeight = 10;
-    look.cornerRadius = 8;
-    look.movableByBackground = true;
     look.hideOnResignKey = true;
     return look;
 }
@@ -38,10 +28,4 @@ void PopStatusAttachedWindow::centerOnScreen()
         return;
     const QRect available = screen->availableGeometry();
     move(available.center() - QPoint(width() / 2, height() / 2));
-}
-
-void PopStatusAttachedWindow::keyPressEvent(QKeyEvent* event)
-{
-    // Escape closes a dialog like its close button does.
-    QDialog::keyPressEvent(event);
 }

@@ -12,7 +12,4 @@ public:
 
     // Centres the window on the screen it is on (the primary one by default).
     void centerOnScreen();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };

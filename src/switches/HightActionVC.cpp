@@ -11,23 +11,19 @@
 #include <QLabel>
 #include <QPointer>
 
-namespace {
-const QString kTooOld = QStringLiteral("当前系统版本不支持这个开关");
-}
-
 HightActionVC::HightActionVC(QWidget* parent)
     : SwitchGrid(SwitchPanel::Main, QStringLiteral("Active"), QStringLiteral("Disabled"), parent), ui_(new Ui::HightActionVC)
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("SwitchManager"));
-    const SwitchButton* buttons[] = {ui_->but_1, ui_->but_2, ui_->but_3, ui_->but_4, ui_->but_5,
+    SwitchButton* buttons[] = {ui_->but_1, ui_->but_2, ui_->but_3, ui_->but_4, ui_->but_5,
                                      ui_->but_6, ui_->but_7, ui_->but_8, ui_->but_9, ui_->but_10};
     ImageView* icons[] = {ui_->icon_1, ui_->icon_2, ui_->icon_3, ui_->icon_4, ui_->icon_5,
                           ui_->icon_6, ui_->icon_7, ui_->icon_8, ui_->icon_9, ui_->icon_10};
     QLabel* captions[] = {ui_->caption_1, ui_->caption_2, ui_->caption_3, ui_->caption_4, ui_->caption_5,
                           ui_->caption_6, ui_->caption_7, ui_->caption_8, ui_->caption_9, ui_->caption_10};
     for (int n = 1; n <= 10; ++n) {
-        bind(n, const_cast<SwitchButton*>(buttons[n - 1]), icons[n - 1], captions[n - 1]);
+        bind(n, buttons[n - 1], icons[n - 1], captions[n - 1]);
         captions[n - 1]->setFont(Typefaces::regular(13));
     }
     ui_->hintLabel->setFont(Typefaces::light(12));
@@ -93,7 +89,7 @@ void HightActionVC::build()
     if (!passesGate(4))
         disableSwitch(4, kTooOld);
     else if (!SwitchEngine::isAvailable(SwitchKind::ScreenSaver))
-        disableSwitch(4, QStringLiteral("此桌面环境不支持这个开关"));
+        disableSwitch(4, kUnavailable);
     if (!disturb)
         disableSwitch(6, kTooOld);
     if (!dark)

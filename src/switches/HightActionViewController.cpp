@@ -57,7 +57,7 @@ void HightActionViewController::build()
 {
     const bool night = passesGate(7);
     if (!night)
-        disableSwitch(7, QStringLiteral("当前系统版本不支持这个开关"));
+        disableSwitch(7, kTooOld);
     showState(4, false);
     showKeepAwake();
     QList<int> probes;
@@ -67,5 +67,5 @@ void HightActionViewController::build()
     probes << 1 << 8 << 3 << 6 << 2;
     probeAndShow(probes);
     if (!SwitchEngine::isAvailable(SwitchKind::ScreenSaver))
-        disableSwitch(4, QStringLiteral("此桌面环境不支持这个开关"));
+        disableSwitch(4, kUnavailable);
 }

@@ -10,9 +10,6 @@
 
 namespace {
 
-const QString kUnavailable = QStringLiteral("此桌面环境不支持这个开关");
-
-
 SwitchKind kindOf(int number)
 {
     for (const SwitchInfo& info : SwitchCatalog::all()) {

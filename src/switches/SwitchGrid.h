@@ -35,6 +35,10 @@ public:
 protected:
     SwitchGrid(SwitchPanel panel, QString onImage, QString offImage, QWidget* parent);
 
+    // Tool tips of switches that cannot be used here.
+    static inline const QString kUnavailable = QStringLiteral("此桌面环境不支持这个开关");
+    static inline const QString kTooOld = QStringLiteral("当前系统版本不支持这个开关");
+
     // The icon of a switch in a state.
     virtual QString iconFor(int number, bool on) const = 0;
 

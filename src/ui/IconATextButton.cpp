@@ -21,9 +21,3 @@ QColor IconATextButton::captionColorFor(State state) const
 {
     return state == State::Disabled ? QColor(Qt::gray) : QColor(Qt::black);
 }
-
-void IconATextButton::afterMouseUp(QMouseEvent* event)
-{
-    if (delegate_)
-        delegate_->moushDownInButton(this, event);
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/ImageButton.h"
-#include "ui/ImageButtonDelegate.h"
 
 // Image button with an icon at its left and a black, left-aligned caption
 // in the light typeface.
@@ -11,12 +10,9 @@ public:
     explicit IconATextButton(QWidget* parent = nullptr);
 
     void setTextWithName(const QString& name, const QRectF& frame);
-    void setDelegate(ImageButtonDelegate* delegate) { delegate_ = delegate; }
+    // Told moushDownInButton after every tracked click.
+    using ImageButton::setDelegate;
 
 protected:
     QColor captionColorFor(State state) const override;
-    void afterMouseUp(QMouseEvent* event) override;
-
-private:
-    ImageButtonDelegate* delegate_ = nullptr;
 };

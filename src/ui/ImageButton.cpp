@@ -154,7 +154,8 @@ void ImageButton::mouseReleaseEvent(QMouseEvent* event)
         return;
     isTracking_ = false;
     refresh();
-    afterMouseUp(event);
+    if (delegate_)
+        delegate_->moushDownInButton(this, event);
 }
 
 void ImageButton::changeEvent(QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Bundle.h"
+#include "ui/ImageButtonDelegate.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -42,7 +43,8 @@ protected:
     virtual QColor captionColorFor(State state) const = 0;
     // Where the image goes once the four images are loaded.
     virtual QRectF imageRectAfterLoading() const;
-    virtual void afterMouseUp(QMouseEvent*) {}
+    // Only the buttons that tell a delegate publish this.
+    void setDelegate(ImageButtonDelegate* delegate) { delegate_ = delegate; }
 
     QLabel* ensureTextField();
     void setDstRect(const QRectF& rect) { dstRect_ = rect; }
@@ -67,4 +69,5 @@ private:
     bool isFocus_ = false;
     bool isDisabled_ = true;
     QRectF dstRect_;
+    ImageButtonDelegate* delegate_ = nullptr;
 };

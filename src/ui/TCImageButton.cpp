@@ -18,9 +18,3 @@ QColor TCImageButton::captionColorFor(State state) const
 {
     return state == State::Disabled ? QColor(Qt::gray) : QColor(Qt::white);
 }
-
-void TCImageButton::afterMouseUp(QMouseEvent* event)
-{
-    if (delegate_)
-        delegate_->moushDownInButton(this, event);
-}

@@ -6,6 +6,7 @@
 #include "shell/AboutViewController.h"
 #include "shell/MainViewController.h"
 #include "shell/update/QBCheckUpdateViewController.h"
+#include "statuspanel/CustomSlider.h"
 #include "statuspanel/MStatusAttachedWindow.h"
 #include "statuspanel/PopStatusAttachedWindow.h"
 #include "statuspanel/StatusAttachedWindow.h"
@@ -109,6 +110,16 @@ int main(int argc, char** argv)
         auto* view = new StatusView;
         MStatusAttachedWindow window(view, QPointF(200, 0), nullptr, 1, 5.0);
         ok &= Screenshots::save(&window, dir, QStringLiteral("status-panel"));
+        // The slider pop-ups; without a sound server or a backlight here the
+        // devices read as 0, so the sliders are set for the picture.
+        view->sonderButtonAction();
+        view->sonderVC()->mySoundSlider()->setValue(0.6);
+        ok &= Screenshots::save(&window, dir, QStringLiteral("status-panel-volume"));
+        view->mouseExitForPopVC();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view->lightButtonAction();
+        view->lightVC()->mySoundSlider()->setValue(0.8);
+        ok &= Screenshots::save(&window, dir, QStringLiteral("status-panel-brightness"));
     }
     {
         auto* controller = new MainViewController;

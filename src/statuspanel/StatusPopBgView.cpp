@@ -12,4 +12,7 @@ void StatusPopBgView::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15, 15);
     painter.fillPath(path, getColor(60, 62, 66, 1));
+    // A hairline keeps the pop-up apart from the panel of nearly the same grey.
+    painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    painter.drawPath(path);
 }

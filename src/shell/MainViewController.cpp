@@ -11,6 +11,7 @@
 #include "shell/format/Format.h"
 #include "shell/settings/Typefaces.h"
 #include "statuspanel/StatusAttachedWindow.h"
+#include "taskmanager/TaskManagerViewController.h"
 #include "ui_MainViewController.h"
 
 #include <QMenu>
@@ -164,8 +165,8 @@ void MainViewController::buildTools()
         connect(button, &QPushButton::clicked, this, [this, button] { selectTypeButtonAction(button); });
     }
     for (const QString& id : toolIds()) {
-        // Tools still to come are empty pages.
-        auto* page = new QWidget;
+        // The task manager has its view; tools still to come are empty pages.
+        QWidget* page = id == QLatin1String("TaskManager") ? new TaskManagerViewController : new QWidget;
         page->setObjectName(id);
         tools_.insert(id, page);
         ui_->tab->addWidget(page);

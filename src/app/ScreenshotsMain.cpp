@@ -11,15 +11,24 @@
 #include "statuspanel/PopStatusAttachedWindow.h"
 #include "statuspanel/StatusAttachedWindow.h"
 #include "statuspanel/StatusView.h"
+#include "taskmanager/TaskManager.h"
+#include "taskmanager/TaskManagerViewController.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
+#include <QTableView>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 
@@ -44,6 +53,114 @@ void useDemoDesktop(const QString& home)
     for (const QStringList& setting : settings)
         QProcess::execute(QStringLiteral("gsettings"), QStringList{QStringLiteral("set")} + setting);
     SettingsStore::setValue(QStringLiteral("openNight"), true, PropertyList::WriteMode::InPlace);
+}
+
+// A few applications for the task manager to list: copies of sleep, each
+// started by an entry of its own in our private data folder, so the shot
+// never shows (or depends on) what runs on this machine. The processes are
+// ours and end with this object.
+class DemoApplications {
+public:
+    explicit DemoApplications(const QString& root)
+    {
+        const struct {
+            const char* id;
+            const char* name;
+            const char* themeIcon;
+            const char* glyph;
+        } apps[] = {
+            {"browser", "网页浏览器", "web-browser", "ic_open"},
+            {"editor", "文本编辑器", "accessories-text-editor", "ic_docs"},
+            {"terminal", "终端", "utilities-terminal", "ic_terminal"},
+            {"files", "文件", "system-file-manager", "ic_disk_but"},
+            {"music", "音乐播放器", "multimedia-player", "ic_volume"},
+            {"calculator", "计算器", "accessories-calculator", "ic_apps"},
+        };
+        const QDir dir(root);
+        dir.mkpath(QStringLiteral("applications"));
+        dir.mkpath(QStringLiteral("programs"));
+        for (const auto& app : apps) {
+            const QString id = QLatin1String(app.id);
+            const QString program = dir.filePath(QStringLiteral("programs/demo-") + id);
+            QFile::copy(QStringLiteral("/bin/sleep"), program);
+            QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            // The desktop's own artwork where it is installed, else one of ours.
+            QString icon = QStringLiteral("/usr/share/icons/Adwaita/48x48/legacy/%1.png").arg(QLatin1String(app.themeIcon));
+            if (!QFile::exists(icon)) {
+                icon = dir.filePath(id + QStringLiteral(".svg"));
+                QFile::copy(QStringLiteral(":/images/%1.svg").arg(QLatin1String(app.glyph)), icon);
+            }
+            QFile entry(dir.filePath(QStringLiteral("applications/demo-%1.desktop").arg(id)));
+            if (entry.open(QIODevice::WriteOnly)) {
+                entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nIcon=%3\n")
+                                .arg(QString::fromUtf8(app.name), program, icon)
+                                .toUtf8());
+            }
+            auto process = std::make_unique<QProcess>();
+            process->start(program, {QStringLiteral("300")});
+            if (process->waitForStarted(5000))
+                processes_.push_back(std::move(process));
+        }
+    }
+
+    ~DemoApplications()
+    {
+        for (const auto& process : processes_) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+// Lets the views' background work arrive: the list, then a few figure ticks.
+void settle(int ms)
+{
+    // Wait rather than spin: a busy loop of ours would show in the CPU figure.
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The page as the main window shows it: on white at 0.9, rounded 8.
+class PageBackdrop : public QWidget {
+public:
+    explicit PageBackdrop(QWidget* page)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        page->setParent(this);
+        page->move(0, 0);
+        setFixedSize(page->size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 8, 8);
+        painter.fillPath(path, QColor(255, 255, 255, 230));
+    }
+};
+
+// The task manager with two applications ticked and one highlighted.
+bool saveTaskManager(const QString& dir)
+{
+    auto* view = new TaskManagerViewController;
+    auto* page = new PageBackdrop(view);
+    StatusAttachedWindow window(page, QPointF(300, 0), nullptr, 1, 5.0);
+    window.show();
+    settle(2500);
+    TaskManager* manager = view->taskManager();
+    if (manager->allApplications().size() >= 4) {
+        manager->changeCloseButtonState(1);
+        manager->changeCloseButtonState(3);
+        view->listTableView()->selectRow(3);
+    }
+    return Screenshots::save(&window, dir, QStringLiteral("task-manager"));
 }
 
 // The update dialog in each of its outcomes.
@@ -96,9 +213,13 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    // Only our demo applications are installed.
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("data")).toUtf8());
     Platform::reload();
     SettingsStore::seedFromBundle();
     useDemoDesktop(home.path());
+    DemoApplications demo(home.filePath(QStringLiteral("data")));
 
     bool ok = true;
     {
@@ -125,8 +246,11 @@ int main(int argc, char** argv)
         auto* controller = new MainViewController;
         controller->changeTabWithidStr(QStringLiteral("TaskManager"));
         StatusAttachedWindow window(controller, QPointF(300, 0), nullptr, 1, 5.0);
+        window.show();
+        settle(2500);
         ok &= Screenshots::save(&window, dir, QStringLiteral("main-window"));
     }
+    ok &= saveTaskManager(dir);
     {
         auto* controller = new MainViewController;
         controller->changeTabWithidStr(QStringLiteral("SwitchManager"));

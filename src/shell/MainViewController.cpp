@@ -13,6 +13,7 @@
 #include "statuspanel/StatusAttachedWindow.h"
 #include "statuspanel/Volume.h"
 #include "switches/HightActionVC.h"
+#include "taskmanager/TaskManagerViewController.h"
 #include "ui_MainViewController.h"
 
 #include <QMenu>
@@ -177,12 +178,12 @@ void MainViewController::buildTools()
     }
     for (const QString& id : toolIds()) {
         QWidget* page = nullptr;
-        if (id == QLatin1String("SwitchManager")) {
+        if (id == QLatin1String("TaskManager"))
+            page = new TaskManagerViewController;
+        else if (id == QLatin1String("SwitchManager"))
             page = new HightActionVC;
-        } else {
-            // Tools still to come are empty pages.
-            page = new QWidget;
-        }
+        else
+            page = new QWidget; // tools still to come are empty pages
         page->setObjectName(id);
         tools_.insert(id, page);
         ui_->tab->addWidget(page);

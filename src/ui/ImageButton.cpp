@@ -86,6 +86,9 @@ QLabel* ImageButton::ensureTextField()
 {
     if (!textField_) {
         textField_ = new QLabel(this);
+        // Inside a button a label would draw in ButtonText; refresh() sets
+        // the caption colour as WindowText.
+        textField_->setForegroundRole(QPalette::WindowText);
         textField_->setAttribute(Qt::WA_TransparentForMouseEvents);
         textField_->show();
     }

@@ -6,6 +6,7 @@
 #include "shell/format/Format.h"
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
+#include "taskmanager/TaskManagerViewController.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ TEST(MainWindowTest, ToolsAreBuiltInOrderAndOnePaintedSelected)
     controller.setDelegate(&delegate);
     for (const QString& id : MainViewController::toolIds())
         EXPECT_NE(controller.toolController(id), nullptr) << id.toStdString();
+    EXPECT_NE(qobject_cast<TaskManagerViewController*>(controller.toolController(QStringLiteral("TaskManager"))), nullptr);
 
     controller.selectTypeButtonAction(controller.toolButton(QStringLiteral("Cleanup")));
     EXPECT_EQ(controller.currentToolId(), QStringLiteral("Cleanup"));

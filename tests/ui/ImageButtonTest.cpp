@@ -75,6 +75,8 @@ TEST(TextImageButtonTest, CaptionColourFollowsTheImageNames)
         EXPECT_EQ(button->currentImageName(), QLatin1String(c.image)) << what;
         EXPECT_EQ(button->captionColor(), c.caption) << what;
         EXPECT_EQ(button->textField()->palette().color(QPalette::WindowText), c.caption) << what;
+        // The role the label really draws its text with.
+        EXPECT_EQ(button->textField()->palette().color(button->textField()->foregroundRole()), c.caption) << what;
     }
 }
 

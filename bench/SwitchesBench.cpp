@@ -1,11 +1,14 @@
 // The status panel's probe set, in the order its grid is built: desktop
-// icons, Dock, hidden files, do not disturb, dark appearance, night shift.
-// Linux profile, gsettings on a key file in a temporary home.
+// icons, Dock, hidden files, do not disturb, dark appearance, night shift;
+// and both grids built whole, probes and widgets. Linux profile, gsettings
+// on a key file in a temporary home.
 #include "platform/Platform.h"
 #include "shell/settings/SettingsStore.h"
+#include "switches/HightActionVC.h"
+#include "switches/HightActionViewController.h"
 #include "switches/SwitchEngine.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -95,11 +98,40 @@ void StatusPanelProbesInTurn(benchmark::State& state)
 }
 BENCHMARK(StatusPanelProbesInTurn)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// Each opening of the tray panel builds its grid anew.
+void StatusPanelGrid(benchmark::State& state)
+{
+    QTemporaryDir home;
+    if (!prepareDesktop(home)) {
+        state.SkipWithError("could not prepare the desktop settings");
+        return;
+    }
+    for (auto _ : state) {
+        HightActionViewController grid;
+        benchmark::DoNotOptimize(grid.showsOn(1));
+    }
+}
+BENCHMARK(StatusPanelGrid)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void MainWindowGrid(benchmark::State& state)
+{
+    QTemporaryDir home;
+    if (!prepareDesktop(home)) {
+        state.SkipWithError("could not prepare the desktop settings");
+        return;
+    }
+    for (auto _ : state) {
+        HightActionVC grid;
+        benchmark::DoNotOptimize(grid.showsOn(1));
+    }
+}
+BENCHMARK(MainWindowGrid)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -17,10 +17,10 @@ const QList<Command>& commands()
          volumeCommand},
         {QStringLiteral("brightness"), QStringLiteral("brightness [get | set B]"), QStringLiteral("Display brightness, B from 0 to 1"),
          brightnessCommand},
-        {QStringLiteral("switches"), QStringLiteral("switches [--json]"), QStringLiteral("List every switch with its state."), runSwitches},
-        {QStringLiteral("switch"), QStringLiteral("switch NAME [on|off|toggle]"), QStringLiteral("Show or change one switch."), runSwitch},
+        {QStringLiteral("switches"), QStringLiteral("switches [--json]"), QStringLiteral("Every switch with its state"), runSwitches},
+        {QStringLiteral("switch"), QStringLiteral("switch NAME [on|off|toggle]"), QStringLiteral("Show or change one switch"), runSwitch},
         {QStringLiteral("keep-awake"), QStringLiteral("keep-awake [--seconds N]"),
-         QStringLiteral("Keep the display awake until interrupted or for N seconds."), runKeepAwake},
+         QStringLiteral("Keep the display awake until interrupted or for N seconds"), runKeepAwake},
     };
     return all;
 }

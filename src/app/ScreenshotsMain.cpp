@@ -19,8 +19,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProcess>
 #include <QTableView>
 #include <QThreadPool>
@@ -136,14 +134,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(path, QColor(255, 255, 255, 230));
-    }
+    void paintEvent(QPaintEvent*) override { MainViewController::paintMainBase(this); }
 };
 
 // The task manager with two applications ticked and one highlighted.

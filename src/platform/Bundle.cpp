@@ -56,6 +56,15 @@ QPixmap BundleImage::pixmap(const QSize& size, qreal devicePixelRatio) const
     return pm;
 }
 
+QPixmap BundleImage::tintedPixmap(const QSize& size, const QColor& color, qreal devicePixelRatio) const
+{
+    QPixmap pm = pixmap(size, devicePixelRatio);
+    QPainter p(&pm);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(QRect(QPoint(), size), color);
+    return pm;
+}
+
 QIcon BundleImage::icon() const
 {
     return renderer_ ? QIcon(new SvgIconEngine(renderer_)) : QIcon();

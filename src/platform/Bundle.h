@@ -26,6 +26,8 @@ public:
     QSizeF size() const;
     void paint(QPainter& painter, const QRectF& target) const;
     QPixmap pixmap(const QSize& size, qreal devicePixelRatio = 1.0) const;
+    // The artwork as a template: every drawn pixel in one colour.
+    QPixmap tintedPixmap(const QSize& size, const QColor& color, qreal devicePixelRatio = 1.0) const;
     QIcon icon() const;
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/Workspace.h"
 #include "shell/Logging.h"
 #include "shell/format/Format.h"
+#include "shell/runner/Runner.h"
 #include "shell/settings/Typefaces.h"
 #include "statuspanel/StatusAttachedWindow.h"
 #include "statuspanel/Volume.h"
@@ -25,12 +26,6 @@ namespace {
 
 // The user preference that records the first launch.
 const QString kFirstLaunchKey = QStringLiteral("FirstLaunchRecorded");
-
-void logFailure(const ScriptResult& result)
-{
-    if (!result.ok)
-        qCWarning(lcShell).noquote() << QStringLiteral("%1").arg(result.error);
-}
 
 QPixmap circularPicture(const QString& path, int side, qreal dpr)
 {
@@ -55,19 +50,6 @@ QPixmap circularPicture(const QString& path, int side, qreal dpr)
     painter.drawPath(circle);
     return pixmap;
 }
-
-// The background every main window draws: white at 0.9, rounded 8.
-class MainBaseBackground {
-public:
-    static void paint(QWidget* widget)
-    {
-        QPainter painter(widget);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(widget->rect()), 8, 8);
-        painter.fillPath(path, QColor(255, 255, 255, 230));
-    }
-};
 
 } // namespace
 
@@ -153,9 +135,18 @@ void MainViewController::awakeFromNib()
     mouseExitForPopVC();
 }
 
+void MainViewController::paintMainBase(QWidget* widget)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(widget->rect()), 8, 8);
+    painter.fillPath(path, QColor(255, 255, 255, 230));
+}
+
 void MainViewController::paintEvent(QPaintEvent*)
 {
-    MainBaseBackground::paint(this);
+    paintMainBase(this);
 }
 
 void MainViewController::setUpUser()
@@ -265,17 +256,17 @@ void MainViewController::openChangeDesktopBg()
 
 void MainViewController::shutdonwButtonAction()
 {
-    logFailure(Platform::current().power().shutDown());
+    logScriptFailure(Platform::current().power().shutDown());
 }
 
 void MainViewController::sleepButtonAction()
 {
-    logFailure(Platform::current().power().sleep());
+    logScriptFailure(Platform::current().power().sleep());
 }
 
 void MainViewController::restartButtonAction()
 {
-    logFailure(Platform::current().power().restart());
+    logScriptFailure(Platform::current().power().restart());
 }
 
 QMenu* MainViewController::powerMenu()

@@ -37,6 +37,8 @@ class MainViewController : public QWidget, public TabBarViewDelegate, public Son
 public:
     // The tool ids in the order their tabs are added.
     static const QStringList& toolIds();
+    // The background every main window draws: white at 0.9, rounded 8.
+    static void paintMainBase(QWidget* widget);
 
     explicit MainViewController(QWidget* parent = nullptr);
     ~MainViewController() override;

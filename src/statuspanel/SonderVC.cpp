@@ -5,7 +5,6 @@
 #include "statuspanel/CustomSlider.h"
 #include "statuspanel/Volume.h"
 
-#include <QPainter>
 #include <QToolButton>
 
 SonderVC::SonderVC(QWidget* parent) : PopBaseView(parent)
@@ -28,13 +27,8 @@ void SonderVC::showSpeaker(const QString& image)
 {
     speakerImage_ = image;
     // Drawn in the pop-up's text colour, so it reads on its background.
-    const qreal dpr = devicePixelRatioF();
-    QPixmap glyph = Platform::current().bundle().imageNamed(image).pixmap(closeSoundButton_->iconSize(), dpr);
-    QPainter painter(&glyph);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(glyph.rect(), palette().color(QPalette::WindowText));
-    painter.end();
-    closeSoundButton_->setIcon(QIcon(glyph));
+    const BundleImage glyph = Platform::current().bundle().imageNamed(image);
+    closeSoundButton_->setIcon(QIcon(glyph.tintedPixmap(closeSoundButton_->iconSize(), palette().color(QPalette::WindowText), devicePixelRatioF())));
 }
 
 void SonderVC::changeSondValue()

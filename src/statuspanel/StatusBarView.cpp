@@ -7,7 +7,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
@@ -19,12 +18,7 @@ QIcon trayIcon()
     const BundleImage glyph = Platform::current().bundle().imageNamed(QStringLiteral("titleLogo"));
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap = glyph.pixmap(QSize(size, size));
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), QColor(0xF2, 0xF3, 0xF5));
-        painter.end();
-        icon.addPixmap(pixmap);
+        icon.addPixmap(glyph.tintedPixmap(QSize(size, size), QColor(0xF2, 0xF3, 0xF5)));
     }
     return icon;
 }

@@ -16,12 +16,6 @@
 
 namespace {
 
-void logFailure(const ScriptResult& result)
-{
-    if (!result.ok)
-        qCWarning(lcStatusPanel).noquote() << QStringLiteral("%1").arg(result.error);
-}
-
 // The status panel's glyphs are drawn light, for its dark background.
 constexpr int kActionIcon = 22;
 
@@ -92,17 +86,17 @@ void StatusView::openSetButtonAction()
 
 void StatusView::sleepButtonAction()
 {
-    logFailure(Platform::current().power().sleep());
+    logScriptFailure(Platform::current().power().sleep());
 }
 
 void StatusView::restartButtonAction()
 {
-    logFailure(Platform::current().power().restart());
+    logScriptFailure(Platform::current().power().restart());
 }
 
 void StatusView::shutdownButtonAction()
 {
-    logFailure(Platform::current().power().shutDown());
+    logScriptFailure(Platform::current().power().shutDown());
 }
 
 void StatusView::exitAppButtonAction()

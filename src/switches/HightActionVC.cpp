@@ -128,12 +128,7 @@ void HightActionVC::but_10Action()
     // Stays disabled until the controller reports its new power state.
     button(10)->setEnabled(false);
     // A change blocks for a second while the controller settles: not here.
-    Dispatch::global([] {
-        if (MTBluetooth::isPower())
-            MTBluetooth::closeBluetooth();
-        else
-            MTBluetooth::openBluetooth();
-    });
+    Dispatch::global(MTBluetooth::togglePower);
 }
 
 void HightActionVC::but_9Action()
@@ -159,12 +154,8 @@ void HightActionVC::but_9Action()
     button(9)->setEnabled(false);
     QPointer<HightActionVC> self(this);
     Dispatch::global([self, powerFirst] {
-        if (powerFirst) {
-            if (MTBluetooth::isPower())
-                MTBluetooth::closeBluetooth();
-            else
-                MTBluetooth::openBluetooth();
-        }
+        if (powerFirst)
+            MTBluetooth::togglePower();
         const bool connected = AirPodsConnector::connectAirPods();
         Dispatch::main(
             [self, connected] {

@@ -29,6 +29,14 @@ void MTBluetooth::openBluetooth()
     BTSetPowerState(1);
 }
 
+void MTBluetooth::togglePower()
+{
+    if (isPower())
+        closeBluetooth();
+    else
+        openBluetooth();
+}
+
 void MTBluetooth::closeBluetooth()
 {
     BTSetPowerState(0);

@@ -11,6 +11,8 @@ public:
     static bool isPower();
     static void openBluetooth();
     static void closeBluetooth();
+    // Switches the power over from its real state (blocks like the above).
+    static void togglePower();
     // Why Bluetooth cannot be used, for the tool tip of the disabled
     // Bluetooth and AirPods buttons; null when it can.
     static QString unavailableReason();

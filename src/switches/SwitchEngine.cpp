@@ -110,10 +110,7 @@ void SwitchEngine::toggle(SwitchKind kind)
             reportMissing("Dock");
         return;
     case SwitchKind::Bluetooth:
-        if (MTBluetooth::isPower())
-            MTBluetooth::closeBluetooth();
-        else
-            MTBluetooth::openBluetooth();
+        MTBluetooth::togglePower();
         return;
     case SwitchKind::KeepAwake:
     case SwitchKind::AirPods:

@@ -1,11 +1,11 @@
 #include "cli/Cli.h"
 #include "shell/AppDelegate.h"
+#include "shell/Dispatch.h"
 #include "shell/MyNSApplication.h"
 #include "shell/settings/SettingsStore.h"
 
 #include <QLoggingCategory>
 #include <QSystemTrayIcon>
-#include <QThreadPool>
 
 int main(int argc, char** argv)
 {
@@ -41,6 +41,6 @@ int main(int argc, char** argv)
     const int status = app.exec();
     // Let background work that is still running hand over before the
     // objects it reports to go away.
-    QThreadPool::globalInstance()->waitForDone(3000);
+    Dispatch::waitForBackgroundWork(3000);
     return status;
 }

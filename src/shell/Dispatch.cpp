@@ -1,10 +1,15 @@
 #include "shell/Dispatch.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace Dispatch {
 
@@ -50,6 +55,67 @@ void after(double seconds, std::function<void()> work, const QObject* context)
         return;
     }
     main([ms, target, work = std::move(work)]() mutable { QTimer::singleShot(ms, target, std::move(work)); }, target);
+}
+
+SerialQueue::SerialQueue()
+    : pool_(std::make_unique<QThreadPool>())
+{
+    pool_->setMaxThreadCount(1);
+}
+
+SerialQueue::~SerialQueue()
+{
+    pool_->waitForDone();
+}
+
+void SerialQueue::async(std::function<void()> work)
+{
+    pool_->start(std::move(work));
+}
+
+bool SerialQueue::waitForDone(int msecs)
+{
+    return pool_->waitForDone(msecs);
+}
+
+namespace {
+
+struct Queues {
+    QMutex mutex;
+    QHash<QString, SerialQueue*> byService;
+};
+
+Queues& queues()
+{
+    // Never destroyed: a worker may still reach its queue while statics go.
+    static auto* all = new Queues;
+    return *all;
+}
+
+} // namespace
+
+SerialQueue& queue(const QString& service)
+{
+    Queues& all = queues();
+    QMutexLocker lock(&all.mutex);
+    SerialQueue*& slot = all.byService[service];
+    if (!slot)
+        slot = new SerialQueue;
+    return *slot;
+}
+
+void waitForBackgroundWork(int msecs)
+{
+    QDeadlineTimer deadline(msecs);
+    QList<SerialQueue*> serials;
+    {
+        Queues& all = queues();
+        QMutexLocker lock(&all.mutex);
+        serials = all.byService.values();
+    }
+    for (SerialQueue* serial : serials)
+        serial->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())));
+    QThreadPool::globalInstance()->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())));
 }
 
 bool isMainThread()

@@ -1,8 +1,15 @@
 #pragma once
 
-#include <functional>
+#include <QObject>
+#include <QPointer>
+#include <QString>
 
-class QObject;
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+class QThreadPool;
 
 // Hand-over between the main thread and background work.
 namespace Dispatch {
@@ -17,5 +24,58 @@ void mainSync(const std::function<void()>& work);
 void after(double seconds, std::function<void()> work, const QObject* context = nullptr);
 
 bool isMainThread();
+
+// Work of one service runs on that service's queue, one item at a time in
+// the order queued, so two quick clicks on one switch apply in order.
+class SerialQueue {
+public:
+    SerialQueue();
+    ~SerialQueue();
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    void async(std::function<void()> work);
+    // Waits for queued work; false when it did not end within the time.
+    bool waitForDone(int msecs = -1);
+
+private:
+    std::unique_ptr<QThreadPool> pool_;
+};
+
+// The process-wide queue of a service ("switches", "audio", "disk"...),
+// made on first use and kept for the life of the process.
+SerialQueue& queue(const QString& service);
+
+// Waits for the shared pool and every service queue, at quit.
+void waitForBackgroundWork(int msecs);
+
+// Runs work on the service's queue and hands its value to done on the main
+// thread, unless context is gone by then. Call from the main thread.
+template <class Work, class Done>
+void onResult(SerialQueue& serial, const QObject* context, Work work, Done done)
+{
+    QPointer<const QObject> guard(context);
+    serial.async([guard, work = std::move(work), done = std::move(done)]() mutable {
+        auto value = std::make_shared<std::invoke_result_t<Work&>>(work());
+        main([guard, value, done = std::move(done)]() mutable {
+            if (guard)
+                done(std::move(*value));
+        });
+    });
+}
+
+// The same for work that answers nothing: done runs after it, guarded.
+template <class Work, class Done>
+void afterWork(SerialQueue& serial, const QObject* context, Work work, Done done)
+{
+    QPointer<const QObject> guard(context);
+    serial.async([guard, work = std::move(work), done = std::move(done)]() mutable {
+        work();
+        main([guard, done = std::move(done)]() mutable {
+            if (guard)
+                done();
+        });
+    });
+}
 
 } // namespace Dispatch

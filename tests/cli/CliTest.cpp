@@ -1,6 +1,7 @@
 #include "support/DBusMock.h"
 #include "support/FakeSystem.h"
 #include "support/PulseServer.h"
+#include "support/RunZelvorn.h"
 #include "support/Sandbox.h"
 
 #include <QJsonArray>
@@ -12,20 +13,9 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// The zelvorn program in the sandbox's environment.
-Outcome zelvorn(const QStringList& arguments)
+ZelvornRun zelvorn(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZELVORN_EXECUTABLE), arguments);
-    process.waitForFinished(30'000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return runZelvorn(arguments);
 }
 
 TEST(CliStatsTest, JsonFromFakeTrees)
@@ -37,10 +27,10 @@ TEST(CliStatsTest, JsonFromFakeTrees)
     FakeSystem::addHwmon(sandbox, QStringLiteral("acpitz"), {{{}, 30000}});
     FakeSystem::addHwmon(sandbox, QStringLiteral("k10temp"), {{QStringLiteral("Tctl"), 47500}, {QStringLiteral("Tdie"), 40000}});
 
-    const Outcome run = zelvorn({QStringLiteral("stats"), QStringLiteral("--json")});
+    const ZelvornRun run = zelvorn({QStringLiteral("stats"), QStringLiteral("--json")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     QJsonParseError error;
-    const QJsonObject stats = QJsonDocument::fromJson(run.out, &error).object();
+    const QJsonObject stats = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
     EXPECT_EQ(stats[QStringLiteral("cpu")][QStringLiteral("text")], QStringLiteral("0.0%"));
     EXPECT_EQ(stats[QStringLiteral("memory")][QStringLiteral("text")], QStringLiteral("75.0%"));
@@ -50,7 +40,7 @@ TEST(CliStatsTest, JsonFromFakeTrees)
     EXPECT_EQ(stats[QStringLiteral("sensors")].toArray(), QJsonArray({QStringLiteral("TA0P"), QStringLiteral("TC0D"), QStringLiteral("TC0P")}));
     EXPECT_EQ(stats[QStringLiteral("defaultSensor")], QStringLiteral("TC0P"));
 
-    const Outcome text = zelvorn({QStringLiteral("stats")});
+    const ZelvornRun text = zelvorn({QStringLiteral("stats")});
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.out, "CPU: 0.0%\nMemory: 75.0%\nTemperature: 47.5°C (TC0P)\nSensors: TA0P TC0D TC0P\nDefault sensor: TC0P\n");
 }
@@ -60,9 +50,9 @@ TEST(CliStatsTest, MissingServicesFailClearlyAndKeepStandardOutputClean)
     Sandbox sandbox(QStringLiteral("macos"));
     sandbox.useStandins({QStringLiteral("/usr/sbin/sysctl"), QStringLiteral("/usr/bin/vm_stat")});
     sandbox.answerAnything(QStringLiteral("vm_stat"), {}, 1);
-    const Outcome run = zelvorn({QStringLiteral("stats"), QStringLiteral("--json")});
+    const ZelvornRun run = zelvorn({QStringLiteral("stats"), QStringLiteral("--json")});
     EXPECT_EQ(run.status, 1);
-    const QJsonObject stats = QJsonDocument::fromJson(run.out).object();
+    const QJsonObject stats = QJsonDocument::fromJson(run.out.toUtf8()).object();
     ASSERT_FALSE(stats.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(stats[QStringLiteral("cpu")].isNull());
     EXPECT_TRUE(stats[QStringLiteral("memory")].isNull());
@@ -88,7 +78,7 @@ TEST(CliAppsTest, RunningNeedsAList)
     };
     for (const auto& c : cases) {
         Sandbox sandbox(QString::fromLatin1(c.profile));
-        const Outcome run = zelvorn(c.arguments);
+        const ZelvornRun run = zelvorn(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
     }
@@ -96,9 +86,9 @@ TEST(CliAppsTest, RunningNeedsAList)
     // Nothing installed in the sandbox: an empty list, not an error.
     Sandbox sandbox;
     sandbox.setEnv("XDG_DATA_DIRS", sandbox.path(QStringLiteral("none")));
-    const Outcome run = zelvorn({QStringLiteral("apps"), QStringLiteral("--running"), QStringLiteral("--json")});
+    const ZelvornRun run = zelvorn({QStringLiteral("apps"), QStringLiteral("--running"), QStringLiteral("--json")});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(QJsonDocument::fromJson(run.out).array(), QJsonArray());
+    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()).array(), QJsonArray());
 }
 
 TEST(CliVolumeTest, GetSetAndMuteOnAPrivateServer)
@@ -108,20 +98,20 @@ TEST(CliVolumeTest, GetSetAndMuteOnAPrivateServer)
     ASSERT_TRUE(pulse.isRunning());
     EXPECT_EQ(zelvorn({QStringLiteral("volume"), QStringLiteral("set"), QStringLiteral("0.25")}).status, 0);
     EXPECT_EQ(pulse.rawVolume(), 16384);
-    const Outcome get = zelvorn({QStringLiteral("volume")});
+    const ZelvornRun get = zelvorn({QStringLiteral("volume")});
     EXPECT_EQ(get.status, 0);
     EXPECT_EQ(get.out, "0.250\n");
     EXPECT_EQ(zelvorn({QStringLiteral("volume"), QStringLiteral("mute")}).status, 0);
     EXPECT_TRUE(pulse.muted());
     EXPECT_EQ(pulse.rawVolume(), 16384);
 
-    const Outcome bad = zelvorn({QStringLiteral("volume"), QStringLiteral("set"), QStringLiteral("1.5")});
+    const ZelvornRun bad = zelvorn({QStringLiteral("volume"), QStringLiteral("set"), QStringLiteral("1.5")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.err.contains("from 0 to 1"));
     EXPECT_EQ(pulse.rawVolume(), 16384);
 
     pulse.stop();
-    const Outcome gone = zelvorn({QStringLiteral("volume"), QStringLiteral("get")});
+    const ZelvornRun gone = zelvorn({QStringLiteral("volume"), QStringLiteral("get")});
     EXPECT_EQ(gone.status, 1);
     EXPECT_TRUE(gone.err.contains("no default output device")) << gone.err.toStdString();
 }
@@ -139,12 +129,12 @@ TEST(CliBrightnessTest, GetAndSet)
                      QStringLiteral("SetBrightness"), QStringLiteral("ssu"), QString(),
                      QStringLiteral("open('%1/brightness', 'w').write('%d\\n' % args[2])").arg(dir));
 
-    const Outcome get = zelvorn({QStringLiteral("brightness")});
+    const ZelvornRun get = zelvorn({QStringLiteral("brightness")});
     EXPECT_EQ(get.status, 0);
     EXPECT_EQ(get.out, "0.700\n");
     EXPECT_EQ(zelvorn({QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("0.4")}).status, 0);
     EXPECT_EQ(zelvorn({QStringLiteral("brightness"), QStringLiteral("get")}).out, "0.400\n");
-    const Outcome bad = zelvorn({QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("x")});
+    const ZelvornRun bad = zelvorn({QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("x")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.err.contains("from 0 to 1"));
 }
@@ -154,7 +144,7 @@ TEST(CliBrightnessTest, NoDisplayIsAnError)
     Sandbox sandbox;
     sandbox.setEnv("ZELVORN_SYS_ROOT", sandbox.path(QStringLiteral("sys")));
     for (const QStringList& arguments : {QStringList{QStringLiteral("brightness")}, QStringList{QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("0.5")}}) {
-        const Outcome run = zelvorn(arguments);
+        const ZelvornRun run = zelvorn(arguments);
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.err.contains("no display with a brightness control")) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());

@@ -5,6 +5,7 @@
 #include "statuspanel/StatusAttachedWindow.h"
 #include "support/DBusMock.h"
 #include "support/HttpServer.h"
+#include "support/RunZelvorn.h"
 #include "support/Sandbox.h"
 
 #include <QFileInfo>
@@ -94,13 +95,13 @@ TEST(SingleInstanceProcessTest, SecondProcessExitsZeroAndRaisesTheFirst)
     SettingsStore::setValue(QStringLiteral("IsFristTime"), QStringLiteral("1"));
     QProcess first;
     first.setProcessChannelMode(QProcess::MergedChannels);
-    first.start(QStringLiteral(ZELVORN_EXECUTABLE), {});
+    first.start(zelvornExecutable(), {});
     ASSERT_TRUE(first.waitForStarted());
     const QString socket = sandbox.runtimeDir() + QStringLiteral("/zelvorn/") + QStringLiteral(ZELVORN_APP_ID) + QStringLiteral(".instance");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 30000));
 
     QProcess second;
-    second.start(QStringLiteral(ZELVORN_EXECUTABLE), {});
+    second.start(zelvornExecutable(), {});
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);

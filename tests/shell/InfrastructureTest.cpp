@@ -149,4 +149,37 @@ TEST(DispatchTest, WorkForAGoneContextIsDropped)
     EXPECT_FALSE(ran);
 }
 
+TEST(DispatchTest, AServiceQueueKeepsOrderAndGuardsItsCallback)
+{
+    Dispatch::SerialQueue& serial = Dispatch::queue(QStringLiteral("test-order"));
+    QStringList applied;
+    QStringList answered;
+    QObject context;
+    for (const QString& click : {QStringLiteral("on"), QStringLiteral("off"), QStringLiteral("on")}) {
+        Dispatch::onResult(serial, &context,
+            [&applied, click] {
+                // The first click is the slowest; order must hold anyway.
+                if (applied.isEmpty())
+                    QThread::msleep(50);
+                applied << click;
+                return click;
+            },
+            [&answered](const QString& state) {
+                EXPECT_TRUE(Dispatch::isMainThread());
+                answered << state;
+            });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 3; }, 5000));
+    EXPECT_EQ(applied, answered);
+    EXPECT_EQ(answered, (QStringList{"on", "off", "on"}));
+
+    bool lateAnswer = false;
+    auto gone = std::make_unique<QObject>();
+    Dispatch::onResult(serial, gone.get(), [] { QThread::msleep(30); return 1; }, [&](int) { lateAnswer = true; });
+    gone.reset();
+    serial.waitForDone(2000);
+    QTest::qWait(50);
+    EXPECT_FALSE(lateAnswer);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "switches/DesktopSettings.h"
 
+#include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ bool use(Sandbox& sandbox, const QStringList& schemas)
     QDir().mkpath(dir);
     for (const QString& schema : schemas) {
         const QString file = schema + QStringLiteral(".gschema.xml");
-        if (!QFile::copy(QStringLiteral(ZELVORN_FIXTURES_DIR "/schemas/") + file, dir + QLatin1Char('/') + file))
+        if (!QFile::copy(fixturePath(QStringLiteral("schemas/") + file), dir + QLatin1Char('/') + file))
             return false;
     }
     QProcess compile;

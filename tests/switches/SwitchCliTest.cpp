@@ -1,6 +1,7 @@
 // The switch commands of the real program, in the sandbox's desktop.
 #include "shell/settings/SettingsStore.h"
 #include "support/DBusMock.h"
+#include "support/RunZelvorn.h"
 #include "support/Sandbox.h"
 #include "switches/DesktopSettings.h"
 #include "switches/SwitchCatalog.h"
@@ -19,23 +20,9 @@ namespace {
 const QString kSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString kSaverName = QStringLiteral("org.freedesktop.ScreenSaver");
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result zelvorn(const QStringList& arguments)
+ZelvornRun zelvorn(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZELVORN_EXECUTABLE), arguments);
-    Result run;
-    if (!process.waitForFinished(60'000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runZelvorn(arguments);
 }
 
 class SwitchCliTest : public ::testing::Test {
@@ -55,8 +42,8 @@ protected:
 TEST_F(SwitchCliTest, SwitchesJsonListsEverySwitchWithStableKeys)
 {
     DesktopSettings::set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), QStringLiteral("'prefer-dark'"));
-    const Result run = zelvorn({QStringLiteral("switches"), QStringLiteral("--json")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const ZelvornRun run = zelvorn({QStringLiteral("switches"), QStringLiteral("--json")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
@@ -87,8 +74,8 @@ TEST_F(SwitchCliTest, OnAndOffActOnlyWhenTheStateDiffers)
     // Night shift keeps its own record, so a second "on" that toggled would
     // switch it off again.
     for (int i = 0; i < 2; ++i) {
-        const Result run = zelvorn({QStringLiteral("switch"), QStringLiteral("night-shift"), QStringLiteral("on")});
-        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const ZelvornRun run = zelvorn({QStringLiteral("switch"), QStringLiteral("night-shift"), QStringLiteral("on")});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, QStringLiteral("on\n"));
     }
     EXPECT_TRUE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight"))));
@@ -103,8 +90,8 @@ TEST_F(SwitchCliTest, OnAndOffActOnlyWhenTheStateDiffers)
         {{QStringLiteral("dark-mode"), QStringLiteral("off")}, QStringLiteral("off\n"), QStringLiteral("'default'")},
     };
     for (const auto& [arguments, out, value] : steps) {
-        const Result run = zelvorn(QStringList(QStringList{QStringLiteral("switch")}) << arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const ZelvornRun run = zelvorn(QStringList(QStringList{QStringLiteral("switch")}) << arguments);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, out) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(DesktopSettings::get(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme")), value);
     }
@@ -123,8 +110,8 @@ TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)
         {{QStringLiteral("keep-awake")}, QStringLiteral("cannot be kept awake")},
     };
     for (const auto& [arguments, message] : cases) {
-        const Result run = zelvorn(arguments);
-        EXPECT_EQ(run.exitCode, 1) << arguments.join(QLatin1Char(' ')).toStdString();
+        const ZelvornRun run = zelvorn(arguments);
+        EXPECT_EQ(run.status, 1) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }
@@ -154,8 +141,8 @@ TEST_F(SwitchCliTest, AirPodsOnPowersBluetoothFirst)
         {{QStringLiteral("airpods"), QStringLiteral("toggle")}, QStringLiteral("off\n")},
     };
     for (const auto& [arguments, out] : steps) {
-        const Result run = zelvorn(QStringList(QStringList{QStringLiteral("switch")}) << arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const ZelvornRun run = zelvorn(QStringList(QStringList{QStringLiteral("switch")}) << arguments);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, out) << arguments.join(QLatin1Char(' ')).toStdString();
     }
     QStringList methods;
@@ -187,8 +174,8 @@ protected:
 
 TEST_F(KeepAwakeCliTest, HoldsForTheGivenSeconds)
 {
-    const Result run = zelvorn({QStringLiteral("keep-awake"), QStringLiteral("--seconds"), QStringLiteral("1")});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const ZelvornRun run = zelvorn({QStringLiteral("keep-awake"), QStringLiteral("--seconds"), QStringLiteral("1")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(calls(), (QStringList{QStringLiteral("Inhibit Zelvorn"), QStringLiteral("UnInhibit 7")}));
 }
 
@@ -197,7 +184,7 @@ TEST_F(KeepAwakeCliTest, ReleasesWhenTerminated)
     for (const char* command : {"keep-awake", "switch keep-awake on"}) {
         saver.clearCalls(kSaverPath);
         QProcess process;
-        process.start(QStringLiteral(ZELVORN_EXECUTABLE), QString::fromLatin1(command).split(QLatin1Char(' ')));
+        process.start(zelvornExecutable(), QString::fromLatin1(command).split(QLatin1Char(' ')));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !calls().isEmpty(); }, 30'000)) << command;
         process.terminate();
         ASSERT_TRUE(process.waitForFinished(30'000)) << command;

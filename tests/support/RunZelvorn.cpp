@@ -1,0 +1,24 @@
+#include "support/RunZelvorn.h"
+
+#include <QProcess>
+
+QString zelvornExecutable()
+{
+    return QStringLiteral(ZELVORN_EXECUTABLE);
+}
+
+ZelvornRun runZelvorn(const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(zelvornExecutable(), arguments);
+    ZelvornRun run;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.status = process.exitCode();
+    }
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One run of the zelvorn program in the current (sandbox) environment.
+struct ZelvornRun {
+    int status = -1; // -1 when it crashed or did not end in time
+    QString out;
+    QString err;
+};
+
+QString zelvornExecutable();
+ZelvornRun runZelvorn(const QStringList& arguments, int timeoutMs = 60'000);

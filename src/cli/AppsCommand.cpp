@@ -28,7 +28,7 @@ int appsCommand(const QStringList& arguments)
     }
     if (!running) {
         err << "usage: zelvorn apps --running [--json]\n";
-        return 1;
+        return kExitUsage;
     }
     RunningApps& apps = Platform::current().runningApps();
     if (!apps.isAvailable()) {

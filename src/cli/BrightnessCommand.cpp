@@ -13,7 +13,7 @@ int brightnessCommand(const QStringList& arguments)
     const bool known = (action == QLatin1String("get") && arguments.size() <= 1) || (action == QLatin1String("set") && arguments.size() == 2);
     if (!known) {
         err << "usage: zelvorn brightness [get | set B]   (B from 0 to 1)\n";
-        return 1;
+        return kExitUsage;
     }
     if (action == QLatin1String("get")) {
         const float brightness = get_brightness();
@@ -28,7 +28,7 @@ int brightnessCommand(const QStringList& arguments)
     const float brightness = arguments[1].toFloat(&ok);
     if (!ok || !(brightness >= 0.0f && brightness <= 1.0f)) {
         err << "zelvorn: the brightness must be a number from 0 to 1, not \"" << arguments[1] << "\"\n";
-        return 1;
+        return kExitUsage;
     }
     if (setBrightnessReporting(brightness) == 0) {
         err << "zelvorn: no display with a brightness control took the change\n";

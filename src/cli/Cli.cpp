@@ -8,15 +8,21 @@
 #include <QTextStream>
 
 namespace Cli {
+namespace {
+
+int usageError(const QCommandLineParser& parser, const QString& problem)
+{
+    QTextStream(stderr) << "zelvorn: " << problem << "\n\n" << parser.helpText();
+    return kExitUsage;
+}
+
+} // namespace
 
 bool wantsCommandLine(const QStringList& arguments)
 {
-    static const QStringList commandLineOptions{QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--help-all"),
-                                                QStringLiteral("-v"), QStringLiteral("--version")};
-    if (arguments.size() < 2)
-        return false;
-    const QString& first = arguments.at(1);
-    return !first.startsWith(QLatin1Char('-')) || commandLineOptions.contains(first);
+    // A mistyped option must not open the window: the command line answers
+    // for anything at all after the program name.
+    return arguments.size() > 1;
 }
 
 int run(const QStringList& arguments)
@@ -32,15 +38,15 @@ int run(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."), QStringLiteral("[command] [arguments...]"));
     // Options after the command belong to it.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    if (!parser.parse(arguments)) {
-        QTextStream(stderr) << parser.errorText() << '\n';
-        return 1;
-    }
+    if (!parser.parse(arguments))
+        return usageError(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     const QStringList positional = parser.positionalArguments();
-    if (parser.isSet(QStringLiteral("help")) || positional.isEmpty())
+    if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
+    if (positional.isEmpty())
+        return usageError(parser, QStringLiteral("no command given"));
 
     // Standard output carries the command's answer alone.
     Diagnostics::setStandardOutputReserved(true);
@@ -49,8 +55,7 @@ int run(const QStringList& arguments)
         if (command.name == name)
             return command.run(positional.mid(1));
     }
-    QTextStream(stderr) << "zelvorn: unknown command \"" << name << "\" (see zelvorn --help)\n";
-    return 1;
+    return usageError(parser, QStringLiteral("unknown command \"%1\"").arg(name));
 }
 
 } // namespace Cli

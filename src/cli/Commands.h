@@ -8,6 +8,10 @@
 
 namespace Cli {
 
+// A wrong command line exits with this, so that scripts can tell it from a
+// service that is missing or refuses (1).
+inline constexpr int kExitUsage = 2;
+
 struct Command {
     QString name;
     QString usage;

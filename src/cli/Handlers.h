@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/Commands.h"
+
 #include <QStringList>
 
 // The commands' own code; each returns the exit status.

@@ -1,5 +1,6 @@
 #include "cli/KeepAwakeCommand.h"
 
+#include "cli/Commands.h"
 #include "platform/Platform.h"
 #include "platform/Power.h"
 
@@ -96,21 +97,21 @@ int runKeepAwake(const QStringList& arguments)
         if (arguments[i] == QLatin1String("--seconds")) {
             if (i + 1 >= arguments.size()) {
                 err << "zelvorn: --seconds needs a number\n";
-                return 1;
+                return kExitUsage;
             }
             value = arguments[++i];
         } else if (arguments[i].startsWith(QLatin1String("--seconds="))) {
             value = arguments[i].mid(10);
         } else {
             err << "zelvorn: unknown argument \"" << arguments[i] << "\" (usage: zelvorn keep-awake [--seconds N])\n";
-            return 1;
+            return kExitUsage;
         }
         bool ok = false;
         const int n = value.toInt(&ok);
         // Timers take milliseconds in an int.
         if (!ok || n <= 0 || n > 2'000'000) {
             err << "zelvorn: --seconds wants a whole number of seconds from 1 to 2000000, not \"" << value << "\"\n";
-            return 1;
+            return kExitUsage;
         }
         seconds = n;
     }

@@ -4,7 +4,6 @@
 #include "monitor/SSCpuMonitor.h"
 #include "monitor/SSMemoryMonitor.h"
 #include "monitor/TemperatureReader.h"
-#include "monitor/VoriZorirDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,7 +33,7 @@ int statsCommand(const QStringList& arguments)
             json = true;
         } else {
             err << "zelvorn: unexpected argument \"" << argument << "\"\nusage: zelvorn stats [--json]\n";
-            return 1;
+            return kExitUsage;
         }
     }
 
@@ -54,9 +53,7 @@ int statsCommand(const QStringList& arguments)
     const std::optional<QStringList> sensors = TemperatureReader::sensorNames();
     TemperatureReader reader;
     const QString defaultSensor = reader.defaultSensor();
-    QString sensor = VoriZorirDefaults::sharedVoriZorirDefaults().cpuTemperatureSensor();
-    if (sensor == VoriZorirDefaults::kDefaultSensor)
-        sensor = defaultSensor;
+    const QString sensor = reader.preferredSensor();
     const float temperature = reader.temperatureOfSensorWithName(sensor);
     const bool haveTemperature = temperature != TemperatureReader::kNoTemperature;
 

@@ -1,5 +1,6 @@
 #include "cli/SwitchCommand.h"
 
+#include "cli/Commands.h"
 #include "cli/KeepAwakeCommand.h"
 #include "shell/settings/SettingsStore.h"
 #include "switches/AirPodsConnector.h"
@@ -75,7 +76,7 @@ int runSwitches(const QStringList& arguments)
     const bool json = arguments == QStringList{QStringLiteral("--json")};
     if (!arguments.isEmpty() && !json) {
         QTextStream(stderr) << "zelvorn: usage: zelvorn switches [--json]\n";
-        return 1;
+        return kExitUsage;
     }
     SettingsStore::seedFromBundle();
     QList<SwitchKind> kinds;
@@ -107,7 +108,7 @@ int runSwitch(const QStringList& arguments)
     QTextStream err(stderr);
     if (arguments.isEmpty() || arguments.size() > 2) {
         err << "zelvorn: usage: zelvorn switch NAME [on|off|toggle]\n";
-        return 1;
+        return kExitUsage;
     }
     const SwitchInfo* info = SwitchCatalog::byName(arguments[0]);
     if (!info) {
@@ -115,12 +116,12 @@ int runSwitch(const QStringList& arguments)
         for (const SwitchInfo& entry : SwitchCatalog::all())
             names << entry.name;
         err << "zelvorn: unknown switch \"" << arguments[0] << "\"; the switches are: " << names.join(QStringLiteral(", ")) << '\n';
-        return 1;
+        return kExitUsage;
     }
     const QString action = arguments.value(1);
     if (!action.isEmpty() && action != QLatin1String("on") && action != QLatin1String("off") && action != QLatin1String("toggle")) {
         err << "zelvorn: unknown action \"" << action << "\" (use on, off or toggle)\n";
-        return 1;
+        return kExitUsage;
     }
     SettingsStore::seedFromBundle();
     if (!SwitchEngine::isAvailable(info->kind)) {

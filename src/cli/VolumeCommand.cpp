@@ -14,7 +14,7 @@ int volumeCommand(const QStringList& arguments)
                        (action == QLatin1String("set") && arguments.size() == 2);
     if (!known) {
         err << "usage: zelvorn volume [get | set V | mute]   (V from 0 to 1)\n";
-        return 1;
+        return kExitUsage;
     }
     double volume = 0.0;
     if (action == QLatin1String("set")) {
@@ -22,7 +22,7 @@ int volumeCommand(const QStringList& arguments)
         volume = arguments[1].toDouble(&ok);
         if (!ok || !(volume >= 0.0 && volume <= 1.0)) {
             err << "zelvorn: the volume must be a number from 0 to 1, not \"" << arguments[1] << "\"\n";
-            return 1;
+            return kExitUsage;
         }
     }
     if (defaultOutputDeviceID() == 0) {

@@ -1,6 +1,7 @@
 #include "monitor/TemperatureReader.h"
 
 #include "monitor/SMC.h"
+#include "monitor/VoriZorirDefaults.h"
 
 #include <mutex>
 
@@ -61,6 +62,12 @@ QString TemperatureReader::defaultSensor()
         }
     }
     return *defaultName;
+}
+
+QString TemperatureReader::preferredSensor()
+{
+    const QString chosen = VoriZorirDefaults::sharedVoriZorirDefaults().cpuTemperatureSensor();
+    return chosen == VoriZorirDefaults::kDefaultSensor ? defaultSensor() : chosen;
 }
 
 float TemperatureReader::temperatureOfSensorWithName(const QString& name)

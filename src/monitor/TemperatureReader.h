@@ -16,6 +16,9 @@ public:
     // TC0P if present, else the first "TC" sensor, else the first sensor;
     // TC0P when there are none. Computed once per process.
     QString defaultSensor();
+    // The sensor that stands for the processor: the user's choice
+    // ("CPUTemperatureSensor"), or defaultSensor() while that is the default.
+    QString preferredSensor();
     // The key's first two bytes as an unsigned 8.8 fixed-point number,
     // whatever its type; -273.15 when the SMC or the key cannot be read.
     float temperatureOfSensorWithName(const QString& name);

@@ -17,6 +17,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxProfile.h"
 #include "platform/macos/MacProfile.h"
+#include "shell/HostFacts.h"
 #include "shell/Logging.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,22 @@ QStringList resourceDirs()
     dirs << QStringLiteral(ZELVORN_SOURCE_RESOURCES);
     return dirs;
 }
+
+// The ground floor learns these facts from the active profile. This file is
+// linked into every program that uses the platform at all, so they are in
+// place before main() runs.
+[[maybe_unused]] const bool hostFactsSupplied = [] {
+    HostFacts::supply({
+        .temporaryFolder = [] { return Platform::current().tempDirs().userTempDir(); },
+        .resourcePath = [](const QString& name, const QString& type) {
+            return Platform::current().bundle().pathForResource(name, type);
+        },
+        .systemVersion = [](quint32& major, quint32& minor, quint32& bugFix, long& error) {
+            return Platform::current().systemInfo().systemVersion(major, minor, bugFix, error);
+        },
+    });
+    return true;
+}();
 
 } // namespace
 

@@ -1,15 +1,14 @@
 #include "shell/MainViewController.h"
 
 #include "platform/Bundle.h"
-#include "platform/LoginItems.h"
 #include "platform/Platform.h"
 #include "platform/Power.h"
-#include "platform/Preferences.h"
+#include "platform/ScriptHost.h"
 #include "platform/SystemInfo.h"
 #include "platform/Workspace.h"
+#include "shell/FirstLaunch.h"
 #include "shell/Logging.h"
 #include "shell/format/Format.h"
-#include "shell/runner/Runner.h"
 #include "shell/settings/Typefaces.h"
 #include "statuspanel/StatusAttachedWindow.h"
 #include "statuspanel/Volume.h"
@@ -23,9 +22,6 @@
 #include <QStyle>
 
 namespace {
-
-// The user preference that records the first launch.
-const QString kFirstLaunchKey = QStringLiteral("FirstLaunchRecorded");
 
 QPixmap circularPicture(const QString& path, int side, qreal dpr)
 {
@@ -131,7 +127,7 @@ void MainViewController::awakeFromNib()
     connect(ui_->lightBut, &QToolButton::clicked, this, &MainViewController::openLightView);
     connect(ui_->soundButton, &QToolButton::clicked, this, &MainViewController::openSoundView);
 
-    registerLoginItemOnFirstLaunch();
+    FirstLaunch::registerLoginItem();
     mouseExitForPopVC();
 }
 
@@ -179,18 +175,6 @@ void MainViewController::buildTools()
         tools_.insert(id, page);
         ui_->tab->addWidget(page);
     }
-}
-
-void MainViewController::registerLoginItemOnFirstLaunch()
-{
-    Preferences& preferences = Platform::current().preferences();
-    if (preferences.objectForKey(kFirstLaunchKey).toBool())
-        return;
-    preferences.setObject(kFirstLaunchKey, true);
-    LoginItems& loginItems = Platform::current().loginItems();
-    const QString application = loginItems.installedApplication();
-    if (!application.isNull())
-        loginItems.appendItem(application);
 }
 
 void MainViewController::styleToolButton(QPushButton* button, bool selected)

@@ -85,7 +85,6 @@ private:
     void awakeFromNib();
     void setUpUser();
     void buildTools();
-    void registerLoginItemOnFirstLaunch();
     void styleToolButton(QPushButton* button, bool selected);
     // Shows a pop-up with its top-left at a point of this view.
     void showPopUp(QWidget* view, const QPoint& at);

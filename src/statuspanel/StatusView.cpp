@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
 #include "platform/Power.h"
+#include "platform/ScriptHost.h"
 #include "platform/Workspace.h"
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"

@@ -2,6 +2,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
+#include "platform/ScriptHost.h"
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 #include "shell/settings/SettingsStore.h"

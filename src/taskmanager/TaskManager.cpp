@@ -3,7 +3,6 @@
 #include "monitor/LoadFigures.h"
 #include "monitor/SSCpuMonitor.h"
 #include "monitor/TemperatureReader.h"
-#include "monitor/VoriZorirDefaults.h"
 #include "platform/Platform.h"
 #include "platform/RunningApps.h"
 #include "shell/Dispatch.h"
@@ -120,10 +119,7 @@ void TaskManager::changeCpuAndMemory()
 float TaskManager::cpuProximityTemperature()
 {
     TemperatureReader reader;
-    QString sensor = VoriZorirDefaults::sharedVoriZorirDefaults().cpuTemperatureSensor();
-    if (sensor == VoriZorirDefaults::kDefaultSensor)
-        sensor = reader.defaultSensor();
-    return reader.temperatureOfSensorWithName(sensor);
+    return reader.temperatureOfSensorWithName(reader.preferredSensor());
 }
 
 void TaskManager::changeCloseButtonState(int row)

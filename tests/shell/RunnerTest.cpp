@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/ScriptHost.h"
 #include "platform/TempDirs.h"
 #include "shell/runner/Runner.h"
 #include "support/Sandbox.h"

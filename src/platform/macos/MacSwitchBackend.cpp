@@ -1,5 +1,6 @@
 #include "platform/macos/MacSwitchBackend.h"
 
+#include "platform/ScriptHost.h"
 #include "shell/format/Format.h"
 #include "shell/runner/Runner.h"
 #include "shell/settings/PropertyList.h"

@@ -1,7 +1,6 @@
 #include "shell/format/Format.h"
 
-#include "platform/Platform.h"
-#include "platform/SystemInfo.h"
+#include "shell/HostFacts.h"
 #include "shell/Logging.h"
 #include "shell/settings/Typefaces.h"
 
@@ -124,7 +123,7 @@ void getSystemVersionMajor(quint32* major, quint32* minor, quint32* bugFix)
     quint32 mi = 0;
     quint32 bf = 0;
     long error = 0;
-    if (!Platform::current().systemInfo().systemVersion(ma, mi, bf, error)) {
+    if (!HostFacts::systemVersion(ma, mi, bf, error)) {
         qCWarning(lcFormat).noquote() << QStringLiteral("Unable to obtain system version: %1").arg(error);
         ma = 10;
         mi = 0;

@@ -1,7 +1,6 @@
 #include "shell/runner/Runner.h"
 
-#include "platform/Platform.h"
-#include "platform/TempDirs.h"
+#include "shell/HostFacts.h"
 #include "shell/Logging.h"
 
 #include <QFile>
@@ -17,7 +16,7 @@ QString runToTemporaryFile(const QByteArray& commandLine, const char* fileName)
 {
     if (commandLine.isNull())
         return {};
-    const QString dir = Platform::current().tempDirs().userTempDir();
+    const QString dir = HostFacts::temporaryFolder();
     if (dir.isNull())
         return {};
     const QString path = dir + QLatin1Char('/') + QLatin1String(fileName);
@@ -135,22 +134,6 @@ void LaunchCommand(const QString& launchPath, const QStringList& arguments)
     process.setStandardInputFile(QProcess::nullDevice());
     if (!process.startDetached())
         qCWarning(lcRunner).noquote() << "Could not start" << launchPath;
-}
-
-ScriptResult RunScriptSource(const QString& source)
-{
-    return Platform::current().scriptHost().runScriptSource(source);
-}
-
-bool RunBundleScript(const QString& name)
-{
-    return Platform::current().scriptHost().runBundleScript(name);
-}
-
-void logScriptFailure(const ScriptResult& result)
-{
-    if (!result.ok)
-        qCWarning(lcRunner).noquote() << QStringLiteral("%1").arg(result.error);
 }
 
 QString shellQuote(const QString& value)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ScriptHost.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,7 +10,7 @@
 // output redirected into a fixed file of the per-user temporary folder and
 // return that file's path (null when the line is null, too long, or no safe
 // folder exists). Task runners start a program with an argument vector.
-// Script runners go through the platform's script host.
+// The script runners sit with the platform's script host (platform/ScriptHost.h).
 
 struct RunOptions {
     bool joinStandardError = false;
@@ -53,11 +51,6 @@ QString PipeCommand(const QString& launchPath, const QStringList& arguments, boo
 // Starts the program detached (no zombie is left) and returns at once; its
 // output goes where the program's own goes.
 void LaunchCommand(const QString& launchPath, const QStringList& arguments);
-
-ScriptResult RunScriptSource(const QString& source);
-bool RunBundleScript(const QString& name);
-// Logs a failed script or power action with its error text ("%@").
-void logScriptFailure(const ScriptResult& result);
 
 // Quotes a value for a shell line so that it stays one word whatever it holds:
 // single quotes, an embedded quote written as '\''.

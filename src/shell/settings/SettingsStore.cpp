@@ -1,7 +1,6 @@
 #include "shell/settings/SettingsStore.h"
 
-#include "platform/Bundle.h"
-#include "platform/Platform.h"
+#include "shell/HostFacts.h"
 #include "shell/Logging.h"
 #include "shell/settings/Typefaces.h"
 
@@ -23,7 +22,7 @@ void seedFromBundle()
     const QString target = path();
     if (QFileInfo::exists(target))
         return;
-    const QString shipped = Platform::current().bundle().pathForResource(QStringLiteral("StringMessage"), QStringLiteral("plist"));
+    const QString shipped = HostFacts::resourcePath(QStringLiteral("StringMessage"), QStringLiteral("plist"));
     if (shipped.isNull()) {
         qCWarning(lcSettings).noquote() << "No shipped StringMessage.plist";
         return;

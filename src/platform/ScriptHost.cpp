@@ -1,0 +1,20 @@
+#include "platform/ScriptHost.h"
+
+#include "platform/Platform.h"
+#include "shell/Logging.h"
+
+ScriptResult RunScriptSource(const QString& source)
+{
+    return Platform::current().scriptHost().runScriptSource(source);
+}
+
+bool RunBundleScript(const QString& name)
+{
+    return Platform::current().scriptHost().runBundleScript(name);
+}
+
+void logScriptFailure(const ScriptResult& result)
+{
+    if (!result.ok)
+        qCWarning(lcRunner).noquote() << QStringLiteral("%1").arg(result.error);
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a floor above its own.
+
+Every target shares the src/ include folder, so the compiler cannot tell a
+lower floor from reaching upwards, and the final program links every floor:
+such an include would go unnoticed until someone builds a floor alone.
+A file's floor is the library its source is listed in (src/**/CMakeLists.txt);
+a header without a source of its own takes the lowest floor of its folder.
+"""
+import pathlib
+import re
+import sys
+
+# Which floors each floor may use.
+ALLOWED = {
+    "zelvorn_base": {"zelvorn_base"},
+    "zelvorn_platform": {"zelvorn_base", "zelvorn_platform"},
+    "zelvorn_core": {"zelvorn_base", "zelvorn_platform", "zelvorn_core"},
+    "zelvorn_ui": {"zelvorn_base", "zelvorn_platform", "zelvorn_core", "zelvorn_ui"},
+    "zelvorn_cli": {"zelvorn_base", "zelvorn_platform", "zelvorn_core", "zelvorn_cli"},
+    "zelvorn_app": {"zelvorn_base", "zelvorn_platform", "zelvorn_core", "zelvorn_ui", "zelvorn_cli", "zelvorn_app"},
+}
+ORDER = list(ALLOWED)
+# The programs in app/ stand on every floor.
+PROGRAMS = "zelvorn_app"
+
+SOURCES = re.compile(r"target_sources\((zelvorn_\w+)\s+PRIVATE([^)]*)\)", re.S)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def floors_of_sources(src):
+    floors = {}
+    for cmake in src.rglob("CMakeLists.txt"):
+        for target, body in SOURCES.findall(cmake.read_text()):
+            for name in body.split():
+                if name.endswith(".cpp"):
+                    path = (cmake.parent / name).relative_to(src)
+                    floors[path.with_suffix("")] = target
+    return floors
+
+
+def floor_of(path, floors):
+    """Floor of a file relative to src/, None when it belongs to no library."""
+    if path.parts[0] == "app":
+        return PROGRAMS
+    stem = path.with_suffix("")
+    if stem in floors:
+        return floors[stem]
+    in_folder = [f for p, f in floors.items() if p.parent == path.parent]
+    if not in_folder:
+        return None
+    return min(in_folder, key=ORDER.index)
+
+
+def main():
+    src = pathlib.Path(sys.argv[1]).resolve()
+    floors = floors_of_sources(src)
+    faults = []
+    for file in sorted(src.rglob("*")):
+        if file.suffix not in (".h", ".cpp"):
+            continue
+        rel = file.relative_to(src)
+        own = floor_of(rel, floors)
+        if own is None:
+            continue
+        for header in INCLUDE.findall(file.read_text()):
+            target = pathlib.Path(header)
+            if not (src / target).is_file():
+                continue
+            used = floor_of(target, floors)
+            if used is not None and used not in ALLOWED[own]:
+                faults.append(f"{rel} ({own}) includes {header} ({used})")
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

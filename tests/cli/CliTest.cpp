@@ -18,6 +18,30 @@ ZelvornRun zelvorn(const QStringList& arguments)
     return runZelvorn(arguments);
 }
 
+TEST(CliUsageTest, AnythingButACommandOrKnownOptionIsAUsageError)
+{
+    // None of these may open the window: each prints the usage and exits 2.
+    Sandbox sandbox;
+    const QStringList cases[] = {
+        {QStringLiteral("--verison")},
+        {QStringLiteral("--json")},
+        {QStringLiteral("-x"), QStringLiteral("stats")},
+        {QStringLiteral("no-such-command")},
+        {QStringLiteral("")},
+        {QStringLiteral("--")},
+    };
+    for (const QStringList& arguments : cases) {
+        const ZelvornRun run = runZelvorn(arguments, 20'000);
+        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains("Usage: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+
+    const ZelvornRun help = zelvorn({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("Usage: "));
+}
+
 TEST(CliStatsTest, JsonFromFakeTrees)
 {
     Sandbox sandbox;
@@ -72,8 +96,8 @@ TEST(CliAppsTest, RunningNeedsAList)
         int status;
         QByteArray error;
     } cases[] = {
-        {"linux", {QStringLiteral("apps")}, 1, "usage: zelvorn apps --running [--json]"},
-        {"linux", {QStringLiteral("apps"), QStringLiteral("--all")}, 1, "unexpected argument \"--all\""},
+        {"linux", {QStringLiteral("apps")}, 2, "usage: zelvorn apps --running [--json]"},
+        {"linux", {QStringLiteral("apps"), QStringLiteral("--all")}, 2, "unexpected argument \"--all\""},
         {"macos", {QStringLiteral("apps"), QStringLiteral("--running")}, 1, "cannot be listed on this platform"},
     };
     for (const auto& c : cases) {
@@ -106,7 +130,7 @@ TEST(CliVolumeTest, GetSetAndMuteOnAPrivateServer)
     EXPECT_EQ(pulse.rawVolume(), 16384);
 
     const ZelvornRun bad = zelvorn({QStringLiteral("volume"), QStringLiteral("set"), QStringLiteral("1.5")});
-    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.err.contains("from 0 to 1"));
     EXPECT_EQ(pulse.rawVolume(), 16384);
 
@@ -135,7 +159,7 @@ TEST(CliBrightnessTest, GetAndSet)
     EXPECT_EQ(zelvorn({QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("0.4")}).status, 0);
     EXPECT_EQ(zelvorn({QStringLiteral("brightness"), QStringLiteral("get")}).out, "0.400\n");
     const ZelvornRun bad = zelvorn({QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("x")});
-    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.err.contains("from 0 to 1"));
 }
 

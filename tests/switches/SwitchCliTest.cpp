@@ -99,19 +99,24 @@ TEST_F(SwitchCliTest, OnAndOffActOnlyWhenTheStateDiffers)
 
 TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)
 {
-    const std::pair<QStringList, QString> cases[] = {
-        {{QStringLiteral("switch"), QStringLiteral("warp-drive")}, QStringLiteral("unknown switch \"warp-drive\"")},
-        {{QStringLiteral("switch"), QStringLiteral("dark-mode"), QStringLiteral("sideways")}, QStringLiteral("unknown action \"sideways\"")},
-        {{QStringLiteral("switch"), QStringLiteral("dock-autohide"), QStringLiteral("on")}, QStringLiteral("dock-autohide (隐藏程序坞) is not available")},
-        {{QStringLiteral("switch"), QStringLiteral("bluetooth")}, QStringLiteral("没有运行")},
-        {{QStringLiteral("switch")}, QStringLiteral("usage: zelvorn switch NAME")},
-        {{QStringLiteral("switches"), QStringLiteral("--yaml")}, QStringLiteral("usage: zelvorn switches")},
-        {{QStringLiteral("keep-awake"), QStringLiteral("--seconds"), QStringLiteral("soon")}, QStringLiteral("--seconds wants a whole number")},
-        {{QStringLiteral("keep-awake")}, QStringLiteral("cannot be kept awake")},
+    // A wrong command line exits 2, a missing service 1.
+    const struct {
+        QStringList arguments;
+        int status;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("switch"), QStringLiteral("warp-drive")}, 2, QStringLiteral("unknown switch \"warp-drive\"")},
+        {{QStringLiteral("switch"), QStringLiteral("dark-mode"), QStringLiteral("sideways")}, 2, QStringLiteral("unknown action \"sideways\"")},
+        {{QStringLiteral("switch"), QStringLiteral("dock-autohide"), QStringLiteral("on")}, 1, QStringLiteral("dock-autohide (隐藏程序坞) is not available")},
+        {{QStringLiteral("switch"), QStringLiteral("bluetooth")}, 1, QStringLiteral("没有运行")},
+        {{QStringLiteral("switch")}, 2, QStringLiteral("usage: zelvorn switch NAME")},
+        {{QStringLiteral("switches"), QStringLiteral("--yaml")}, 2, QStringLiteral("usage: zelvorn switches")},
+        {{QStringLiteral("keep-awake"), QStringLiteral("--seconds"), QStringLiteral("soon")}, 2, QStringLiteral("--seconds wants a whole number")},
+        {{QStringLiteral("keep-awake")}, 1, QStringLiteral("cannot be kept awake")},
     };
-    for (const auto& [arguments, message] : cases) {
+    for (const auto& [arguments, status, message] : cases) {
         const ZelvornRun run = zelvorn(arguments);
-        EXPECT_EQ(run.status, 1) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.status, status) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }

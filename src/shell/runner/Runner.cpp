@@ -48,6 +48,18 @@ QString runToTemporaryFile(const QByteArray& commandLine, const char* fileName)
 
 } // namespace
 
+Result CommandResult::outcome(const QString& what) const
+{
+    if (!started)
+        return Result::failure(QStringLiteral("%1 could not be started").arg(what));
+    if (timedOut)
+        return Result::failure(QStringLiteral("%1 did not finish in time").arg(what));
+    if (exitCode == 0)
+        return {};
+    const QString error = QString::fromUtf8(errorOutput).trimmed();
+    return Result::failure(error.isEmpty() ? QStringLiteral("%1 failed").arg(what) : error, exitCode);
+}
+
 CommandResult RunCommand(const QString& program, const QStringList& arguments, const RunOptions& options)
 {
     CommandResult result;
@@ -137,12 +149,12 @@ void LaunchCommand(const QString& launchPath, const QStringList& arguments)
         qCWarning(lcRunner).noquote() << "Could not start" << launchPath;
 }
 
-ScriptResult RunScriptSource(const QString& source)
+Result RunScriptSource(const QString& source)
 {
     return Platform::current().scriptHost().runScriptSource(source);
 }
 
-bool RunBundleScript(const QString& name)
+Result RunBundleScript(const QString& name)
 {
     return Platform::current().scriptHost().runBundleScript(name);
 }

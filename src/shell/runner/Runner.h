@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ScriptHost.h"
+#include "shell/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,9 @@ struct CommandResult {
     QByteArray errorOutput;
 
     bool succeeded() const { return started && !timedOut && exitCode == 0; }
+    // Success, or what went wrong with the program called `what`: its error
+    // output (or a sentence when it had none) and its exit status.
+    Result outcome(const QString& what) const;
 };
 
 // Runs a program to completion (killed after the timeout) and captures its
@@ -54,8 +58,8 @@ QString PipeCommand(const QString& launchPath, const QStringList& arguments, boo
 // output goes where the program's own goes.
 void LaunchCommand(const QString& launchPath, const QStringList& arguments);
 
-ScriptResult RunScriptSource(const QString& source);
-bool RunBundleScript(const QString& name);
+Result RunScriptSource(const QString& source);
+Result RunBundleScript(const QString& name);
 // Logs a failed script or power action with its error text ("%@").
 void logScriptFailure(const ScriptResult& result);
 

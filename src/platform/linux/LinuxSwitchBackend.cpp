@@ -177,7 +177,8 @@ public:
     {
         for (const QStringList& arguments : monitors) {
             auto* process = new QProcess(this);
-            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            // A schema this desktop lacks is no news.
+            process->setStandardErrorFile(QProcess::nullDevice());
             connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
                 process->readAllStandardOutput();
                 changed_();

@@ -23,9 +23,15 @@ const SwitchInfo* SwitchGrid::infoOf(int number) const
     return info;
 }
 
+namespace {
+
+const QString kRefused = QStringLiteral("没能切换：");
+
+} // namespace
+
 QString SwitchGrid::refusal(const Result& outcome)
 {
-    return QStringLiteral("没能切换：%1").arg(outcome.describe());
+    return kRefused + outcome.describe();
 }
 
 void SwitchGrid::bind(int number, SwitchButton* button, ImageView* icon, QLabel* caption)
@@ -176,7 +182,9 @@ void SwitchGrid::showProbe(const SwitchInfo& info, const SwitchState& state)
         return;
     }
     b->setEnabled(!held_.contains(number));
-    if (b->toolTip() == kUnavailable || b->toolTip() == state.reason)
+    // Why it was unavailable no longer holds; why a click was refused does
+    // until a click goes through.
+    if (!b->toolTip().startsWith(kRefused))
         restoreToolTip(number);
     switch (info.kind) {
     case SwitchKind::ScreenSaver:

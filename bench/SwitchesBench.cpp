@@ -7,9 +7,11 @@
 #include "switches/HightActionVC.h"
 #include "switches/HightActionViewController.h"
 #include "switches/SwitchEngine.h"
+#include "ui/SwitchButton.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -98,6 +100,19 @@ void StatusPanelProbesInTurn(benchmark::State& state)
 }
 BENCHMARK(StatusPanelProbesInTurn)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// A grid is built at once and filled as its probes answer on the switches
+// queue: the time until the last answer is shown.
+template <class Grid>
+void buildAndFill(benchmark::State& state)
+{
+    Grid grid;
+    while (grid.isBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    benchmark::DoNotOptimize(grid.showsOn(1));
+    if (!grid.button(1)->isEnabled())
+        state.SkipWithError("the desktop-icons probe found no setting");
+}
+
 // Each opening of the tray panel builds its grid anew.
 void StatusPanelGrid(benchmark::State& state)
 {
@@ -106,10 +121,8 @@ void StatusPanelGrid(benchmark::State& state)
         state.SkipWithError("could not prepare the desktop settings");
         return;
     }
-    for (auto _ : state) {
-        HightActionViewController grid;
-        benchmark::DoNotOptimize(grid.showsOn(1));
-    }
+    for (auto _ : state)
+        buildAndFill<HightActionViewController>(state);
 }
 BENCHMARK(StatusPanelGrid)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
 
@@ -120,10 +133,8 @@ void MainWindowGrid(benchmark::State& state)
         state.SkipWithError("could not prepare the desktop settings");
         return;
     }
-    for (auto _ : state) {
-        HightActionVC grid;
-        benchmark::DoNotOptimize(grid.showsOn(1));
-    }
+    for (auto _ : state)
+        buildAndFill<HightActionVC>(state);
 }
 BENCHMARK(MainWindowGrid)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
 

@@ -11,6 +11,7 @@
 #include "statuspanel/PopStatusAttachedWindow.h"
 #include "statuspanel/StatusAttachedWindow.h"
 #include "statuspanel/StatusView.h"
+#include "switches/SwitchStates.h"
 #include "taskmanager/TaskManager.h"
 #include "taskmanager/TaskManagerViewController.h"
 
@@ -122,6 +123,15 @@ void settle(int ms)
     loop.exec();
 }
 
+// The switch grids fill in as their probes answer on a worker.
+void waitForSwitches()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (SwitchStates::shared().isBusy() && timer.elapsed() < 20000)
+        settle(50);
+}
+
 // The page as the main window shows it: on white at 0.9, rounded 8.
 class PageBackdrop : public QWidget {
 public:
@@ -221,6 +231,7 @@ int main(int argc, char** argv)
     {
         auto* view = new StatusView;
         MStatusAttachedWindow window(view, QPointF(200, 0), nullptr, 1, 5.0);
+        waitForSwitches();
         ok &= Screenshots::save(&window, dir, QStringLiteral("status-panel"));
         // The slider pop-ups; without a sound server or a backlight here the
         // devices read as 0, so the sliders are set for the picture.
@@ -246,6 +257,7 @@ int main(int argc, char** argv)
         auto* controller = new MainViewController;
         controller->changeTabWithidStr(QStringLiteral("SwitchManager"));
         StatusAttachedWindow window(controller, QPointF(300, 0), nullptr, 1, 5.0);
+        waitForSwitches();
         ok &= Screenshots::save(&window, dir, QStringLiteral("switches"));
     }
     {

@@ -8,61 +8,30 @@
 #include "switches/SwitchCatalog.h"
 #include "switches/SwitchEngine.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
-#include <QThread>
-#include <QTimer>
 
 namespace Cli {
 namespace {
-
-// Most Mac toggles restart a process in the background; give the new state
-// this long to show before calling the switch stuck.
-constexpr int kSettleMs = 3000;
-constexpr int kPollMs = 100;
-// BlueZ gives up on a device after about half a minute.
-constexpr int kDisconnectWaitMs = 40'000;
 
 QString stateWord(bool on)
 {
     return on ? QStringLiteral("on") : QStringLiteral("off");
 }
 
-bool waitForState(SwitchKind kind, bool wanted)
+// Prints the state the system reports after the change, or why it did not
+// take.
+int finish(const SwitchInfo& info, bool wanted, const Result& outcome)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (true) {
-        if (SwitchEngine::read(kind).on == wanted)
-            return true;
-        if (timer.elapsed() >= kSettleMs)
-            return false;
-        QThread::msleep(kPollMs);
+    const bool now = SwitchEngine::read(info.kind).on;
+    QTextStream(stdout) << stateWord(now) << '\n';
+    if (!outcome) {
+        QTextStream(stderr) << "zelvorn: " << info.name << " did not switch " << stateWord(wanted) << ": " << outcome.describe() << '\n';
+        return 1;
     }
-}
-
-void disconnectAirPods()
-{
-    QEventLoop loop;
-    int pending = AirPodsConnector::disconnectAirPods([&] {
-        if (--pending == 0)
-            loop.quit();
-    });
-    if (pending == 0)
-        return;
-    QTimer::singleShot(kDisconnectWaitMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-int finish(const SwitchInfo& info, bool wanted)
-{
-    const bool reached = waitForState(info.kind, wanted);
-    QTextStream(stdout) << stateWord(reached ? wanted : !wanted) << '\n';
-    if (!reached) {
+    if (now != wanted) {
         QTextStream(stderr) << "zelvorn: " << info.name << " did not switch " << stateWord(wanted) << '\n';
         return 1;
     }
@@ -145,28 +114,33 @@ int runSwitch(const QStringList& arguments)
     }
 
     switch (info->kind) {
-    case SwitchKind::ScreenSaver:
-        SwitchEngine::openScreen();
+    case SwitchKind::ScreenSaver: {
+        const Result started = SwitchEngine::openScreen();
+        if (!started) {
+            err << "zelvorn: the screen saver did not start: " << started.describe() << '\n';
+            return 1;
+        }
         out << "started\n";
         return 0;
+    }
     case SwitchKind::KeepAwake:
         // The hold belongs to this process, so it lasts while the command runs.
         return holdDisplayAwake(std::nullopt);
-    case SwitchKind::AirPods:
+    case SwitchKind::AirPods: {
         if (!wanted) {
-            disconnectAirPods();
-            return finish(*info, wanted);
+            AirPodsConnector::disconnectAirPods();
+            return finish(*info, wanted, {});
         }
-        if (!MTBluetooth::isPower())
-            MTBluetooth::openBluetooth();
-        AirPodsConnector::connectAirPods();
-        return finish(*info, wanted);
+        const Result powered = MTBluetooth::isPower() ? Result() : MTBluetooth::openBluetooth();
+        if (!powered)
+            return finish(*info, wanted, powered);
+        const bool connected = AirPodsConnector::connectAirPods();
+        return finish(*info, wanted, connected ? Result() : Result::failure(QStringLiteral("no AirPods answered")));
+    }
     case SwitchKind::DockAutohide:
-        SwitchEngine::setDockHide(wanted);
-        return finish(*info, wanted);
+        return finish(*info, wanted, SwitchEngine::setDockHide(wanted));
     default:
-        SwitchEngine::toggle(info->kind);
-        return finish(*info, wanted);
+        return finish(*info, wanted, SwitchEngine::toggle(info->kind));
     }
 }
 

@@ -3,12 +3,12 @@
 #include "platform/Platform.h"
 #include "shell/Logging.h"
 
-ScriptResult RunScriptSource(const QString& source)
+Result RunScriptSource(const QString& source)
 {
     return Platform::current().scriptHost().runScriptSource(source);
 }
 
-bool RunBundleScript(const QString& name)
+Result RunBundleScript(const QString& name)
 {
     return Platform::current().scriptHost().runBundleScript(name);
 }

@@ -1,10 +1,7 @@
 #include "switches/AirPodsConnector.h"
 
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
 #include "shell/Logging.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -46,44 +43,21 @@ bool AirPodsConnector::connectAirPods()
         const std::optional<BluetoothDevice> device = bluetooth().deviceWithAddressString(entry.address);
         if (!device || !isAirPods(device->name) || device->connected)
             continue;
-        const int result = bluetooth().openConnection(device->address);
-        qCInfo(lcSwitches).noquote() << QStringLiteral("%1 - failed to connect. %2").arg(device->name).arg(result);
-        if (result == 0)
+        const Result result = bluetooth().openConnection(device->address);
+        // The line names every attempt, a successful one with code 0.
+        qCInfo(lcSwitches).noquote() << QStringLiteral("%1 - failed to connect. %2").arg(device->name).arg(result ? 0 : -1);
+        if (result)
             return true;
     }
     return false;
 }
 
-void AirPodsConnector::connectAirPodsAsync(std::function<void(bool connected)> done, const QObject* context)
+int AirPodsConnector::disconnectAirPods()
 {
-    QPointer<const QObject> guard(context);
-    const bool guarded = context != nullptr;
-    Dispatch::global([done = std::move(done), guard, guarded]() {
-        const bool connected = connectAirPods();
-        // The guard is checked on the main thread, where the context dies.
-        Dispatch::main([done, connected, guard, guarded] {
-            if (!guarded || guard)
-                done(connected);
-        });
-    });
-}
-
-int AirPodsConnector::disconnectAirPods(std::function<void()> done, const QObject* context)
-{
-    QPointer<const QObject> guard(context);
-    const bool guarded = context != nullptr;
-    int closing = 0;
+    int closed = 0;
     for (const BluetoothDevice& device : pairedAirPods()) {
-        if (!device.connected)
-            continue;
-        ++closing;
-        Dispatch::global([address = device.address, done, guard, guarded]() {
-            bluetooth().closeConnection(address);
-            Dispatch::main([done, guard, guarded] {
-                if (!guarded || guard)
-                    done();
-            });
-        });
+        if (device.connected && bluetooth().closeConnection(device.address))
+            ++closed;
     }
-    return closing;
+    return closed;
 }

@@ -2,7 +2,7 @@
 
 #include "switches/SwitchGrid.h"
 
-#include <QPointer>
+#include <QTimer>
 
 namespace Ui {
 class HightActionVC;
@@ -10,7 +10,7 @@ class HightActionVC;
 class BluetoothPowerObserver;
 
 // The main window's "SwitchManager" tool: ten switches, Bluetooth and
-// AirPods among them. Every state is probed when the window is built.
+// AirPods among them.
 class HightActionVC : public SwitchGrid {
     Q_OBJECT
 public:
@@ -24,12 +24,15 @@ public:
     void closeBluetooth();
 
 protected:
-    QString iconFor(int number, bool on) const override;
+    void showProbe(const SwitchInfo& info, const SwitchState& state) override;
 
 private:
-    void build();
     void setBlueTooth();
+    void bluetoothSettled();
 
     Ui::HightActionVC* ui_;
     BluetoothPowerObserver* powerObserver_ = nullptr;
+    // A power change that brings no notification (the controller refused
+    // without saying so) must not leave the button disabled for good.
+    QTimer powerWait_;
 };

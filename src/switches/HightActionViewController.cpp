@@ -1,7 +1,6 @@
 #include "switches/HightActionViewController.h"
 
 #include "shell/settings/Typefaces.h"
-#include "switches/SwitchEngine.h"
 #include "ui_HightActionViewController.h"
 
 #include <QLabel>
@@ -29,43 +28,4 @@ HightActionViewController::HightActionViewController(QWidget* parent)
 HightActionViewController::~HightActionViewController()
 {
     delete ui_;
-}
-
-QString HightActionViewController::iconFor(int number, bool on) const
-{
-    switch (number) {
-    case 1:
-        return on ? QStringLiteral("tab_hide_desktop") : QStringLiteral("tab_desktop");
-    case 2:
-        return on ? QStringLiteral("tab_dark") : QStringLiteral("tab_light");
-    case 3:
-        return on ? QStringLiteral("tab_unhide") : QStringLiteral("tab_hide");
-    case 4:
-        return QStringLiteral("tab_screensaver");
-    case 5:
-        return QStringLiteral("tab_awake");
-    case 6:
-        return on ? QStringLiteral("tab_notice_close") : QStringLiteral("tab_notice");
-    case 7:
-        return on ? QStringLiteral("tab_Nighton") : QStringLiteral("tab_Night");
-    default:
-        return on ? QStringLiteral("tab_hide_desktop") : QStringLiteral("tab_dock");
-    }
-}
-
-void HightActionViewController::build()
-{
-    const bool night = passesGate(7);
-    if (!night)
-        disableSwitch(7, kTooOld);
-    showState(4, false);
-    showKeepAwake();
-    QList<int> probes;
-    if (night)
-        probes << 7;
-    // The status panel applies no version gate to these.
-    probes << 1 << 8 << 3 << 6 << 2;
-    probeAndShow(probes);
-    if (!SwitchEngine::isAvailable(SwitchKind::ScreenSaver))
-        disableSwitch(4, kUnavailable);
 }

@@ -13,11 +13,6 @@ public:
     explicit HightActionViewController(QWidget* parent = nullptr);
     ~HightActionViewController() override;
 
-protected:
-    QString iconFor(int number, bool on) const override;
-
 private:
-    void build();
-
     Ui::HightActionViewController* ui_;
 };

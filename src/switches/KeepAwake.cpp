@@ -4,6 +4,9 @@
 #include "platform/Power.h"
 #include "shell/Logging.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 namespace {
 
 struct PanelHold {
@@ -11,6 +14,8 @@ struct PanelHold {
     quint32 id = 0;
 };
 
+// The flag is read on the main thread while a worker takes the hold.
+QMutex lock;
 PanelHold holds[2];
 
 PanelHold& holdOf(SwitchPanel panel)
@@ -22,23 +27,29 @@ PanelHold& holdOf(SwitchPanel panel)
 
 bool KeepAwake::isOn(SwitchPanel panel)
 {
+    QMutexLocker locker(&lock);
     return holdOf(panel).flag;
 }
 
-void KeepAwake::enablePowerSave(SwitchPanel panel, bool flag)
+Result KeepAwake::enablePowerSave(SwitchPanel panel, bool flag)
 {
+    QMutexLocker locker(&lock);
     PanelHold& hold = holdOf(panel);
     hold.flag = flag;
     Power& power = Platform::current().power();
     if (flag) {
         // A second switch-on keeps the hold it has rather than leaking one.
         if (hold.id != 0)
-            return;
+            return {};
         hold.id = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep"));
-        if (hold.id != 0)
-            qCInfo(lcSwitches).noquote() << "prevent sleep!";
-        return;
+        if (hold.id == 0) {
+            hold.flag = false;
+            return Result::failure(QStringLiteral("the screen saver service refused to keep the display awake")).warnIfFailed(lcSwitches(), "keep awake");
+        }
+        qCInfo(lcSwitches).noquote() << "prevent sleep!";
+        return {};
     }
     power.releaseDisplaySleep(hold.id);
     hold.id = 0;
+    return {};
 }

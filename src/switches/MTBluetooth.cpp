@@ -24,22 +24,19 @@ bool MTBluetooth::isPower()
     return isAvaliable() && bluetooth().powerState() == 1;
 }
 
-void MTBluetooth::openBluetooth()
+Result MTBluetooth::openBluetooth()
 {
-    BTSetPowerState(1);
+    return BTSetPowerState(1);
 }
 
-void MTBluetooth::togglePower()
+Result MTBluetooth::togglePower()
 {
-    if (isPower())
-        closeBluetooth();
-    else
-        openBluetooth();
+    return isPower() ? closeBluetooth() : openBluetooth();
 }
 
-void MTBluetooth::closeBluetooth()
+Result MTBluetooth::closeBluetooth()
 {
-    BTSetPowerState(0);
+    return BTSetPowerState(0);
 }
 
 QString MTBluetooth::unavailableReason()
@@ -57,9 +54,12 @@ QString MTBluetooth::unavailableReason()
     return {};
 }
 
-int MTBluetooth::BTSetPowerState(int state)
+Result MTBluetooth::BTSetPowerState(int state)
 {
-    if (bluetooth().powerState() != state && bluetooth().setPowerState(state))
+    if (bluetooth().powerState() == state)
+        return {};
+    const Result result = bluetooth().setPowerState(state);
+    if (result)
         QThread::usleep(1'000'000);
-    return 0;
+    return result;
 }

@@ -9,6 +9,13 @@
 // (HightActionViewController).
 enum class SwitchPanel { Main, Status };
 
+// A switch's icons in one panel, on and off (the same for a switch whose
+// icon does not change).
+struct SwitchIcons {
+    QString on;
+    QString off;
+};
+
 struct SwitchInfo {
     SwitchKind kind;
     // The panels' button number (but_1 ... but_10).
@@ -23,6 +30,18 @@ struct SwitchInfo {
     // switch; 0 when it has no gate.
     int mainPanelMinVersion;
     int statusPanelMinVersion;
+    SwitchIcons mainIcons;
+    SwitchIcons statusIcons;
+    // Where the switch comes in each panel's build (1 first); 0 when the
+    // build leaves it alone.
+    int mainBuildStep;
+    int statusBuildStep;
+
+    const QString& icon(SwitchPanel panel, bool on) const
+    {
+        const SwitchIcons& icons = panel == SwitchPanel::Main ? mainIcons : statusIcons;
+        return on ? icons.on : icons.off;
+    }
 };
 
 // One table of the switches for both panels and the command line.
@@ -31,8 +50,11 @@ namespace SwitchCatalog {
 // In button order.
 const QList<SwitchInfo>& all();
 const SwitchInfo& info(SwitchKind kind);
-// Null for an unknown name.
+// Null for an unknown name or button number.
 const SwitchInfo* byName(const QString& name);
+const SwitchInfo* byButton(int number);
+// The switches of a panel in the order its build sets them up.
+QList<SwitchInfo> buildSequence(SwitchPanel panel);
 // Whether the panel enables the switch on a system with this version
 // integer (PublicUtilities::getSystemVersion()).
 bool passesVersionGate(SwitchKind kind, SwitchPanel panel, qint32 version);

@@ -21,14 +21,24 @@ SwitchBackend& backend()
     return Platform::current().switchBackend();
 }
 
-SwitchState stateOf(const std::optional<bool>& probe)
+SwitchState stateOf(const ResultOf<bool>& probe)
 {
-    return {probe.has_value(), probe.value_or(false)};
+    return {probe.ok(), probe.valueOr(false), {}};
 }
 
-void reportMissing(const char* what)
+// A toggle that cannot read its switch first changes nothing.
+Result unreadable(const Result& probe, const char* what)
 {
-    qCWarning(lcSwitches).noquote() << "No" << what << "setting on this desktop; nothing changed";
+    return Result::failure(QStringLiteral("%1: %2; nothing changed").arg(QLatin1String(what), probe.message()))
+        .warnIfFailed(lcSwitches(), "switch");
+}
+
+SwitchState bluetoothState(bool on)
+{
+    const QString reason = MTBluetooth::unavailableReason();
+    if (!reason.isNull())
+        return {false, false, reason};
+    return {true, on, {}};
 }
 
 } // namespace
@@ -54,18 +64,16 @@ SwitchState SwitchEngine::read(SwitchKind kind)
     case SwitchKind::DockAutohide:
         return stateOf(backend().dockHidden());
     case SwitchKind::NightShift:
-        return {backend().isAvailable(kind), getIsOpenNight()};
+        if (!backend().isAvailable(kind))
+            return {};
+        return stateOf(backend().nightShift());
     case SwitchKind::ScreenSaver:
     case SwitchKind::KeepAwake:
-        return {backend().isAvailable(kind), false};
+        return {backend().isAvailable(kind), false, {}};
     case SwitchKind::Bluetooth:
-        if (!MTBluetooth::isAvaliable())
-            return {};
-        return {true, MTBluetooth::isPower()};
+        return bluetoothState(MTBluetooth::isPower());
     case SwitchKind::AirPods:
-        if (!MTBluetooth::isAvaliable())
-            return {};
-        return {true, AirPodsConnector::anyConnected()};
+        return bluetoothState(MTBluetooth::isAvaliable() && AirPodsConnector::anyConnected());
     }
     return {};
 }
@@ -83,132 +91,127 @@ QList<SwitchState> SwitchEngine::readAll(const QList<SwitchKind>& kinds)
     return states;
 }
 
-void SwitchEngine::toggle(SwitchKind kind)
+Result SwitchEngine::toggle(SwitchKind kind)
 {
     switch (kind) {
     case SwitchKind::DesktopIcons:
-        hiddenDesktopIcon();
-        return;
+        return hiddenDesktopIcon();
     case SwitchKind::DarkMode:
-        updateDarkMode();
-        return;
+        return updateDarkMode();
     case SwitchKind::HiddenFiles:
-        hiddenHiddenFiles();
-        return;
+        return hiddenHiddenFiles();
     case SwitchKind::ScreenSaver:
-        openScreen();
-        return;
+        return openScreen();
     case SwitchKind::DoNotDisturb:
-        setDoNotDisturb();
-        return;
+        return setDoNotDisturb();
     case SwitchKind::NightShift:
-        setNightLight();
-        return;
-    case SwitchKind::DockAutohide:
-        if (const std::optional<bool> hidden = backend().dockHidden())
-            setDockHide(!*hidden);
-        else
-            reportMissing("Dock");
-        return;
+        return setNightLight();
+    case SwitchKind::DockAutohide: {
+        const ResultOf<bool> hidden = backend().dockHidden();
+        if (!hidden)
+            return unreadable(hidden, "Dock");
+        return setDockHide(!hidden.value());
+    }
     case SwitchKind::Bluetooth:
-        MTBluetooth::togglePower();
-        return;
+        return MTBluetooth::togglePower();
     case SwitchKind::KeepAwake:
     case SwitchKind::AirPods:
-        qCWarning(lcSwitches).noquote() << "Keep-awake and AirPods are switched through their own classes";
-        return;
+        break;
     }
+    return Result::failure(QStringLiteral("keep-awake and AirPods are switched through their own classes")).warnIfFailed(lcSwitches(), "switch");
 }
 
 bool SwitchEngine::getShowDesktopIcon()
 {
-    return backend().desktopIconsHidden().value_or(false);
+    return backend().desktopIconsHidden().valueOr(false);
 }
 
-void SwitchEngine::hiddenDesktopIcon()
+Result SwitchEngine::hiddenDesktopIcon()
 {
-    const std::optional<bool> hidden = backend().desktopIconsHidden();
-    if (!hidden) {
-        reportMissing("desktop icons");
-        return;
-    }
-    backend().setDesktopIconsHidden(!*hidden);
+    const ResultOf<bool> hidden = backend().desktopIconsHidden();
+    if (!hidden)
+        return unreadable(hidden, "desktop icons");
+    return backend().setDesktopIconsHidden(!hidden.value());
 }
 
 bool SwitchEngine::getDarkMode()
 {
-    return backend().darkAppearance().value_or(false);
+    return backend().darkAppearance().valueOr(false);
 }
 
-void SwitchEngine::updateDarkMode()
+Result SwitchEngine::updateDarkMode()
 {
-    const std::optional<bool> dark = backend().darkAppearance();
-    if (!dark) {
-        reportMissing("appearance");
-        return;
-    }
-    RunBundleScript(*dark ? QStringLiteral("ToNotDarkMode") : QStringLiteral("ToDarkMode"));
+    const ResultOf<bool> dark = backend().darkAppearance();
+    if (!dark)
+        return unreadable(dark, "appearance");
+    return RunBundleScript(dark.value() ? QStringLiteral("ToNotDarkMode") : QStringLiteral("ToDarkMode"));
 }
 
 bool SwitchEngine::getShowAllFiles()
 {
-    return backend().showsAllFiles().value_or(false);
+    return backend().showsAllFiles().valueOr(false);
 }
 
-void SwitchEngine::hiddenHiddenFiles()
+Result SwitchEngine::hiddenHiddenFiles()
 {
-    const std::optional<bool> shown = backend().showsAllFiles();
-    if (!shown) {
-        reportMissing("hidden-files");
-        return;
-    }
-    backend().setShowsAllFiles(!*shown);
+    const ResultOf<bool> shown = backend().showsAllFiles();
+    if (!shown)
+        return unreadable(shown, "hidden files");
+    return backend().setShowsAllFiles(!shown.value());
 }
 
-void SwitchEngine::openScreen()
+Result SwitchEngine::openScreen()
 {
-    backend().startScreenSaver();
+    return backend().startScreenSaver();
 }
 
 bool SwitchEngine::getDoNotDisturb()
 {
-    return backend().doNotDisturb().value_or(false);
+    return backend().doNotDisturb().valueOr(false);
 }
 
-void SwitchEngine::setDoNotDisturb()
+Result SwitchEngine::setDoNotDisturb()
 {
     // Without preferences to go by, the safe direction is off.
     const QVariantMap preferences = backend().doNotDisturbPreferences();
     if (!preferences.isEmpty() && !SettingsStore::boolValue(preferences.value(QStringLiteral("doNotDisturb"))))
-        backend().turnDoNotDisturbOn();
-    else
-        backend().turnDoNotDisturbOff();
+        return backend().turnDoNotDisturbOn();
+    return backend().turnDoNotDisturbOff();
 }
 
 bool SwitchEngine::getIsOpenNight()
 {
-    return SettingsStore::boolValue(SettingsStore::value(kOpenNight));
+    return backend().nightShift().valueOr(false);
 }
 
-void SwitchEngine::setNightLight()
+Result SwitchEngine::setNightLight()
 {
-    const bool wasOpen = SettingsStore::boolValue(SettingsStore::load().value(kOpenNight));
-    const QString argument = wasOpen ? QStringLiteral("0") : QStringLiteral("50");
-    SettingsStore::setValue(kOpenNight, !wasOpen, PropertyList::WriteMode::InPlace);
+    const ResultOf<bool> now = backend().nightShift();
+    if (!now)
+        return unreadable(now, "night shift");
+    const bool wasOpen = now.value();
     const QString tool = Platform::current().bundle().pathForResource(QStringLiteral("nshift"), QString());
-    if (tool.isNull()) {
-        qCWarning(lcSwitches).noquote() << "No bundle tool nshift";
-        return;
+    if (tool.isNull())
+        return Result::failure(QStringLiteral("no bundle tool nshift")).warnIfFailed(lcSwitches(), "night shift");
+    const QString argument = wasOpen ? QStringLiteral("0") : QStringLiteral("50");
+    const bool recorded = SettingsStore::boolValue(SettingsStore::value(kOpenNight));
+    SettingsStore::setValue(kOpenNight, !wasOpen, PropertyList::WriteMode::InPlace);
+    const Result ran = RunCommand(tool, {argument}).outcome(QStringLiteral("nshift"));
+    if (!ran) {
+        // The record says what night shift was last switched to, so a
+        // refused switch leaves it where it was.
+        SettingsStore::setValue(kOpenNight, recorded, PropertyList::WriteMode::InPlace);
+        return ran.warnIfFailed(lcSwitches(), "night shift");
     }
-    LaunchCommand(tool, {argument});
+    return ran;
 }
 
 bool SwitchEngine::getDockHide()
 {
-    return backend().dockHidden().value_or(false);
+    return backend().dockHidden().valueOr(false);
 }
 
-void SwitchEngine::setDockHide(bool hide)
+Result SwitchEngine::setDockHide(bool hide)
 {
-    backend().setDockHidden(hide);
+    return backend().setDockHidden(hide);
 }

@@ -1,20 +1,26 @@
 #pragma once
 
 #include "platform/SwitchBackend.h"
+#include "shell/Result.h"
 
 #include <QList>
+#include <QString>
 
 struct SwitchState {
     // Whether the mechanism exists here; an unavailable switch is shown
-    // disabled and never probed or toggled.
+    // disabled and never toggled.
     bool available = false;
     bool on = false;
+    // Why an unavailable switch cannot be used, where more can be said
+    // than "not on this desktop" (Bluetooth); else empty.
+    QString reason;
 };
 
 // Probes and toggles of the system switches, shared by both panels and the
-// command line. Both block while their commands run; probes only read, so
-// they may run on any thread. Toggles decide from the system again, never
-// from what a panel shows, except setDockHide, which takes the wanted state.
+// command line. All of them block while their tools run: panels call them
+// on Dispatch::queue("switches"). Toggles decide from the system again,
+// never from what a panel shows, except setDockHide, which takes the
+// wanted state; each says whether the system took the change.
 class SwitchEngine {
 public:
     static bool isAvailable(SwitchKind kind);
@@ -29,28 +35,32 @@ public:
     // Flips a switch with a state the way its panel button does (the Dock
     // from its probed state), starts the screen saver, or switches Bluetooth
     // power. Keep-awake and AirPods have their own classes.
-    static void toggle(SwitchKind kind);
+    static Result toggle(SwitchKind kind);
 
     // Hide desktop icons: on = icons hidden.
     static bool getShowDesktopIcon();
-    static void hiddenDesktopIcon();
+    static Result hiddenDesktopIcon();
 
     static bool getDarkMode();
-    static void updateDarkMode();
+    static Result updateDarkMode();
 
     static bool getShowAllFiles();
-    static void hiddenHiddenFiles();
+    static Result hiddenHiddenFiles();
 
-    static void openScreen();
+    static Result openScreen();
 
     static bool getDoNotDisturb();
-    static void setDoNotDisturb();
+    static Result setDoNotDisturb();
 
-    // What this program last asked of night shift ("openNight").
+    // Night shift as the platform reports it (on the Mac, what this program
+    // last asked of it: "openNight").
     static bool getIsOpenNight();
-    static void setNightLight();
+    // Decides from that state, records the new one in "openNight" and runs
+    // the bundle tool "nshift"; a tool that fails leaves the record as it
+    // was.
+    static Result setNightLight();
 
     static bool getDockHide();
     // true hides the Dock.
-    static void setDockHide(bool hide);
+    static Result setDockHide(bool hide);
 };

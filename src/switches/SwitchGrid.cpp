@@ -1,39 +1,49 @@
 #include "switches/SwitchGrid.h"
 
+#include "shell/Dispatch.h"
+#include "shell/Logging.h"
 #include "shell/format/Format.h"
 #include "switches/KeepAwake.h"
-#include "switches/SwitchEngine.h"
+#include "switches/SwitchStates.h"
 #include "ui/ImageView.h"
 #include "ui/SwitchButton.h"
 
 #include <QLabel>
-
-namespace {
-
-SwitchKind kindOf(int number)
-{
-    for (const SwitchInfo& info : SwitchCatalog::all()) {
-        if (info.button == number)
-            return info.kind;
-    }
-    return SwitchKind::ScreenSaver;
-}
-
-} // namespace
 
 SwitchGrid::SwitchGrid(SwitchPanel panel, QString onImage, QString offImage, QWidget* parent)
     : QWidget(parent), onImage_(std::move(onImage)), offImage_(std::move(offImage)), panel_(panel), version_(PublicUtilities::getSystemVersion())
 {
 }
 
+const SwitchInfo* SwitchGrid::infoOf(int number) const
+{
+    const SwitchInfo* info = SwitchCatalog::byButton(number);
+    if (!info)
+        qCWarning(lcSwitches, "There is no switch number %d", number);
+    return info;
+}
+
+namespace {
+
+const QString kRefused = QStringLiteral("没能切换：");
+
+} // namespace
+
+QString SwitchGrid::refusal(const Result& outcome)
+{
+    return kRefused + outcome.describe();
+}
+
 void SwitchGrid::bind(int number, SwitchButton* button, ImageView* icon, QLabel* caption)
 {
+    const SwitchInfo* info = infoOf(number);
+    if (!info)
+        return;
     buttons_.insert(number, button);
     icons_.insert(number, icon);
-    const SwitchInfo& info = SwitchCatalog::info(kindOf(number));
-    caption->setText(info.caption);
-    button->setToolTip(info.caption);
-    icon->setImageName(iconFor(number, false));
+    caption->setText(info->caption);
+    button->setToolTip(info->caption);
+    icon->setImageName(info->icon(panel_, false));
     button->setImageName(offImage_);
 }
 
@@ -64,16 +74,25 @@ bool SwitchGrid::showsOn(int number) const
     return buttonImage(number) == onImage_;
 }
 
+bool SwitchGrid::isBusy() const
+{
+    return busy_ > 0 || SwitchStates::shared().isBusy();
+}
+
 void SwitchGrid::showState(int number, bool on)
 {
+    const SwitchInfo* info = infoOf(number);
+    if (!info)
+        return;
     if (SwitchButton* b = button(number))
         b->setImageName(on ? onImage_ : offImage_);
     if (ImageView* i = icon(number))
-        i->setImageName(iconFor(number, on));
+        i->setImageName(info->icon(panel_, on));
 }
 
 void SwitchGrid::disableSwitch(int number, const QString& why)
 {
+    disabledForGood_.insert(number);
     showState(number, false);
     if (SwitchButton* b = button(number)) {
         b->setEnabled(false);
@@ -83,60 +102,114 @@ void SwitchGrid::disableSwitch(int number, const QString& why)
         i->setEnabled(false);
 }
 
-bool SwitchGrid::passesGate(int number) const
+void SwitchGrid::holdDisabled(int number, bool held)
 {
-    return SwitchCatalog::passesVersionGate(kindOf(number), panel_, version_);
+    if (held)
+        held_.insert(number);
+    else
+        held_.remove(number);
+    if (SwitchButton* b = button(number))
+        b->setEnabled(!held && !disabledForGood_.contains(number));
 }
 
-void SwitchGrid::probeAndShow(const QList<int>& numbers)
+void SwitchGrid::restoreToolTip(int number)
 {
-    QList<SwitchKind> kinds;
-    for (int number : numbers)
-        kinds << kindOf(number);
-    const QList<SwitchState> states = SwitchEngine::readAll(kinds);
-    for (qsizetype i = 0; i < numbers.size() && i < states.size(); ++i) {
-        if (states[i].available)
-            showState(numbers[i], states[i].on);
-        else
-            disableSwitch(numbers[i], kUnavailable);
+    const SwitchInfo* info = infoOf(number);
+    if (info && button(number))
+        button(number)->setToolTip(info->caption);
+}
+
+void SwitchGrid::build()
+{
+    SwitchStates& states = SwitchStates::shared();
+    states.follow();
+    for (const SwitchInfo& info : SwitchCatalog::buildSequence(panel_)) {
+        if (!button(info.button))
+            continue;
+        if (!SwitchCatalog::passesVersionGate(info.kind, panel_, version_)) {
+            disableSwitch(info.button, kTooOld);
+            continue;
+        }
+        probed_ << info.kind;
+        if (const std::optional<SwitchState> known = states.known(info.kind)) {
+            showProbe(info, *known);
+            continue;
+        }
+        // Nothing known yet: wait disabled rather than show a guess.
+        showState(info.button, info.kind == SwitchKind::KeepAwake && KeepAwake::isOn(panel_));
+        button(info.button)->setEnabled(false);
     }
+    connect(&states, &SwitchStates::stateChanged, this, [this](SwitchKind kind, const SwitchState& state) {
+        if (probed_.contains(kind))
+            showProbe(SwitchCatalog::info(kind), state);
+    });
+    connect(&states, &SwitchStates::toggled, this, [this](SwitchKind kind, const Result& outcome) {
+        const int number = SwitchCatalog::info(kind).button;
+        if (!probed_.contains(kind) || !button(number))
+            return;
+        if (outcome)
+            restoreToolTip(number);
+        else
+            button(number)->setToolTip(refusal(outcome));
+    });
+    refresh();
 }
 
-void SwitchGrid::showKeepAwake()
+void SwitchGrid::refresh()
 {
-    if (!SwitchEngine::isAvailable(SwitchKind::KeepAwake)) {
-        disableSwitch(5, kUnavailable);
+    SwitchStates::shared().refresh(probed_);
+}
+
+void SwitchGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Settings may have changed while the grid was out of sight.
+    refresh();
+}
+
+void SwitchGrid::showProbe(const SwitchInfo& info, const SwitchState& state)
+{
+    const int number = info.button;
+    SwitchButton* b = button(number);
+    if (!b || disabledForGood_.contains(number))
+        return;
+    if (ImageView* i = icon(number))
+        i->setEnabled(state.available);
+    if (!state.available) {
+        showState(number, false);
+        b->setEnabled(false);
+        b->setToolTip(state.reason.isEmpty() ? kUnavailable : state.reason);
         return;
     }
-    showState(5, KeepAwake::isOn(panel_));
+    b->setEnabled(!held_.contains(number));
+    // Why it was unavailable no longer holds; why a click was refused does
+    // until a click goes through.
+    if (!b->toolTip().startsWith(kRefused))
+        restoreToolTip(number);
+    switch (info.kind) {
+    case SwitchKind::ScreenSaver:
+        // An action: its button never shows on.
+        showState(number, false);
+        return;
+    case SwitchKind::KeepAwake:
+        // The panel's own flag, not the system's.
+        showState(number, KeepAwake::isOn(panel_));
+        return;
+    default:
+        showState(number, state.on);
+    }
 }
 
 void SwitchGrid::clickStateSwitch(int number)
 {
+    const SwitchInfo* info = infoOf(number);
+    if (!info)
+        return;
     const bool wasOn = showsOn(number);
     showState(number, !wasOn);
-    switch (kindOf(number)) {
-    case SwitchKind::DesktopIcons:
-        SwitchEngine::hiddenDesktopIcon();
-        break;
-    case SwitchKind::DarkMode:
-        SwitchEngine::updateDarkMode();
-        break;
-    case SwitchKind::HiddenFiles:
-        SwitchEngine::hiddenHiddenFiles();
-        break;
-    case SwitchKind::DoNotDisturb:
-        SwitchEngine::setDoNotDisturb();
-        break;
-    case SwitchKind::NightShift:
-        SwitchEngine::setNightLight();
-        break;
-    case SwitchKind::DockAutohide:
-        SwitchEngine::setDockHide(!wasOn);
-        break;
-    default:
-        break;
-    }
+    // The Dock is asked for the opposite of what was shown; the others
+    // decide from the system.
+    SwitchStates::shared().toggle(info->kind, info->kind == SwitchKind::DockAutohide ? std::optional<bool>(!wasOn) : std::nullopt);
 }
 
 void SwitchGrid::but_1Actton()
@@ -156,14 +229,25 @@ void SwitchGrid::but_3Actton()
 
 void SwitchGrid::but_4Actton()
 {
-    SwitchEngine::openScreen();
+    SwitchStates::shared().toggle(SwitchKind::ScreenSaver);
 }
 
 void SwitchGrid::but_5Actton()
 {
-    const bool on = !KeepAwake::isOn(panel_);
+    const bool on = !showsOn(5);
     showState(5, on);
-    KeepAwake::enablePowerSave(panel_, on);
+    ++busy_;
+    const SwitchPanel panel = panel_;
+    Dispatch::onResult(Dispatch::queue(QStringLiteral("switches")), this, [panel, on] { return KeepAwake::enablePowerSave(panel, on); },
+                       [this](const Result& outcome) {
+                           --busy_;
+                           if (outcome) {
+                               restoreToolTip(5);
+                               return;
+                           }
+                           showState(5, KeepAwake::isOn(panel_));
+                           button(5)->setToolTip(refusal(outcome));
+                       });
 }
 
 void SwitchGrid::but_6Actton()

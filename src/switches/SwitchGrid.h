@@ -1,18 +1,24 @@
 #pragma once
 
 #include "switches/SwitchCatalog.h"
+#include "switches/SwitchEngine.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class ImageView;
 class QLabel;
+class Result;
 class SwitchButton;
 
 // What both switch panels share: a button and an icon per switch number,
-// the button image being the state the panel shows. A click on a state
-// switch flips the images at once, then calls the toggle; nothing is probed
-// again until the grid is built anew.
+// the button image being the state the panel shows. The states come from
+// the shared SwitchStates, probed on a worker when the grid is built and
+// again whenever it is shown; until an answer comes a button shows the
+// last known state, or waits disabled. A click on a state switch flips the
+// images at once and starts the toggle; the button then shows what the
+// system reports, and a refusal's reason in its tool tip.
 class SwitchGrid : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +28,8 @@ public:
     QString buttonImage(int number) const;
     QString iconImage(int number) const;
     bool showsOn(int number) const;
+    // Whether work this grid waits for is still on its way.
+    bool isBusy() const;
 
     void but_1Actton();
     void but_2Actton();
@@ -38,29 +46,40 @@ protected:
     // Tool tips of switches that cannot be used here.
     static inline const QString kUnavailable = QStringLiteral("此桌面环境不支持这个开关");
     static inline const QString kTooOld = QStringLiteral("当前系统版本不支持这个开关");
-
-    // The icon of a switch in a state.
-    virtual QString iconFor(int number, bool on) const = 0;
+    // The tool tip of a switch the system refused to change.
+    static QString refusal(const Result& outcome);
 
     void bind(int number, SwitchButton* button, ImageView* icon, QLabel* caption);
     void showState(int number, bool on);
-    // Off images, no clicks, and a tool tip that says why.
+    // Off images, no clicks, and a tool tip that says why, for the life of
+    // the grid.
     void disableSwitch(int number, const QString& why);
-    // Probes these switches at once and shows each answer; a switch whose
-    // mechanism is missing here is disabled like one below its version gate.
-    void probeAndShow(const QList<int>& numbers);
-    bool passesGate(int number) const;
-    qint32 systemVersion() const { return version_; }
-    void showKeepAwake();
+    // Sets the panel up in the catalog's build order: version gates, the
+    // screen-saver and keep-awake images, then the probes.
+    void build();
+    // Shows a probe's answer; the main panel adds its Bluetooth rules.
+    virtual void showProbe(const SwitchInfo& info, const SwitchState& state);
+    // A button that stays disabled while its own action is on its way,
+    // whatever probes say meanwhile.
+    void holdDisabled(int number, bool held);
+    void restoreToolTip(int number);
+
+    void showEvent(QShowEvent* event) override;
 
     QString onImage_;
     QString offImage_;
+    int busy_ = 0;
 
 private:
     void clickStateSwitch(int number);
+    void refresh();
+    const SwitchInfo* infoOf(int number) const;
 
     SwitchPanel panel_;
     qint32 version_;
     QHash<int, SwitchButton*> buttons_;
     QHash<int, ImageView*> icons_;
+    QList<SwitchKind> probed_;
+    QSet<int> disabledForGood_;
+    QSet<int> held_;
 };

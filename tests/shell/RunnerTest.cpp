@@ -163,9 +163,9 @@ TEST_F(RunnerTest, LaunchCommandStartsDetachedAndLeavesNoZombie)
 
 TEST_F(RunnerTest, ScriptSourceNeedsAScriptHost)
 {
-    const ScriptResult result = RunScriptSource(QStringLiteral("tell application \"Finder\" to sleep"));
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, QStringLiteral("no script host"));
+    const Result result = RunScriptSource(QStringLiteral("tell application \"Finder\" to sleep"));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.message(), QStringLiteral("no script host"));
 }
 
 TEST_F(RunnerTest, MacScriptsGoThroughOsascript)
@@ -173,15 +173,16 @@ TEST_F(RunnerTest, MacScriptsGoThroughOsascript)
     sandbox.useProfile(QStringLiteral("macos"));
     sandbox.useStandins({QStringLiteral("/usr/bin/osascript")});
     const QString source = QStringLiteral("tell application \"Finder\" to restart");
-    EXPECT_TRUE(RunScriptSource(source).ok);
+    EXPECT_TRUE(RunScriptSource(source).ok());
     EXPECT_EQ(sandbox.callsOf(QStringLiteral("osascript")).value(0), (QStringList{QStringLiteral("-e"), source}));
 
     sandbox.answerAnything(QStringLiteral("osascript"), {}, 1, "execution error: Not authorised (-1743)\n");
-    const ScriptResult failed = RunScriptSource(source);
-    EXPECT_FALSE(failed.ok);
-    EXPECT_EQ(failed.error, QStringLiteral("execution error: Not authorised (-1743)"));
+    const Result failed = RunScriptSource(source);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.message(), QStringLiteral("execution error: Not authorised (-1743)"));
+    EXPECT_EQ(failed.exitStatus(), 1);
 
-    EXPECT_FALSE(RunBundleScript(QStringLiteral("NoSuchScript")));
+    EXPECT_FALSE(RunBundleScript(QStringLiteral("NoSuchScript")).ok());
 }
 
 TEST_F(RunnerTest, NoSafeTemporaryFolderRunsNothing)

@@ -1,7 +1,6 @@
 // Bluetooth power and AirPods against BlueZ mocked on a private system bus.
 #include "platform/Bluetooth.h"
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
 #include "support/DBusMock.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
@@ -83,8 +82,8 @@ TEST(BluetoothStatusTest, UnavailableBluetoothSaysWhy)
     ASSERT_TRUE(bluez.isRunning());
     EXPECT_FALSE(MTBluetooth::isAvaliable());
     EXPECT_EQ(MTBluetooth::unavailableReason(), QStringLiteral("没有找到蓝牙适配器，无法使用蓝牙和 AirPods"));
-    // Nothing to switch, so nothing waits either.
-    MTBluetooth::openBluetooth();
+    // Nothing to switch: said, and nothing waits either.
+    EXPECT_FALSE(MTBluetooth::openBluetooth().ok());
     EXPECT_FALSE(AirPodsConnector::connectAirPods());
 
     sandbox.useProfile(QStringLiteral("macos"));
@@ -102,7 +101,7 @@ TEST_F(BluetoothTest, PowerFollowsTheRealStateAndEveryChangeIsNotified)
     EXPECT_TRUE(MTBluetooth::unavailableReason().isNull());
     EXPECT_TRUE(MTBluetooth::isPower());
 
-    SwitchEngine::toggle(SwitchKind::Bluetooth);
+    EXPECT_TRUE(SwitchEngine::toggle(SwitchKind::Bluetooth).ok());
     EXPECT_FALSE(MTBluetooth::isPower());
     EXPECT_TRUE(off.wait(5000));
 
@@ -153,10 +152,10 @@ TEST_F(BluetoothTest, NoAirPodsToConnect)
     LogCapture log;
     EXPECT_FALSE(AirPodsConnector::connectAirPods());
     EXPECT_TRUE(log.messages().filter(QStringLiteral("failed to connect")).isEmpty());
-    EXPECT_EQ(AirPodsConnector::disconnectAirPods([] { FAIL() << "nothing was connected"; }), 0);
+    EXPECT_EQ(AirPodsConnector::disconnectAirPods(), 0);
 }
 
-TEST_F(BluetoothTest, DisconnectRunsOnAWorkerAndReportsOnTheMainThread)
+TEST_F(BluetoothTest, DisconnectClosesOnlyConnectedAirPods)
 {
     const QString connected = addDevice(QStringLiteral("11:11:11:11:11:04"), QStringLiteral("AirPods Pro"));
     const QString idle = addDevice(QStringLiteral("11:11:11:11:11:05"), QStringLiteral("Jo's AirPods"));
@@ -166,18 +165,7 @@ TEST_F(BluetoothTest, DisconnectRunsOnAWorkerAndReportsOnTheMainThread)
     EXPECT_TRUE(AirPodsConnector::anyConnected());
     EXPECT_TRUE(SwitchEngine::read(SwitchKind::AirPods).on);
 
-    int done = 0;
-    bool onMainThread = false;
-    QObject panel;
-    EXPECT_EQ(AirPodsConnector::disconnectAirPods(
-                  [&] {
-                      ++done;
-                      onMainThread = Dispatch::isMainThread();
-                  },
-                  &panel),
-              1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done == 1; }, 10'000));
-    EXPECT_TRUE(onMainThread);
+    EXPECT_EQ(AirPodsConnector::disconnectAirPods(), 1);
     EXPECT_EQ(methodsCalled(connected), QStringList{QStringLiteral("Disconnect")});
     EXPECT_TRUE(methodsCalled(idle).isEmpty());
     EXPECT_FALSE(AirPodsConnector::anyConnected());

@@ -25,7 +25,7 @@ bool use(Sandbox& sandbox, const QStringList& schemas)
     sandbox.setEnv("GSETTINGS_BACKEND", QStringLiteral("keyfile"));
     sandbox.setEnv("GSETTINGS_SCHEMA_DIR", dir);
     sandbox.setEnv("XDG_DATA_DIRS", sandbox.path(QStringLiteral("no-system-data")));
-    sandbox.unsetEnv("XDG_CURRENT_DESKTOP");
+    sandbox.setEnv("XDG_CURRENT_DESKTOP", QStringLiteral("GNOME"));
     sandbox.useStandins({QStringLiteral("gnome-extensions")});
     sandbox.answerAnything(QStringLiteral("gnome-extensions"), {}, 2, "Extension \"ding@rastersoft.com\" doesn't exist\n");
     return true;

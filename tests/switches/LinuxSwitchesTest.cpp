@@ -4,12 +4,17 @@
 #include "platform/SwitchBackend.h"
 #include "shell/settings/SettingsStore.h"
 #include "support/DBusMock.h"
+#include "support/Fixtures.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "switches/DesktopSettings.h"
 #include "switches/KeepAwake.h"
 #include "switches/SwitchEngine.h"
 
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -69,7 +74,7 @@ TEST_F(LinuxSwitchesTest, ToggleChangesTheSettingAndTheNextProbeSeesIt)
         EXPECT_TRUE(before.available) << label;
         EXPECT_EQ(before.on, c.on) << label;
 
-        SwitchEngine::toggle(c.kind);
+        EXPECT_TRUE(SwitchEngine::toggle(c.kind).ok()) << label;
         EXPECT_EQ(DesktopSettings::get(c.schema, c.key), c.after) << label;
         EXPECT_EQ(SwitchEngine::read(c.kind).on, !c.on) << label;
     }
@@ -178,7 +183,7 @@ TEST_F(LinuxSwitchesTest, DesktopIconsOnGnomeSwitchTheIconsExtension)
     EXPECT_EQ(DesktopSettings::get(kBackground, QStringLiteral("show-desktop-icons")), QStringLiteral("true")) << "the old key is left alone";
 }
 
-TEST_F(LinuxSwitchesTest, MissingMechanismsMakeSwitchesUnavailableAndTogglesHarmless)
+TEST_F(LinuxSwitchesTest, MissingMechanismsMakeSwitchesUnavailableAndTogglesReportIt)
 {
     Sandbox bare;
     ASSERT_TRUE(DesktopSettings::use(bare, {}));
@@ -188,11 +193,14 @@ TEST_F(LinuxSwitchesTest, MissingMechanismsMakeSwitchesUnavailableAndTogglesHarm
         EXPECT_FALSE(SwitchEngine::isAvailable(kind)) << int(kind);
         EXPECT_FALSE(SwitchEngine::read(kind).available) << int(kind);
     }
-    SwitchEngine::hiddenDesktopIcon();
-    SwitchEngine::updateDarkMode();
-    SwitchEngine::hiddenHiddenFiles();
-    SwitchEngine::setDoNotDisturb();
-    SwitchEngine::toggle(SwitchKind::DockAutohide);
+    LogCapture log;
+    for (SwitchKind kind : {SwitchKind::DesktopIcons, SwitchKind::DarkMode, SwitchKind::HiddenFiles, SwitchKind::DoNotDisturb,
+                            SwitchKind::NightShift, SwitchKind::DockAutohide, SwitchKind::ScreenSaver}) {
+        const Result outcome = SwitchEngine::toggle(kind);
+        EXPECT_FALSE(outcome.ok()) << int(kind);
+        EXPECT_FALSE(outcome.message().isEmpty()) << int(kind);
+    }
+    EXPECT_GE(log.messages().size(), 7) << "every refusal is logged";
     EXPECT_FALSE(SwitchEngine::getShowDesktopIcon());
     EXPECT_FALSE(SwitchEngine::getDarkMode());
     EXPECT_FALSE(SwitchEngine::getDockHide());
@@ -202,14 +210,168 @@ TEST_F(LinuxSwitchesTest, NightShiftTwiceSwitchesNightLightOnThenOff)
 {
     SettingsStore::seedFromBundle();
     const QString key = QStringLiteral("night-light-enabled");
-    SwitchEngine::setNightLight();
+    EXPECT_TRUE(SwitchEngine::setNightLight().ok());
     EXPECT_TRUE(SwitchEngine::read(SwitchKind::NightShift).on);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return DesktopSettings::get(kColor, key) == QLatin1String("true"); }, 5000));
+    EXPECT_EQ(DesktopSettings::get(kColor, key), QStringLiteral("true"));
+    EXPECT_TRUE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight"))));
 
-    SwitchEngine::setNightLight();
+    EXPECT_TRUE(SwitchEngine::setNightLight().ok());
     EXPECT_FALSE(SwitchEngine::read(SwitchKind::NightShift).on);
     EXPECT_FALSE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight"))));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return DesktopSettings::get(kColor, key) == QLatin1String("false"); }, 5000));
+    EXPECT_EQ(DesktopSettings::get(kColor, key), QStringLiteral("false"));
+}
+
+TEST_F(LinuxSwitchesTest, NightShiftFollowsTheDesktopNotTheRecord)
+{
+    SettingsStore::seedFromBundle();
+    const QString key = QStringLiteral("night-light-enabled");
+    // Switched on from the desktop's own settings.
+    ASSERT_TRUE(DesktopSettings::set(kColor, key, QStringLiteral("true")));
+    EXPECT_TRUE(SwitchEngine::read(SwitchKind::NightShift).on);
+    // So the click switches it off, and the record follows.
+    EXPECT_TRUE(SwitchEngine::setNightLight().ok());
+    EXPECT_EQ(DesktopSettings::get(kColor, key), QStringLiteral("false"));
+    EXPECT_FALSE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight"))));
+}
+
+// Puts a gsettings first on PATH that refuses to write one key, the way a
+// locked-down key answers, and passes everything else to the real tool.
+void refuseWrites(Sandbox& sandbox, const QString& schema, const QString& key)
+{
+    const QString script = QStringLiteral(
+                               "#!/bin/sh\n"
+                               "case \"$*\" in *\"set %1 %2 \"*) echo \"The key is not writable\" >&2; exit 1 ;; esac\n"
+                               "exec /usr/bin/gsettings \"$@\"\n")
+                               .arg(schema, key);
+    const QString path = sandbox.writeFile(QStringLiteral("bin/gsettings"), script.toUtf8());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(LinuxSwitchesTest, RefusedWritesAreReportedWithTheToolsReason)
+{
+    SettingsStore::seedFromBundle();
+    struct Case {
+        SwitchKind kind;
+        QString schema;
+        QString key;
+        QString before;
+    };
+    const Case cases[] = {
+        // Through the bundle's own script and tool: their exit status counts.
+        {SwitchKind::DarkMode, kInterface, QStringLiteral("color-scheme"), QStringLiteral("'default'")},
+        {SwitchKind::NightShift, kColor, QStringLiteral("night-light-enabled"), QStringLiteral("false")},
+        {SwitchKind::DoNotDisturb, kNotifications, QStringLiteral("show-banners"), QStringLiteral("true")},
+        {SwitchKind::DockAutohide, kDock, QStringLiteral("dock-fixed"), QStringLiteral("true")},
+    };
+    for (const Case& c : cases) {
+        const std::string label = (c.schema + QLatin1Char(' ') + c.key).toStdString();
+        ASSERT_TRUE(DesktopSettings::set(c.schema, c.key, c.before)) << label;
+        refuseWrites(sandbox, c.schema, c.key);
+        const Result outcome = SwitchEngine::toggle(c.kind);
+        EXPECT_FALSE(outcome.ok()) << label;
+        EXPECT_TRUE(outcome.describe().contains(QLatin1String("not writable"))) << label << ' ' << outcome.describe().toStdString();
+        EXPECT_EQ(outcome.exitStatus(), 1) << label;
+        EXPECT_EQ(DesktopSettings::get(c.schema, c.key), c.before) << label;
+    }
+    EXPECT_FALSE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight")))) << "a refused night shift is not recorded as on";
+}
+
+TEST_F(LinuxSwitchesTest, OnlyTheRunningDesktopsMechanismsAreOffered)
+{
+    // Every GNOME schema is installed, but the session is another desktop's.
+    const char* desktops[] = {"KDE", "XFCE", ""};
+    for (const char* desktop : desktops) {
+        sandbox.setEnv("XDG_CURRENT_DESKTOP", QString::fromLatin1(desktop));
+        for (SwitchKind kind : {SwitchKind::DesktopIcons, SwitchKind::DarkMode, SwitchKind::DoNotDisturb, SwitchKind::NightShift,
+                                SwitchKind::DockAutohide}) {
+            EXPECT_FALSE(SwitchEngine::isAvailable(kind)) << desktop << ' ' << int(kind);
+            EXPECT_FALSE(SwitchEngine::read(kind).available) << desktop << ' ' << int(kind);
+        }
+        // The toolkit's file-chooser setting is read by GTK programs anywhere.
+        EXPECT_TRUE(SwitchEngine::isAvailable(SwitchKind::HiddenFiles)) << desktop;
+        EXPECT_FALSE(SwitchEngine::hiddenDesktopIcon().ok()) << desktop;
+    }
+    EXPECT_EQ(DesktopSettings::get(kBackground, QStringLiteral("show-desktop-icons")), QStringLiteral("true")) << "GNOME's key is left alone";
+    EXPECT_EQ(DesktopSettings::get(kInterface, QStringLiteral("color-scheme")), QStringLiteral("'default'"));
+}
+
+TEST_F(LinuxSwitchesTest, KdeColourSchemeAndNotificationInhibition)
+{
+    sandbox.setEnv("XDG_CURRENT_DESKTOP", QStringLiteral("KDE"));
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
+    sandbox.useStandins({QStringLiteral("plasma-apply-colorscheme")});
+    const QStringList list{QStringLiteral("--list-schemes")};
+    sandbox.answer(QStringLiteral("plasma-apply-colorscheme"), list,
+                   "You have the following color schemes on your system:\n * BreezeClassic\n * BreezeDark (current color scheme)\n * BreezeLight\n");
+    EXPECT_TRUE(SwitchEngine::isAvailable(SwitchKind::DarkMode));
+    EXPECT_TRUE(SwitchEngine::read(SwitchKind::DarkMode).on);
+    EXPECT_TRUE(SwitchEngine::updateDarkMode().ok());
+    EXPECT_EQ(sandbox.callsOf(QStringLiteral("plasma-apply-colorscheme")).last(), QStringList{QStringLiteral("BreezeLight")});
+    EXPECT_EQ(DesktopSettings::get(kInterface, QStringLiteral("color-scheme")), QStringLiteral("'default'")) << "GNOME's key is left alone";
+
+    sandbox.answer(QStringLiteral("plasma-apply-colorscheme"), list, " * BreezeDark\n * BreezeLight (current color scheme)\n");
+    EXPECT_FALSE(SwitchEngine::read(SwitchKind::DarkMode).on);
+
+    // Plasma's notification server: do not disturb is an inhibition.
+    EXPECT_FALSE(SwitchEngine::isAvailable(SwitchKind::DoNotDisturb)) << "no notification server yet";
+    const QString path = QStringLiteral("/org/freedesktop/Notifications");
+    const QString name = QStringLiteral("org.freedesktop.Notifications");
+    DBusMock notifications(session, name, path, name);
+    ASSERT_TRUE(notifications.isRunning());
+    notifications.mockCall(path, QStringLiteral("AddProperty"), {name, QStringLiteral("Inhibited"), QVariant::fromValue(QDBusVariant(false))});
+    notifications.addMethod(path, name, QStringLiteral("Inhibit"), QStringLiteral("ssa{sv}"), QStringLiteral("u"),
+                            QStringLiteral("self.Set('%1', 'Inhibited', dbus.Boolean(True)); ret = 42").arg(name));
+    notifications.addMethod(path, name, QStringLiteral("UnInhibit"), QStringLiteral("u"), QString(),
+                            QStringLiteral("self.Set('%1', 'Inhibited', dbus.Boolean(False))").arg(name));
+    EXPECT_TRUE(SwitchEngine::isAvailable(SwitchKind::DoNotDisturb));
+    EXPECT_FALSE(SwitchEngine::read(SwitchKind::DoNotDisturb).on);
+    EXPECT_TRUE(SwitchEngine::setDoNotDisturb().ok());
+    EXPECT_TRUE(SwitchEngine::read(SwitchKind::DoNotDisturb).on);
+    EXPECT_TRUE(SwitchEngine::setDoNotDisturb().ok());
+    EXPECT_FALSE(SwitchEngine::read(SwitchKind::DoNotDisturb).on);
+    QStringList methods;
+    for (const DBusMock::Call& call : notifications.calls(path)) {
+        if (call.method.contains(QLatin1String("nhibit")))
+            methods << call.method + QLatin1Char(' ') + call.arguments.value(0).toString();
+    }
+    EXPECT_EQ(methods, (QStringList{QStringLiteral("Inhibit zelvorn"), QStringLiteral("UnInhibit 42")}));
+    EXPECT_EQ(DesktopSettings::get(kNotifications, QStringLiteral("show-banners")), QStringLiteral("true")) << "GNOME's key is left alone";
+}
+
+TEST_F(LinuxSwitchesTest, DockSchemaShippedByTheExtensionItself)
+{
+    struct Case {
+        const char* label;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"per user", QStringLiteral("data/gnome-shell/extensions/dash-to-dock@micxgx.gmail.com/schemas")},
+        {"system", QStringLiteral("system-data/gnome-shell/extensions/ubuntu-dock@ubuntu.com/schemas")},
+    };
+    for (const Case& c : cases) {
+        Sandbox inner;
+        QStringList schemas = DesktopSettings::kAllSchemas;
+        schemas.removeAll(kDock);
+        ASSERT_TRUE(DesktopSettings::use(inner, schemas));
+        inner.setEnv("XDG_DATA_DIRS", inner.path(QStringLiteral("system-data")));
+        const QString dir = inner.path(c.folder);
+        QDir().mkpath(dir);
+        ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("schemas/") + kDock + QStringLiteral(".gschema.xml")),
+                                dir + QLatin1Char('/') + kDock + QStringLiteral(".gschema.xml")));
+        QProcess compile;
+        compile.start(QStringLiteral("glib-compile-schemas"), {dir});
+        ASSERT_TRUE(compile.waitForFinished(30'000) && compile.exitCode() == 0) << c.label;
+
+        EXPECT_TRUE(SwitchEngine::isAvailable(SwitchKind::DockAutohide)) << c.label;
+        const SwitchState before = SwitchEngine::read(SwitchKind::DockAutohide);
+        EXPECT_TRUE(before.available) << c.label;
+        EXPECT_TRUE(SwitchEngine::toggle(SwitchKind::DockAutohide).ok()) << c.label;
+        EXPECT_EQ(SwitchEngine::read(SwitchKind::DockAutohide).on, !before.on) << c.label;
+        QProcess get;
+        get.start(QStringLiteral("gsettings"), {QStringLiteral("--schemadir"), dir, QStringLiteral("get"), kDock, QStringLiteral("dock-fixed")});
+        get.waitForFinished(10'000);
+        EXPECT_EQ(QString::fromUtf8(get.readAllStandardOutput()).trimmed(), before.on ? QStringLiteral("true") : QStringLiteral("false")) << c.label;
+    }
 }
 
 TEST_F(LinuxSwitchesTest, ScreenSaverPrefersGnomeThenFreedesktopThenXdgScreensaver)
@@ -237,7 +399,7 @@ TEST_F(LinuxSwitchesTest, ScreenSaverPrefersGnomeThenFreedesktopThenXdgScreensav
                                    QStringLiteral("ret = True"));
         }
         EXPECT_TRUE(SwitchEngine::isAvailable(SwitchKind::ScreenSaver)) << c.label;
-        SwitchEngine::openScreen();
+        EXPECT_TRUE(SwitchEngine::openScreen().ok()) << c.label;
         QList<DBusMock::Call> gnomeCalls;
         if (gnome)
             gnomeCalls = gnome->calls(QStringLiteral("/org/gnome/ScreenSaver"));
@@ -252,10 +414,16 @@ TEST_F(LinuxSwitchesTest, ScreenSaverPrefersGnomeThenFreedesktopThenXdgScreensav
             EXPECT_TRUE(freedesktopCalls.isEmpty() || !c.gnome) << c.label;
             EXPECT_TRUE(inner.callsOf(QStringLiteral("xdg-screensaver")).isEmpty()) << c.label;
         } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !inner.callsOf(QStringLiteral("xdg-screensaver")).isEmpty(); }, 5000));
             EXPECT_EQ(inner.callsOf(QStringLiteral("xdg-screensaver")), QList<QStringList>{{QStringLiteral("activate")}});
         }
     }
+
+    // Nothing to start: said, not pretended.
+    Sandbox none;
+    PrivateBus session(none, PrivateBus::Kind::Session);
+    // No xdg-screensaver either, least of all the machine's own.
+    none.setEnv("PATH", none.path(QStringLiteral("bin")));
+    EXPECT_FALSE(SwitchEngine::openScreen().ok());
 }
 
 class KeepAwakeTest : public ::testing::Test {
@@ -305,13 +473,13 @@ TEST_F(KeepAwakeTest, EachPanelHoldsItsOwnCookie)
     EXPECT_EQ(calls().last(), QStringLiteral("UnInhibit 2"));
 }
 
-TEST_F(KeepAwakeTest, RefusedHoldLeavesTheFlagOnWithNothingHeld)
+TEST_F(KeepAwakeTest, RefusedHoldTurnsTheFlagOffAndSaysSo)
 {
     saver.addMethod(kSaverPath, kSaverName, QStringLiteral("Inhibit"), QStringLiteral("ss"), QStringLiteral("u"),
                     QStringLiteral("raise dbus.exceptions.DBusException('busy', name='org.freedesktop.DBus.Error.Failed')"));
     LogCapture log;
-    KeepAwake::enablePowerSave(SwitchPanel::Status, true);
-    EXPECT_TRUE(KeepAwake::isOn(SwitchPanel::Status));
+    EXPECT_FALSE(KeepAwake::enablePowerSave(SwitchPanel::Status, true).ok());
+    EXPECT_FALSE(KeepAwake::isOn(SwitchPanel::Status));
     EXPECT_EQ(log.count(QStringLiteral("prevent sleep!")), 0);
     KeepAwake::enablePowerSave(SwitchPanel::Status, false);
     EXPECT_EQ(calls(), QStringList{QStringLiteral("Inhibit")}) << "nothing to release";

@@ -166,13 +166,16 @@ TEST_F(MacSwitchesTest, DockScriptCarriesItsIndentation)
 
 TEST_F(MacSwitchesTest, DarkModeRunsTheOppositeScript)
 {
-    // No compiled scripts ship for this build, so the request shows in the log.
-    const std::pair<QByteArray, const char*> cases[] = {{"Dark\n", "No bundle script ToNotDarkMode"}, {"Light\n", "No bundle script ToDarkMode"}};
+    // No compiled scripts ship for this build, so the request shows in the
+    // log and the outcome.
+    const std::pair<QByteArray, const char*> cases[] = {{"Dark\n", "no bundle script ToNotDarkMode"}, {"Light\n", "no bundle script ToDarkMode"}};
     for (const auto& [style, line] : cases) {
         LogCapture log;
         sandbox.answer(QStringLiteral("defaults"), args({"read", "-g", "AppleInterfaceStyle"}), style);
-        SwitchEngine::updateDarkMode();
-        EXPECT_EQ(log.count(QString::fromLatin1(line)), 1) << line << log.messages().join(QLatin1Char('|')).toStdString();
+        const Result outcome = SwitchEngine::updateDarkMode();
+        EXPECT_FALSE(outcome.ok()) << line;
+        EXPECT_EQ(outcome.message(), QString::fromLatin1(line));
+        EXPECT_EQ(log.count(QStringLiteral("script: ") + QString::fromLatin1(line)), 1) << line << log.messages().join(QLatin1Char('|')).toStdString();
     }
 }
 

@@ -2,17 +2,26 @@
 // switches that this desktop cannot offer.
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
+#include "switches/SwitchCatalog.h"
 #include "switches/DesktopSettings.h"
 #include "switches/HightActionVC.h"
 #include "switches/HightActionViewController.h"
 #include "switches/KeepAwake.h"
 #include "ui/SwitchButton.h"
 
+#include <QDBusMessage>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Probes and toggles answer on a worker; a grid is settled once they are in.
+bool settled(const SwitchGrid& grid)
+{
+    return QTest::qWaitFor([&] { return !grid.isBusy(); }, 20'000);
+}
 
 class MacPanelTest : public ::testing::Test {
 protected:
@@ -49,6 +58,7 @@ TEST_F(MacPanelTest, VersionGatesOfEachPanel)
         version(c.version);
         HightActionVC main;
         HightActionViewController status;
+        ASSERT_TRUE(settled(main) && settled(status)) << c.version;
         for (int n = 1; n <= 8; ++n) {
             EXPECT_EQ(enabled(main, n), !c.mainDisabled.contains(n)) << c.version << " main " << n;
             EXPECT_EQ(enabled(status, n), !c.statusDisabled.contains(n)) << c.version << " status " << n;
@@ -71,6 +81,7 @@ TEST_F(MacPanelTest, ProbesShowTheirAnswers)
     answerDefaults({QStringLiteral("read"), QStringLiteral("-g"), QStringLiteral("AppleInterfaceStyle")}, "Dark\n");
     HightActionVC main;
     HightActionViewController status;
+    ASSERT_TRUE(settled(main) && settled(status));
     EXPECT_EQ(main.buttonImage(1), QStringLiteral("Active"));
     EXPECT_EQ(main.iconImage(1), QStringLiteral("ic_about"));
     EXPECT_EQ(status.buttonImage(1), QStringLiteral("tab_Active"));
@@ -83,49 +94,64 @@ TEST_F(MacPanelTest, ProbesShowTheirAnswers)
     EXPECT_EQ(main.buttonImage(9), QStringLiteral("Disabled")) << "AirPods are not probed";
 }
 
-TEST_F(MacPanelTest, ClickFlipsAtOnceAndStartsTheToggle)
+TEST_F(MacPanelTest, ClickFlipsAtOnceThenShowsWhatTheSystemReports)
 {
     HightActionVC main;
+    ASSERT_TRUE(settled(main));
     ASSERT_EQ(main.buttonImage(1), QStringLiteral("Disabled"));
     sandbox.clearCalls();
     main.button(1)->click();
     EXPECT_EQ(main.buttonImage(1), QStringLiteral("Active"));
     EXPECT_EQ(main.iconImage(1), QStringLiteral("ic_about"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sandbox.callsOf(QStringLiteral("killall")).isEmpty(); }, 5000));
+    ASSERT_TRUE(settled(main));
+    EXPECT_FALSE(sandbox.callsOf(QStringLiteral("killall")).isEmpty());
     EXPECT_TRUE(sandbox.callsOf(QStringLiteral("defaults")).contains(
         QStringList{QStringLiteral("write"), QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop"), QStringLiteral("FALSE")}));
+    // The stand-in Finder kept its icons, and the button says so.
+    EXPECT_EQ(main.buttonImage(1), QStringLiteral("Disabled"));
 
-    // The Dock asks for the opposite of what was shown, without probing.
+    // The Dock asks for the opposite of what was shown, before reading.
     answerDefaults({QStringLiteral("read"), QStringLiteral("com.apple.dock"), QStringLiteral("autohide")}, "1\n");
     HightActionViewController status;
+    ASSERT_TRUE(settled(status));
     ASSERT_EQ(status.buttonImage(8), QStringLiteral("tab_Active"));
+    answerDefaults({QStringLiteral("read"), QStringLiteral("com.apple.dock"), QStringLiteral("autohide")}, "0\n");
     sandbox.clearCalls();
     status.button(8)->click();
     EXPECT_EQ(status.buttonImage(8), QStringLiteral("tab_Disabled"));
     EXPECT_EQ(status.iconImage(8), QStringLiteral("tab_dock"));
-    const QList<QStringList> scripts = sandbox.callsOf(QStringLiteral("osascript"));
-    ASSERT_EQ(scripts.size(), 1);
-    EXPECT_TRUE(scripts[0].value(1).contains(QStringLiteral("set autohide of dock preferences to no")));
-    EXPECT_TRUE(sandbox.callsOf(QStringLiteral("defaults")).isEmpty());
+    ASSERT_TRUE(settled(status));
+    const QList<QStringList> calls = sandbox.calls();
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls[0].value(0), QStringLiteral("osascript"));
+    EXPECT_TRUE(calls[0].value(2).contains(QStringLiteral("set autohide of dock preferences to no")));
+    EXPECT_EQ(status.buttonImage(8), QStringLiteral("tab_Disabled"));
+    EXPECT_EQ(main.buttonImage(8), QStringLiteral("Disabled")) << "both panels show the same truth";
 
     sandbox.clearCalls();
     status.button(4)->click();
     EXPECT_EQ(status.buttonImage(4), QStringLiteral("tab_Disabled"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sandbox.callsOf(QStringLiteral("open")).isEmpty(); }, 5000));
+    ASSERT_TRUE(settled(status));
+    EXPECT_FALSE(sandbox.callsOf(QStringLiteral("open")).isEmpty());
 }
 
 TEST_F(MacPanelTest, KeepAwakeIsPerPanelAndOutlivesTheGrid)
 {
     {
         HightActionVC main;
+        ASSERT_TRUE(settled(main));
         main.button(5)->click();
         EXPECT_EQ(main.buttonImage(5), QStringLiteral("Active"));
+        ASSERT_TRUE(settled(main));
     }
     HightActionVC rebuilt;
     HightActionViewController status;
+    EXPECT_EQ(rebuilt.buttonImage(5), QStringLiteral("Active")) << "the flag is known before any probe";
+    ASSERT_TRUE(settled(rebuilt) && settled(status));
     EXPECT_EQ(rebuilt.buttonImage(5), QStringLiteral("Active"));
     EXPECT_EQ(status.buttonImage(5), QStringLiteral("tab_Disabled"));
     rebuilt.button(5)->click();
+    ASSERT_TRUE(settled(rebuilt));
     EXPECT_FALSE(KeepAwake::isOn(SwitchPanel::Main));
 }
 
@@ -137,6 +163,7 @@ TEST(LinuxPanelTest, SwitchesTheDesktopCannotOfferAreDisabled)
     PrivateBus session(sandbox, PrivateBus::Kind::Session);
     HightActionVC main;
     HightActionViewController status;
+    ASSERT_TRUE(settled(main) && settled(status));
     for (int n : {1, 2, 3, 6, 7, 8}) {
         EXPECT_FALSE(main.button(n)->isEnabled()) << n;
         EXPECT_FALSE(status.button(n)->isEnabled()) << n;
@@ -148,19 +175,148 @@ TEST(LinuxPanelTest, SwitchesTheDesktopCannotOfferAreDisabled)
     EXPECT_FALSE(main.button(10)->toolTip().isEmpty()) << "says why Bluetooth is off limits";
 }
 
-TEST(LinuxPanelTest, ClickChangesTheRealSettingAndTheNextGridShowsIt)
-{
+class LinuxPanelFixture : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(DesktopSettings::use(sandbox)); }
+
+    // A gsettings first on PATH that refuses to write one key and passes
+    // everything else to the real tool.
+    void refuseWrites(const QString& schema, const QString& key)
+    {
+        const QString script = QStringLiteral(
+                                   "#!/bin/sh\n"
+                                   "case \"$*\" in *\"set %1 %2 \"*) echo \"The key is not writable\" >&2; exit 1 ;; esac\n"
+                                   "exec /usr/bin/gsettings \"$@\"\n")
+                                   .arg(schema, key);
+        QFile::setPermissions(sandbox.writeFile(QStringLiteral("bin/gsettings"), script.toUtf8()),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
     Sandbox sandbox;
-    ASSERT_TRUE(DesktopSettings::use(sandbox));
-    PrivateBus system(sandbox, PrivateBus::Kind::System);
-    PrivateBus session(sandbox, PrivateBus::Kind::Session);
+    PrivateBus system{sandbox, PrivateBus::Kind::System};
+    PrivateBus session{sandbox, PrivateBus::Kind::Session};
+};
+
+const QString kInterface = QStringLiteral("org.gnome.desktop.interface");
+const QString kGtk3 = QStringLiteral("org.gtk.Settings.FileChooser");
+
+TEST_F(LinuxPanelFixture, ClickChangesTheRealSettingAndTheNextGridShowsIt)
+{
     HightActionVC main;
+    ASSERT_TRUE(settled(main));
     ASSERT_TRUE(main.button(2)->isEnabled());
     const bool wasDark = main.showsOn(2);
     main.button(2)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HightActionViewController().showsOn(2) == !wasDark; }, 5000));
+    EXPECT_EQ(main.showsOn(2), !wasDark) << "flips at once";
+    ASSERT_TRUE(settled(main));
+    EXPECT_EQ(main.showsOn(2), !wasDark);
+    HightActionViewController next;
+    EXPECT_EQ(next.showsOn(2), !wasDark) << "a new grid starts from what is known";
     main.button(3)->click();
-    EXPECT_EQ(DesktopSettings::get(QStringLiteral("org.gtk.Settings.FileChooser"), QStringLiteral("show-hidden")), QStringLiteral("true"));
+    ASSERT_TRUE(settled(main));
+    EXPECT_EQ(DesktopSettings::get(kGtk3, QStringLiteral("show-hidden")), QStringLiteral("true"));
+}
+
+TEST_F(LinuxPanelFixture, BothPanelsFollowChangesMadeElsewhere)
+{
+    HightActionVC main;
+    HightActionViewController status;
+    ASSERT_TRUE(settled(main) && settled(status));
+    ASSERT_FALSE(main.showsOn(2));
+
+    // From a terminal, while both grids are open.
+    ASSERT_TRUE(DesktopSettings::set(kInterface, QStringLiteral("color-scheme"), QStringLiteral("'prefer-dark'")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.showsOn(2) && status.showsOn(2); }, 10'000));
+
+    // A click in one panel shows in the other.
+    status.button(3)->click();
+    ASSERT_TRUE(settled(status));
+    EXPECT_TRUE(status.showsOn(3));
+    EXPECT_TRUE(main.showsOn(3));
+
+    // Two quick clicks apply in order: the setting ends where it began.
+    main.button(6)->click();
+    main.button(6)->click();
+    EXPECT_FALSE(main.showsOn(6));
+    ASSERT_TRUE(settled(main));
+    EXPECT_FALSE(main.showsOn(6));
+    EXPECT_EQ(DesktopSettings::get(QStringLiteral("org.gnome.desktop.notifications"), QStringLiteral("show-banners")), QStringLiteral("true"));
+}
+
+TEST_F(LinuxPanelFixture, RefusedToggleFlipsBackAndSaysWhy)
+{
+    refuseWrites(kInterface, QStringLiteral("color-scheme"));
+    HightActionViewController status;
+    ASSERT_TRUE(settled(status));
+    ASSERT_FALSE(status.showsOn(2));
+    status.button(2)->click();
+    EXPECT_TRUE(status.showsOn(2)) << "flips at once";
+    ASSERT_TRUE(settled(status));
+    EXPECT_FALSE(status.showsOn(2));
+    EXPECT_EQ(status.iconImage(2), SwitchCatalog::info(SwitchKind::DarkMode).statusIcons.off);
+    EXPECT_TRUE(status.button(2)->toolTip().contains(QStringLiteral("not writable"))) << status.button(2)->toolTip().toStdString();
+
+    // The next click that goes through puts the caption back.
+    sandbox.writeFile(QStringLiteral("bin/gsettings"), "#!/bin/sh\nexec /usr/bin/gsettings \"$@\"\n");
+    status.button(2)->click();
+    ASSERT_TRUE(settled(status));
+    EXPECT_TRUE(status.showsOn(2));
+    EXPECT_EQ(status.button(2)->toolTip(), SwitchCatalog::info(SwitchKind::DarkMode).caption);
+}
+
+TEST_F(LinuxPanelFixture, RefusedKeepAwakeFlipsBack)
+{
+    const QString path = QStringLiteral("/org/freedesktop/ScreenSaver");
+    const QString name = QStringLiteral("org.freedesktop.ScreenSaver");
+    DBusMock saver(session, name, path, name);
+    ASSERT_TRUE(saver.isRunning());
+    saver.addMethod(path, name, QStringLiteral("Inhibit"), QStringLiteral("ss"), QStringLiteral("u"),
+                    QStringLiteral("raise dbus.exceptions.DBusException('not now', name='org.freedesktop.DBus.Error.AccessDenied')"));
+    HightActionVC main;
+    ASSERT_TRUE(settled(main));
+    ASSERT_TRUE(main.button(5)->isEnabled());
+    main.button(5)->click();
+    EXPECT_EQ(main.buttonImage(5), QStringLiteral("Active")) << "flips at once";
+    ASSERT_TRUE(settled(main));
+    EXPECT_EQ(main.buttonImage(5), QStringLiteral("Disabled"));
+    EXPECT_FALSE(KeepAwake::isOn(SwitchPanel::Main));
+    EXPECT_TRUE(main.button(5)->toolTip().startsWith(QStringLiteral("没能切换"))) << main.button(5)->toolTip().toStdString();
+}
+
+TEST_F(LinuxPanelFixture, RefusedBluetoothPowerEnablesTheButtonAgain)
+{
+    DBusMock bluez(system, QStringLiteral("bluez5"));
+    ASSERT_TRUE(bluez.isRunning());
+    const auto bluezMock = [&](const QString& method, const QVariantList& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method);
+        call.setArguments(arguments);
+        return system.connection().call(call);
+    };
+    bluezMock(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("zelvorn-test")});
+    HightActionVC main;
+    ASSERT_TRUE(settled(main));
+    ASSERT_TRUE(main.button(10)->isEnabled());
+    EXPECT_TRUE(main.button(9)->isEnabled());
+
+    // The controller refuses the change (the way an rfkill block answers),
+    // so no power notification will come.
+    const QString adapter = QStringLiteral("/org/bluez/hci0");
+    bluez.addMethod(adapter, QStringLiteral("org.zelvorn.Test"), QStringLiteral("Block"), QString(), QString(),
+                    QStringLiteral("del self.props['org.bluez.Adapter1']['Powered']"));
+    system.connection().call(QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), adapter, QStringLiteral("org.zelvorn.Test"), QStringLiteral("Block")));
+    main.button(10)->click();
+    EXPECT_FALSE(main.button(10)->isEnabled()) << "waits for the controller";
+    ASSERT_TRUE(settled(main));
+    EXPECT_TRUE(main.button(10)->isEnabled());
+    EXPECT_TRUE(main.button(10)->toolTip().startsWith(QStringLiteral("没能切换"))) << main.button(10)->toolTip().toStdString();
+}
+
+TEST(SwitchCatalogTest, UnknownButtonNumbersAreNoSwitch)
+{
+    for (int number : {0, 11, -1})
+        EXPECT_EQ(SwitchCatalog::byButton(number), nullptr) << number;
+    for (const SwitchInfo& info : SwitchCatalog::all())
+        EXPECT_EQ(SwitchCatalog::byButton(info.button), &info);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "switches/SwitchCatalog.h"
 
 #include <QDBusMessage>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -95,6 +96,39 @@ TEST_F(SwitchCliTest, OnAndOffActOnlyWhenTheStateDiffers)
         EXPECT_EQ(run.out, out) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(DesktopSettings::get(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme")), value);
     }
+}
+
+TEST_F(SwitchCliTest, NightShiftReadsTheDesktopAndARefusalIsReported)
+{
+    const QString color = QStringLiteral("org.gnome.settings-daemon.plugins.color");
+    const QString key = QStringLiteral("night-light-enabled");
+    // Switched on in the desktop's own settings; the program never did.
+    ASSERT_TRUE(DesktopSettings::set(color, key, QStringLiteral("true")));
+    ZelvornRun run = zelvorn({QStringLiteral("switch"), QStringLiteral("night-shift")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("on\n"));
+
+    // A desktop that refuses the change: the real state and the reason.
+    const QByteArray refusing = "#!/bin/sh\n"
+                                "case \"$*\" in *\"set \"*) echo \"The key is not writable\" >&2; exit 1 ;; esac\n"
+                                "exec /usr/bin/gsettings \"$@\"\n";
+    QFile::setPermissions(sandbox.writeFile(QStringLiteral("bin/gsettings"), refusing),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const std::pair<QStringList, QString> refused[] = {
+        {{QStringLiteral("night-shift"), QStringLiteral("off")}, QStringLiteral("on\n")},
+        {{QStringLiteral("dark-mode"), QStringLiteral("on")}, QStringLiteral("off\n")},
+        {{QStringLiteral("hidden-files"), QStringLiteral("toggle")}, QStringLiteral("off\n")},
+    };
+    for (const auto& [arguments, out] : refused) {
+        run = zelvorn(QStringList(QStringList{QStringLiteral("switch")}) << arguments);
+        const std::string label = arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.status, 1) << label;
+        EXPECT_EQ(run.out, out) << label;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("did not switch"))) << label << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("not writable"))) << label << run.err.toStdString();
+    }
+    EXPECT_EQ(DesktopSettings::get(color, key), QStringLiteral("true"));
+    EXPECT_FALSE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight"))));
 }
 
 TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)

@@ -1,5 +1,7 @@
 #include "platform/linux/Bus.h"
 
+#include <QDBusMessage>
+
 namespace Bus {
 namespace {
 
@@ -26,6 +28,22 @@ QDBusConnection system()
 QDBusConnection session()
 {
     return connect("DBUS_SESSION_BUS_ADDRESS", QDBusConnection::SessionBus, QStringLiteral("zelvorn-session:"));
+}
+
+} // namespace Bus
+
+namespace Bus {
+
+bool nameHasOwner(const QDBusConnection& bus, const QString& name)
+{
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    call << name;
+    // The bus daemon answers at once; anything slower is a stuck bus.
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
 } // namespace Bus

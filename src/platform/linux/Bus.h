@@ -10,4 +10,17 @@ namespace Bus {
 QDBusConnection system();
 QDBusConnection session();
 
+// Whether a service owns the name now. A plain call rather than the
+// connection's interface object, so that it works from worker threads.
+bool nameHasOwner(const QDBusConnection& bus, const QString& name);
+
+// The session's screen saver: GNOME's own service, and the freedesktop one
+// that KDE and most others offer (which also takes inhibitions).
+namespace ScreenSaver {
+inline const QString kGnomeService = QStringLiteral("org.gnome.ScreenSaver");
+inline const QString kGnomePath = QStringLiteral("/org/gnome/ScreenSaver");
+inline const QString kFreedesktopService = QStringLiteral("org.freedesktop.ScreenSaver");
+inline const QString kFreedesktopPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+} // namespace ScreenSaver
+
 } // namespace Bus

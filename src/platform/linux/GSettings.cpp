@@ -3,10 +3,19 @@
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
+#include <QStringList>
+
 namespace {
 
 // gsettings answers from a local database; anything slower is stuck.
 constexpr int kTimeoutMs = 5000;
+
+QStringList withDir(const QString& schemaDir, QStringList arguments)
+{
+    if (!schemaDir.isEmpty())
+        arguments = QStringList{QStringLiteral("--schemadir"), schemaDir} + arguments;
+    return arguments;
+}
 
 CommandResult gsettings(const QStringList& arguments)
 {
@@ -16,19 +25,11 @@ CommandResult gsettings(const QStringList& arguments)
     return RunCommand(QStringLiteral("gsettings"), arguments, options);
 }
 
-QString describe(const CommandResult& result)
-{
-    if (!result.started)
-        return QStringLiteral("gsettings could not be started");
-    const QString error = QString::fromUtf8(result.errorOutput).trimmed();
-    return error.isEmpty() ? QStringLiteral("exit status %1").arg(result.exitCode) : error;
-}
-
 } // namespace
 
-bool GSettings::hasKey(const QString& schema, const QString& key)
+bool GSettings::hasKey(const QString& schema, const QString& key, const QString& schemaDir)
 {
-    const CommandResult result = gsettings({QStringLiteral("list-keys"), schema});
+    const CommandResult result = gsettings(withDir(schemaDir, {QStringLiteral("list-keys"), schema}));
     if (!result.succeeded())
         return false;
     const QStringList keys = QString::fromUtf8(result.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -39,20 +40,20 @@ bool GSettings::hasKey(const QString& schema, const QString& key)
     return false;
 }
 
-std::optional<QString> GSettings::get(const QString& schema, const QString& key)
+std::optional<QString> GSettings::get(const QString& schema, const QString& key, const QString& schemaDir)
 {
-    const CommandResult result = gsettings({QStringLiteral("get"), schema, key});
+    const CommandResult result = gsettings(withDir(schemaDir, {QStringLiteral("get"), schema, key}));
     if (!result.succeeded()) {
         // A missing schema is the normal answer on other desktops.
-        qCDebug(lcSwitches).noquote() << "gsettings get" << schema << key << "failed:" << describe(result);
+        qCDebug(lcSwitches).noquote() << "gsettings get" << schema << key << "failed:" << result.outcome(QStringLiteral("gsettings")).describe();
         return std::nullopt;
     }
     return QString::fromUtf8(result.output).trimmed();
 }
 
-std::optional<bool> GSettings::getBool(const QString& schema, const QString& key)
+std::optional<bool> GSettings::getBool(const QString& schema, const QString& key, const QString& schemaDir)
 {
-    const std::optional<QString> value = get(schema, key);
+    const std::optional<QString> value = get(schema, key, schemaDir);
     if (!value)
         return std::nullopt;
     if (*value == QLatin1String("true"))
@@ -71,17 +72,18 @@ std::optional<QString> GSettings::getString(const QString& schema, const QString
     return value;
 }
 
-bool GSettings::set(const QString& schema, const QString& key, const QString& value)
+Result GSettings::set(const QString& schema, const QString& key, const QString& value, const QString& schemaDir)
 {
-    const CommandResult result = gsettings({QStringLiteral("set"), schema, key, value});
-    if (!result.succeeded()) {
-        qCWarning(lcSwitches).noquote() << "gsettings set" << schema << key << value << "failed:" << describe(result);
-        return false;
-    }
-    return true;
+    const QString what = QStringLiteral("gsettings set %1 %2").arg(schema, key);
+    return gsettings(withDir(schemaDir, {QStringLiteral("set"), schema, key, value})).outcome(what).warnIfFailed(lcSwitches(), "switch");
 }
 
-bool GSettings::setBool(const QString& schema, const QString& key, bool value)
+Result GSettings::setBool(const QString& schema, const QString& key, bool value, const QString& schemaDir)
 {
-    return set(schema, key, value ? QStringLiteral("true") : QStringLiteral("false"));
+    return set(schema, key, value ? QStringLiteral("true") : QStringLiteral("false"), schemaDir);
+}
+
+QStringList GSettings::monitorArguments(const QString& schema, const QString& schemaDir)
+{
+    return withDir(schemaDir, {QStringLiteral("monitor"), schema});
 }

@@ -22,20 +22,21 @@ constexpr int kQueryTimeoutMs = 5000;
 // Connecting pages the device and sets up its profiles; BlueZ itself gives
 // up after about half a minute.
 constexpr int kConnectTimeoutMs = 35'000;
-constexpr int kFailed = -1;
 
-// Follows power changes of one adapter and hands them on.
+// Follows power changes of the adapters and hands them on. Every object of
+// the service is watched, so that nothing has to be asked first; nearly
+// every machine has one adapter.
 class PowerWatch : public QObject {
     Q_OBJECT
 public:
-    PowerWatch(QString adapter, std::function<void(bool)> changed) : adapter_(std::move(adapter)), changed_(std::move(changed))
+    explicit PowerWatch(std::function<void(bool)> changed) : changed_(std::move(changed))
     {
-        Bus::system().connect(kBluez, adapter_, kProperties, QStringLiteral("PropertiesChanged"), this,
+        Bus::system().connect(kBluez, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
                               SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
     ~PowerWatch() override
     {
-        Bus::system().disconnect(kBluez, adapter_, kProperties, QStringLiteral("PropertiesChanged"), this,
+        Bus::system().disconnect(kBluez, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
                                  SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
 
@@ -50,7 +51,6 @@ private slots:
     }
 
 private:
-    QString adapter_;
     std::function<void(bool)> changed_;
 };
 
@@ -148,19 +148,17 @@ int LinuxBluetooth::powerState()
     return tree().adapterProperties.value(QStringLiteral("Powered")).toBool() ? 1 : 0;
 }
 
-bool LinuxBluetooth::setPowerState(int state)
+Result LinuxBluetooth::setPowerState(int state)
 {
     const Tree t = tree();
     if (t.adapter.isEmpty())
-        return false;
+        return Result::failure(QStringLiteral("no Bluetooth adapter")).warnIfFailed(lcSwitches(), "Bluetooth power");
     QDBusMessage call = QDBusMessage::createMethodCall(kBluez, t.adapter, kProperties, QStringLiteral("Set"));
     call << kAdapter << QStringLiteral("Powered") << QVariant::fromValue(QDBusVariant(state != 0));
     const QDBusMessage reply = Bus::system().call(call, QDBus::Block, kQueryTimeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        qCWarning(lcSwitches).noquote() << "Bluetooth power could not be switched:" << reply.errorMessage();
-        return false;
-    }
-    return true;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return Result::failure(reply.errorMessage(), std::nullopt, reply.errorName()).warnIfFailed(lcSwitches(), "Bluetooth power");
+    return {};
 }
 
 QList<BluetoothDevice> LinuxBluetooth::pairedDevices()
@@ -180,7 +178,7 @@ std::optional<BluetoothDevice> LinuxBluetooth::deviceWithAddressString(const QSt
     return std::nullopt;
 }
 
-int LinuxBluetooth::callDevice(const QString& address, const char* method)
+Result LinuxBluetooth::callDevice(const QString& address, const char* method)
 {
     QString path;
     for (const auto& [devicePath, device] : devices(tree())) {
@@ -190,32 +188,29 @@ int LinuxBluetooth::callDevice(const QString& address, const char* method)
         }
     }
     if (path.isEmpty())
-        return kFailed;
+        return Result::failure(QStringLiteral("no paired device %1").arg(address)).warnIfFailed(lcSwitches(), method);
     const QDBusMessage call = QDBusMessage::createMethodCall(kBluez, path, kDevice, QLatin1String(method));
     const QDBusMessage reply = Bus::system().call(call, QDBus::Block, kConnectTimeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        qCDebug(lcSwitches).noquote() << method << path << "failed:" << reply.errorName() << reply.errorMessage();
-        return kFailed;
-    }
-    return 0;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return Result::failure(reply.errorMessage(), std::nullopt, reply.errorName()).warnIfFailed(lcSwitches(), method);
+    return {};
 }
 
-int LinuxBluetooth::openConnection(const QString& address)
+Result LinuxBluetooth::openConnection(const QString& address)
 {
     return callDevice(address, "Connect");
 }
 
-int LinuxBluetooth::closeConnection(const QString& address)
+Result LinuxBluetooth::closeConnection(const QString& address)
 {
     return callDevice(address, "Disconnect");
 }
 
 std::unique_ptr<QObject> LinuxBluetooth::watchPower(std::function<void(bool powered)> changed)
 {
-    const QString adapter = tree().adapter;
-    if (adapter.isEmpty())
+    if (!Bus::system().isConnected())
         return nullptr;
-    return std::make_unique<PowerWatch>(adapter, std::move(changed));
+    return std::make_unique<PowerWatch>(std::move(changed));
 }
 
 #include "LinuxBluetooth.moc"

@@ -10,11 +10,11 @@ class LinuxBluetooth : public Bluetooth {
 public:
     Status status() override;
     int powerState() override;
-    bool setPowerState(int state) override;
+    Result setPowerState(int state) override;
     QList<BluetoothDevice> pairedDevices() override;
     std::optional<BluetoothDevice> deviceWithAddressString(const QString& address) override;
-    int openConnection(const QString& address) override;
-    int closeConnection(const QString& address) override;
+    Result openConnection(const QString& address) override;
+    Result closeConnection(const QString& address) override;
     std::unique_ptr<QObject> watchPower(std::function<void(bool powered)> changed) override;
 
     // One object of BlueZ's tree: its path and, per interface, its properties.
@@ -33,5 +33,5 @@ private:
     };
     static Tree tree();
     static QList<std::pair<QString, BluetoothDevice>> devices(const Tree& tree);
-    int callDevice(const QString& address, const char* method);
+    Result callDevice(const QString& address, const char* method);
 };

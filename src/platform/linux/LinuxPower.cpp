@@ -8,8 +8,8 @@
 
 namespace {
 
-const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
-const QString kScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString& kScreenSaverService = Bus::ScreenSaver::kFreedesktopService;
+const QString& kScreenSaverPath = Bus::ScreenSaver::kFreedesktopPath;
 
 } // namespace
 

@@ -5,19 +5,16 @@
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
-ScriptResult LinuxScriptHost::runScriptSource(const QString&)
+Result LinuxScriptHost::runScriptSource(const QString&)
 {
-    qCWarning(lcRunner).noquote() << "no script host";
-    return {false, QStringLiteral("no script host")};
+    return Result::failure(QStringLiteral("no script host")).warnIfFailed(lcRunner(), "script");
 }
 
-bool LinuxScriptHost::runBundleScript(const QString& name)
+Result LinuxScriptHost::runBundleScript(const QString& name)
 {
     const QString path = Platform::current().bundle().pathForResource(name, QString());
-    if (path.isNull()) {
-        qCWarning(lcRunner).noquote() << "No bundle script" << name;
-        return false;
-    }
+    if (path.isNull())
+        return Result::failure(QStringLiteral("no bundle script %1").arg(name)).warnIfFailed(lcRunner(), "script");
     const CommandResult result = RunCommand(path, {});
-    return result.succeeded();
+    return result.outcome(name).warnIfFailed(lcRunner(), "script");
 }

@@ -6,6 +6,6 @@
 // executables in resources/scripts/ doing the same job.
 class LinuxScriptHost : public ScriptHost {
 public:
-    ScriptResult runScriptSource(const QString& source) override;
-    bool runBundleScript(const QString& name) override;
+    Result runScriptSource(const QString& source) override;
+    Result runBundleScript(const QString& name) override;
 };

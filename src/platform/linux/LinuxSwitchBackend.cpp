@@ -6,7 +6,12 @@
 #include "shell/runner/Runner.h"
 
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QDir>
 #include <QFileInfo>
+#include <QMutexLocker>
+#include <QProcess>
 #include <QStandardPaths>
 
 namespace {
@@ -24,6 +29,8 @@ const QString kShowHidden = QStringLiteral("show-hidden");
 // current file choosers.
 const QStringList kFileChooserSchemas{QStringLiteral("org.gtk.gtk4.Settings.FileChooser"),
                                       QStringLiteral("org.gtk.Settings.FileChooser")};
+// Enabling or disabling an extension shows up here.
+const QString kShell = QStringLiteral("org.gnome.shell");
 
 const QString kDingUuid = QStringLiteral("ding@rastersoft.com");
 const QString kMateBackground = QStringLiteral("org.mate.background");
@@ -36,30 +43,60 @@ const QString kShowDesktopIcons = QStringLiteral("show-desktop-icons");
 const QString kNemoHidden = QStringLiteral("'false::false'");
 const QString kNemoShown = QStringLiteral("'true::false'");
 
-const QString kGnomeScreenSaver = QStringLiteral("org.gnome.ScreenSaver");
-const QString kFreedesktopScreenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
+// KDE Plasma: the colour scheme tool and the notification server's
+// inhibitions, which are its do-not-disturb.
+const QString kColorSchemeTool = QStringLiteral("plasma-apply-colorscheme");
+const QString kNotificationService = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 constexpr int kExtensionsTimeoutMs = 10'000;
+constexpr int kToolTimeoutMs = 10'000;
 constexpr int kBusTimeoutMs = 5000;
 
-CommandResult gnomeExtensions(const QStringList& arguments)
+Result notOffered(const char* what)
 {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gnome-extensions"));
+    return Result::failure(QStringLiteral("this desktop has no %1 setting").arg(QLatin1String(what)));
+}
+
+ResultOf<bool> fromProbe(const std::optional<bool>& value, const char* what)
+{
+    if (!value)
+        return Result::failure(QStringLiteral("the %1 setting cannot be read").arg(QLatin1String(what)));
+    return *value;
+}
+
+CommandResult runTool(const QString& name, const QStringList& arguments, int timeoutMs)
+{
+    const QString tool = QStandardPaths::findExecutable(name);
     if (tool.isEmpty())
         return {};
     RunOptions options;
-    options.timeoutMs = kExtensionsTimeoutMs;
+    options.timeoutMs = timeoutMs;
     options.environment = {QStringLiteral("LC_ALL=C")};
     return RunCommand(tool, arguments, options);
 }
 
-// GNOME Shell loads extensions from these folders; looking first spares a
-// round trip to the shell on desktops without the extension.
+CommandResult gnomeExtensions(const QStringList& arguments)
+{
+    return runTool(QStringLiteral("gnome-extensions"), arguments, kExtensionsTimeoutMs);
+}
+
+// GNOME Shell loads extensions from these folders, the user's own first.
+QStringList extensionFolders()
+{
+    QStringList folders;
+    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << dir + QStringLiteral("/gnome-shell/extensions");
+    return folders;
+}
+
+// Looking first spares a round trip to the shell on desktops without the
+// extension.
 bool dingInstalled()
 {
-    // The user's own folder comes first in this list.
-    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        if (QFileInfo(dir + QStringLiteral("/gnome-shell/extensions/") + kDingUuid).isDir())
+    for (const QString& folder : extensionFolders()) {
+        if (QFileInfo(folder + QLatin1Char('/') + kDingUuid).isDir())
             return true;
     }
     return false;
@@ -82,43 +119,160 @@ std::optional<bool> extensionEnabled(const QByteArray& info)
     return fromState;
 }
 
-// A plain call rather than the connection's interface object, since probes
-// may run on worker threads.
-bool nameHasOwner(const QDBusConnection& bus, const QString& name)
+Result callSession(const QString& service, const QString& path, const QString& interface, const QString& method,
+                   const QVariantList& arguments, QDBusMessage* replyOut = nullptr)
 {
-    if (!bus.isConnected())
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    call << name;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kBusTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = Bus::session().call(call, QDBus::Block, kBusTimeoutMs);
+    if (replyOut)
+        *replyOut = reply;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return Result::failure(QStringLiteral("%1.%2: %3").arg(service, method, reply.errorMessage()), std::nullopt, reply.errorName());
+    return {};
 }
 
-bool setActive(const QDBusConnection& bus, const QString& service, const QString& path)
+Result setActive(const QString& service, const QString& path)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("SetActive"));
-    call << true;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kBusTimeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        qCWarning(lcSwitches).noquote() << service << "SetActive failed:" << reply.errorMessage();
-        return false;
+    return callSession(service, path, service, QStringLiteral("SetActive"), {true});
+}
+
+// The notification server's "Inhibited" property: whether someone holds
+// notifications back.
+ResultOf<bool> notificationsInhibited()
+{
+    QDBusMessage reply;
+    const Result asked = callSession(kNotificationService, kNotificationPath, kProperties, QStringLiteral("Get"),
+                                     {kNotificationService, QStringLiteral("Inhibited")}, &reply);
+    if (!asked)
+        return asked;
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+}
+
+// The scheme marked "(current color scheme)" in the tool's list.
+std::optional<QString> currentColorScheme()
+{
+    const CommandResult list = runTool(kColorSchemeTool, {QStringLiteral("--list-schemes")}, kToolTimeoutMs);
+    if (!list.succeeded())
+        return std::nullopt;
+    for (const QByteArray& raw : list.output.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const qsizetype mark = line.indexOf(QLatin1String("(current color scheme)"));
+        if (mark < 0)
+            continue;
+        QString name = line.left(mark).trimmed();
+        if (name.startsWith(QLatin1Char('*')))
+            name = name.mid(1).trimmed();
+        return name;
     }
-    return true;
+    return std::nullopt;
+}
+
+// Follows the settings and services the switches read, and says so.
+class ChangeWatch : public QObject {
+    Q_OBJECT
+public:
+    ChangeWatch(const QList<QStringList>& monitors, const QStringList& services, bool notificationProperties, std::function<void()> changed)
+        : changed_(std::move(changed))
+    {
+        for (const QStringList& arguments : monitors) {
+            auto* process = new QProcess(this);
+            // A schema this desktop lacks is no news.
+            process->setStandardErrorFile(QProcess::nullDevice());
+            connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+                process->readAllStandardOutput();
+                changed_();
+            });
+            process->start(QStringLiteral("gsettings"), arguments);
+        }
+        if (!services.isEmpty()) {
+            auto* watcher = new QDBusServiceWatcher(this);
+            watcher->setConnection(Bus::session());
+            watcher->setWatchedServices(services);
+            connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { changed_(); });
+        }
+        if (notificationProperties)
+            Bus::session().connect(kNotificationService, kNotificationPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                                   SLOT(propertiesChanged()));
+    }
+
+    ~ChangeWatch() override
+    {
+        for (QProcess* process : findChildren<QProcess*>()) {
+            process->disconnect(this);
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+
+private slots:
+    void propertiesChanged() { changed_(); }
+
+private:
+    std::function<void()> changed_;
+};
+
+} // namespace
+
+LinuxSwitchBackend::Desktop LinuxSwitchBackend::runningDesktop()
+{
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (desktops.contains(QLatin1String("kde")))
+        return Desktop::Kde;
+    if (desktops.contains(QLatin1String("mate")))
+        return Desktop::Mate;
+    if (desktops.contains(QLatin1String("x-cinnamon")) || desktops.contains(QLatin1String("cinnamon")))
+        return Desktop::Cinnamon;
+    if (desktops.contains(QLatin1String("gnome")) || desktops.contains(QLatin1String("unity")))
+        return Desktop::Gnome;
+    return Desktop::Other;
+}
+
+QList<LinuxSwitchBackend::IconMechanism> LinuxSwitchBackend::iconMechanisms()
+{
+    switch (runningDesktop()) {
+    case Desktop::Mate:
+        return {IconMechanism::Mate};
+    case Desktop::Cinnamon:
+        return {IconMechanism::Nemo};
+    case Desktop::Gnome:
+        // Without the icons extension, the key older GNOME's file manager read.
+        return {IconMechanism::DesktopIconsExtension, IconMechanism::LegacyGnome};
+    case Desktop::Kde:
+    case Desktop::Other:
+        return {};
+    }
+    return {};
+}
+
+namespace {
+
+// The compiled schemas folder of the first extension that ships the Dock's
+// schema, the way GNOME Shell finds an extension's settings; null when none.
+QString dockExtensionSchemaDir()
+{
+    const QString file = kDashToDock + QStringLiteral(".gschema.xml");
+    for (const QString& folder : extensionFolders()) {
+        const QStringList extensions = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& uuid : extensions) {
+            const QString schemas = folder + QLatin1Char('/') + uuid + QStringLiteral("/schemas");
+            if (QFileInfo::exists(schemas + QStringLiteral("/gschemas.compiled")) && QFileInfo::exists(schemas + QLatin1Char('/') + file))
+                return schemas;
+        }
+    }
+    return {};
 }
 
 } // namespace
 
-QList<LinuxSwitchBackend::IconMechanism> LinuxSwitchBackend::iconMechanisms()
+QString LinuxSwitchBackend::dockSchemaDir()
 {
-    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (desktops.contains(QLatin1String("mate")))
-        return {IconMechanism::Mate, IconMechanism::LegacyGnome};
-    if (desktops.contains(QLatin1String("x-cinnamon")) || desktops.contains(QLatin1String("cinnamon")))
-        return {IconMechanism::Nemo, IconMechanism::LegacyGnome};
-    if (desktops.contains(QLatin1String("gnome")) || desktops.contains(QLatin1String("unity")))
-        return {IconMechanism::DesktopIconsExtension, IconMechanism::LegacyGnome};
-    return {IconMechanism::DesktopIconsExtension, IconMechanism::Mate, IconMechanism::Nemo, IconMechanism::LegacyGnome};
+    const QString own = dockExtensionSchemaDir();
+    if (!own.isNull())
+        return own;
+    if (GSettings::hasKey(kDashToDock, kDockFixed))
+        return QStringLiteral("");
+    return {};
 }
 
 bool LinuxSwitchBackend::hasMechanism(IconMechanism mechanism)
@@ -169,15 +323,12 @@ std::optional<bool> LinuxSwitchBackend::iconsHidden(IconMechanism mechanism)
     return std::nullopt;
 }
 
-bool LinuxSwitchBackend::setIconsHidden(IconMechanism mechanism, bool hidden)
+Result LinuxSwitchBackend::setIconsHidden(IconMechanism mechanism, bool hidden)
 {
     switch (mechanism) {
     case IconMechanism::DesktopIconsExtension: {
-        const CommandResult result = gnomeExtensions({hidden ? QStringLiteral("disable") : QStringLiteral("enable"), kDingUuid});
-        if (!result.succeeded())
-            qCWarning(lcSwitches).noquote() << "gnome-extensions could not" << (hidden ? "disable" : "enable") << kDingUuid << ":"
-                                            << QString::fromUtf8(result.errorOutput).trimmed();
-        return result.succeeded();
+        const QString verb = hidden ? QStringLiteral("disable") : QStringLiteral("enable");
+        return gnomeExtensions({verb, kDingUuid}).outcome(QStringLiteral("gnome-extensions ") + verb).warnIfFailed(lcSwitches(), "switch");
     }
     case IconMechanism::Mate:
         return GSettings::setBool(kMateBackground, kShowDesktopIcons, !hidden);
@@ -186,11 +337,12 @@ bool LinuxSwitchBackend::setIconsHidden(IconMechanism mechanism, bool hidden)
     case IconMechanism::Nemo:
         return GSettings::set(kNemoDesktop, kNemoLayout, hidden ? kNemoHidden : kNemoShown);
     }
-    return false;
+    return notOffered("desktop icons");
 }
 
 bool LinuxSwitchBackend::isAvailable(SwitchKind kind)
 {
+    const Desktop desktop = runningDesktop();
     switch (kind) {
     case SwitchKind::DesktopIcons:
         for (IconMechanism mechanism : iconMechanisms()) {
@@ -199,8 +351,11 @@ bool LinuxSwitchBackend::isAvailable(SwitchKind kind)
         }
         return false;
     case SwitchKind::DarkMode:
-        return GSettings::hasKey(kInterface, kColorScheme);
+        if (desktop == Desktop::Kde)
+            return !QStandardPaths::findExecutable(kColorSchemeTool).isEmpty();
+        return desktop == Desktop::Gnome && GSettings::hasKey(kInterface, kColorScheme);
     case SwitchKind::HiddenFiles:
+        // The toolkit's own setting: GTK file choosers read it on any desktop.
         for (const QString& schema : kFileChooserSchemas) {
             if (GSettings::hasKey(schema, kShowHidden))
                 return true;
@@ -208,17 +363,19 @@ bool LinuxSwitchBackend::isAvailable(SwitchKind kind)
         return false;
     case SwitchKind::ScreenSaver: {
         const QDBusConnection bus = Bus::session();
-        return nameHasOwner(bus, kGnomeScreenSaver) || nameHasOwner(bus, kFreedesktopScreenSaver)
+        return Bus::nameHasOwner(bus, Bus::ScreenSaver::kGnomeService) || Bus::nameHasOwner(bus, Bus::ScreenSaver::kFreedesktopService)
             || !QStandardPaths::findExecutable(QStringLiteral("xdg-screensaver")).isEmpty();
     }
     case SwitchKind::KeepAwake:
-        return nameHasOwner(Bus::session(), kFreedesktopScreenSaver);
+        return Bus::nameHasOwner(Bus::session(), Bus::ScreenSaver::kFreedesktopService);
     case SwitchKind::DoNotDisturb:
-        return GSettings::hasKey(kNotifications, kShowBanners);
+        if (desktop == Desktop::Kde)
+            return notificationsInhibited().ok();
+        return desktop == Desktop::Gnome && GSettings::hasKey(kNotifications, kShowBanners);
     case SwitchKind::NightShift:
-        return GSettings::hasKey(kColorPlugin, kNightLight);
+        return desktop == Desktop::Gnome && GSettings::hasKey(kColorPlugin, kNightLight);
     case SwitchKind::DockAutohide:
-        return GSettings::hasKey(kDashToDock, kDockFixed);
+        return desktop == Desktop::Gnome && !dockSchemaDir().isNull();
     case SwitchKind::AirPods:
     case SwitchKind::Bluetooth:
         return false;
@@ -226,102 +383,207 @@ bool LinuxSwitchBackend::isAvailable(SwitchKind kind)
     return false;
 }
 
-std::optional<bool> LinuxSwitchBackend::desktopIconsHidden()
+ResultOf<bool> LinuxSwitchBackend::desktopIconsHidden()
 {
     for (IconMechanism mechanism : iconMechanisms()) {
         if (const std::optional<bool> hidden = iconsHidden(mechanism))
-            return hidden;
+            return *hidden;
     }
-    return std::nullopt;
+    return notOffered("desktop icons");
 }
 
-void LinuxSwitchBackend::setDesktopIconsHidden(bool hidden)
+Result LinuxSwitchBackend::setDesktopIconsHidden(bool hidden)
 {
     for (IconMechanism mechanism : iconMechanisms()) {
-        if (hasMechanism(mechanism)) {
-            setIconsHidden(mechanism, hidden);
-            return;
-        }
+        if (hasMechanism(mechanism))
+            return setIconsHidden(mechanism, hidden);
     }
-    qCWarning(lcSwitches).noquote() << "Nothing on this desktop hides the desktop icons";
+    return notOffered("desktop icons").warnIfFailed(lcSwitches(), "switch");
 }
 
-std::optional<bool> LinuxSwitchBackend::showsAllFiles()
+ResultOf<bool> LinuxSwitchBackend::showsAllFiles()
 {
     for (const QString& schema : kFileChooserSchemas) {
         if (const std::optional<bool> shown = GSettings::getBool(schema, kShowHidden))
-            return shown;
+            return *shown;
     }
-    return std::nullopt;
+    return notOffered("hidden files");
 }
 
-void LinuxSwitchBackend::setShowsAllFiles(bool show)
+Result LinuxSwitchBackend::setShowsAllFiles(bool show)
 {
     // Both toolkits' file choosers, so that every application agrees.
+    Result outcome = notOffered("hidden files");
+    bool wrote = false;
     for (const QString& schema : kFileChooserSchemas) {
-        if (GSettings::hasKey(schema, kShowHidden))
-            GSettings::setBool(schema, kShowHidden, show);
+        if (!GSettings::hasKey(schema, kShowHidden))
+            continue;
+        const Result one = GSettings::setBool(schema, kShowHidden, show);
+        if (!wrote || !one)
+            outcome = one;
+        wrote = true;
+    }
+    return outcome.warnIfFailed(lcSwitches(), "switch");
+}
+
+ResultOf<bool> LinuxSwitchBackend::darkAppearance()
+{
+    switch (runningDesktop()) {
+    case Desktop::Gnome: {
+        const std::optional<QString> scheme = GSettings::getString(kInterface, kColorScheme);
+        if (!scheme)
+            return fromProbe(std::nullopt, "appearance");
+        return *scheme == QLatin1String("prefer-dark");
+    }
+    case Desktop::Kde: {
+        const std::optional<QString> scheme = currentColorScheme();
+        if (!scheme)
+            return fromProbe(std::nullopt, "colour scheme");
+        return scheme->contains(QLatin1String("dark"), Qt::CaseInsensitive);
+    }
+    default:
+        return notOffered("appearance");
     }
 }
 
-std::optional<bool> LinuxSwitchBackend::darkAppearance()
-{
-    const std::optional<QString> scheme = GSettings::getString(kInterface, kColorScheme);
-    if (!scheme)
-        return std::nullopt;
-    return *scheme == QLatin1String("prefer-dark");
-}
-
-void LinuxSwitchBackend::startScreenSaver()
+Result LinuxSwitchBackend::startScreenSaver()
 {
     const QDBusConnection bus = Bus::session();
-    if (nameHasOwner(bus, kGnomeScreenSaver) && setActive(bus, kGnomeScreenSaver, QStringLiteral("/org/gnome/ScreenSaver")))
-        return;
-    if (nameHasOwner(bus, kFreedesktopScreenSaver) && setActive(bus, kFreedesktopScreenSaver, QStringLiteral("/org/freedesktop/ScreenSaver")))
-        return;
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-screensaver"));
-    if (!tool.isEmpty()) {
-        LaunchCommand(tool, {QStringLiteral("activate")});
-        return;
-    }
-    qCWarning(lcSwitches).noquote() << "No screen saver to start on this desktop";
+    if (Bus::nameHasOwner(bus, Bus::ScreenSaver::kGnomeService))
+        return setActive(Bus::ScreenSaver::kGnomeService, Bus::ScreenSaver::kGnomePath).warnIfFailed(lcSwitches(), "screen saver");
+    if (Bus::nameHasOwner(bus, Bus::ScreenSaver::kFreedesktopService))
+        return setActive(Bus::ScreenSaver::kFreedesktopService, Bus::ScreenSaver::kFreedesktopPath).warnIfFailed(lcSwitches(), "screen saver");
+    if (!QStandardPaths::findExecutable(QStringLiteral("xdg-screensaver")).isEmpty())
+        return runTool(QStringLiteral("xdg-screensaver"), {QStringLiteral("activate")}, kToolTimeoutMs)
+            .outcome(QStringLiteral("xdg-screensaver"))
+            .warnIfFailed(lcSwitches(), "screen saver");
+    return Result::failure(QStringLiteral("no screen saver to start on this desktop")).warnIfFailed(lcSwitches(), "screen saver");
 }
 
-std::optional<bool> LinuxSwitchBackend::doNotDisturb()
+ResultOf<bool> LinuxSwitchBackend::doNotDisturb()
 {
-    const std::optional<bool> banners = GSettings::getBool(kNotifications, kShowBanners);
-    if (!banners)
-        return std::nullopt;
-    return !*banners;
+    switch (runningDesktop()) {
+    case Desktop::Gnome: {
+        const std::optional<bool> banners = GSettings::getBool(kNotifications, kShowBanners);
+        if (!banners)
+            return fromProbe(std::nullopt, "notification");
+        return !*banners;
+    }
+    case Desktop::Kde:
+        return notificationsInhibited();
+    default:
+        return notOffered("do-not-disturb");
+    }
 }
 
 QVariantMap LinuxSwitchBackend::doNotDisturbPreferences()
 {
-    const std::optional<bool> on = doNotDisturb();
+    const ResultOf<bool> on = doNotDisturb();
     if (!on)
         return {};
-    return {{QStringLiteral("doNotDisturb"), *on}};
+    return {{QStringLiteral("doNotDisturb"), on.value()}};
 }
 
-void LinuxSwitchBackend::turnDoNotDisturbOn()
+Result LinuxSwitchBackend::turnDoNotDisturbOn()
 {
-    GSettings::setBool(kNotifications, kShowBanners, false);
+    switch (runningDesktop()) {
+    case Desktop::Gnome:
+        return GSettings::setBool(kNotifications, kShowBanners, false);
+    case Desktop::Kde: {
+        QMutexLocker lock(&inhibitionLock_);
+        if (inhibition_ != 0)
+            return {};
+        // The server ends the inhibition when this program leaves the bus.
+        QDBusMessage reply;
+        const Result asked = callSession(kNotificationService, kNotificationPath, kNotificationService, QStringLiteral("Inhibit"),
+                                         {QStringLiteral("zelvorn"), QStringLiteral("勿扰模式"), QVariantMap()}, &reply);
+        if (!asked)
+            return asked.warnIfFailed(lcSwitches(), "do not disturb");
+        inhibition_ = reply.arguments().value(0).toUInt();
+        return {};
+    }
+    default:
+        return notOffered("do-not-disturb").warnIfFailed(lcSwitches(), "switch");
+    }
 }
 
-void LinuxSwitchBackend::turnDoNotDisturbOff()
+Result LinuxSwitchBackend::turnDoNotDisturbOff()
 {
-    GSettings::setBool(kNotifications, kShowBanners, true);
+    switch (runningDesktop()) {
+    case Desktop::Gnome:
+        return GSettings::setBool(kNotifications, kShowBanners, true);
+    case Desktop::Kde: {
+        QMutexLocker lock(&inhibitionLock_);
+        if (inhibition_ == 0) {
+            if (notificationsInhibited().valueOr(false))
+                return Result::failure(QStringLiteral("another program holds notifications back")).warnIfFailed(lcSwitches(), "do not disturb");
+            return {};
+        }
+        const Result released = callSession(kNotificationService, kNotificationPath, kNotificationService, QStringLiteral("UnInhibit"),
+                                            {QVariant::fromValue(inhibition_)});
+        if (released)
+            inhibition_ = 0;
+        return released.warnIfFailed(lcSwitches(), "do not disturb");
+    }
+    default:
+        return notOffered("do-not-disturb").warnIfFailed(lcSwitches(), "switch");
+    }
 }
 
-std::optional<bool> LinuxSwitchBackend::dockHidden()
+ResultOf<bool> LinuxSwitchBackend::nightShift()
 {
-    const std::optional<bool> fixed = GSettings::getBool(kDashToDock, kDockFixed);
+    if (runningDesktop() != Desktop::Gnome)
+        return notOffered("night light");
+    return fromProbe(GSettings::getBool(kColorPlugin, kNightLight), "night light");
+}
+
+ResultOf<bool> LinuxSwitchBackend::dockHidden()
+{
+    if (runningDesktop() != Desktop::Gnome)
+        return notOffered("Dock");
+    const QString dir = dockSchemaDir();
+    if (dir.isNull())
+        return notOffered("Dock");
+    const std::optional<bool> fixed = GSettings::getBool(kDashToDock, kDockFixed, dir);
     if (!fixed)
-        return std::nullopt;
+        return fromProbe(std::nullopt, "Dock");
     return !*fixed;
 }
 
-void LinuxSwitchBackend::setDockHidden(bool hide)
+Result LinuxSwitchBackend::setDockHidden(bool hide)
 {
-    GSettings::setBool(kDashToDock, kDockFixed, !hide);
+    const QString dir = runningDesktop() == Desktop::Gnome ? dockSchemaDir() : QString();
+    if (dir.isNull())
+        return notOffered("Dock").warnIfFailed(lcSwitches(), "switch");
+    return GSettings::setBool(kDashToDock, kDockFixed, !hide, dir);
 }
+
+std::unique_ptr<QObject> LinuxSwitchBackend::watchChanges(std::function<void()> changed)
+{
+    QList<QStringList> monitors;
+    for (const QString& schema : kFileChooserSchemas)
+        monitors << GSettings::monitorArguments(schema);
+    switch (runningDesktop()) {
+    case Desktop::Gnome:
+        for (const QString& schema : {kInterface, kNotifications, kColorPlugin, kLegacyBackground, kShell})
+            monitors << GSettings::monitorArguments(schema);
+        // An installed schema and an extension's own may both be there.
+        monitors << GSettings::monitorArguments(kDashToDock);
+        if (const QString own = dockExtensionSchemaDir(); !own.isNull())
+            monitors << GSettings::monitorArguments(kDashToDock, own);
+        break;
+    case Desktop::Mate:
+        monitors << GSettings::monitorArguments(kMateBackground);
+        break;
+    case Desktop::Cinnamon:
+        monitors << GSettings::monitorArguments(kNemoDesktop);
+        break;
+    case Desktop::Kde:
+    case Desktop::Other:
+        break;
+    }
+    const QStringList services{Bus::ScreenSaver::kGnomeService, Bus::ScreenSaver::kFreedesktopService, kNotificationService};
+    return std::make_unique<ChangeWatch>(monitors, services, runningDesktop() == Desktop::Kde, std::move(changed));
+}
+
+#include "LinuxSwitchBackend.moc"

@@ -3,38 +3,58 @@
 #include "platform/SwitchBackend.h"
 
 #include <QList>
+#include <QMutex>
 
-// Desktop settings through gsettings and the desktop's own services:
-// GNOME first, with MATE and Cinnamon for the desktop icons.
+// Desktop settings through gsettings and the desktop's own services. A
+// switch is offered only where the running desktop (XDG_CURRENT_DESKTOP)
+// uses its mechanism: GNOME's settings on GNOME, the colour scheme and
+// notification inhibition on KDE Plasma, the desktop icons of MATE and
+// Cinnamon; a schema that is merely installed offers nothing.
 class LinuxSwitchBackend : public SwitchBackend {
 public:
     bool isAvailable(SwitchKind kind) override;
 
-    std::optional<bool> desktopIconsHidden() override;
-    void setDesktopIconsHidden(bool hidden) override;
+    ResultOf<bool> desktopIconsHidden() override;
+    Result setDesktopIconsHidden(bool hidden) override;
 
-    std::optional<bool> showsAllFiles() override;
-    void setShowsAllFiles(bool show) override;
+    ResultOf<bool> showsAllFiles() override;
+    Result setShowsAllFiles(bool show) override;
 
-    std::optional<bool> darkAppearance() override;
+    ResultOf<bool> darkAppearance() override;
 
-    void startScreenSaver() override;
+    Result startScreenSaver() override;
 
-    std::optional<bool> doNotDisturb() override;
+    ResultOf<bool> doNotDisturb() override;
     QVariantMap doNotDisturbPreferences() override;
-    void turnDoNotDisturbOn() override;
-    void turnDoNotDisturbOff() override;
+    Result turnDoNotDisturbOn() override;
+    Result turnDoNotDisturbOff() override;
 
-    std::optional<bool> dockHidden() override;
-    void setDockHidden(bool hide) override;
+    ResultOf<bool> nightShift() override;
 
-    // What hides the desktop icons, tried in this order; the running
-    // desktop's own mechanism comes first.
+    ResultOf<bool> dockHidden() override;
+    Result setDockHidden(bool hide) override;
+
+    std::unique_ptr<QObject> watchChanges(std::function<void()> changed) override;
+
+    enum class Desktop { Gnome, Kde, Mate, Cinnamon, Other };
+    static Desktop runningDesktop();
+
+    // What hides the desktop icons on the running desktop, in the order
+    // tried.
     enum class IconMechanism { DesktopIconsExtension, Mate, Nemo, LegacyGnome };
     static QList<IconMechanism> iconMechanisms();
+
+    // Where the dash-to-dock schema is: an empty folder for the installed
+    // schemas, else the schemas folder of the extension that ships it (the
+    // user's extensions first, then the system's); null when there is none.
+    static QString dockSchemaDir();
 
 private:
     static bool hasMechanism(IconMechanism mechanism);
     static std::optional<bool> iconsHidden(IconMechanism mechanism);
-    static bool setIconsHidden(IconMechanism mechanism, bool hidden);
+    static Result setIconsHidden(IconMechanism mechanism, bool hidden);
+
+    // The cookie of our do-not-disturb inhibition on KDE; 0 when none.
+    QMutex inhibitionLock_;
+    quint32 inhibition_ = 0;
 };

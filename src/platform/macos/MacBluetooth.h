@@ -8,10 +8,13 @@ class MacBluetooth : public Bluetooth {
 public:
     Status status() override { return Status::Unsupported; }
     int powerState() override { return 0; }
-    bool setPowerState(int) override { return false; }
+    Result setPowerState(int) override { return unsupported(); }
     QList<BluetoothDevice> pairedDevices() override { return {}; }
     std::optional<BluetoothDevice> deviceWithAddressString(const QString&) override { return std::nullopt; }
-    int openConnection(const QString&) override { return -1; }
-    int closeConnection(const QString&) override { return -1; }
+    Result openConnection(const QString&) override { return unsupported(); }
+    Result closeConnection(const QString&) override { return unsupported(); }
     std::unique_ptr<QObject> watchPower(std::function<void(bool)>) override;
+
+private:
+    static Result unsupported() { return Result::failure(QStringLiteral("Bluetooth is not supported in this build")); }
 };

@@ -16,5 +16,5 @@ bool MacLoginItems::appendItem(const QString& applicationPath)
     QString path = applicationPath;
     path.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
     const QString script = QStringLiteral("tell application \"System Events\" to make login item at end with properties {path:\"%1\", hidden:false}").arg(path);
-    return platform_.scriptHost().runScriptSource(script).ok;
+    return platform_.scriptHost().runScriptSource(script).ok();
 }

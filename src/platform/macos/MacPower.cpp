@@ -10,7 +10,8 @@ namespace {
 
 ScriptResult finder(Platform& platform, const char* command)
 {
-    return platform.scriptHost().runScriptSource(QStringLiteral("tell application \"Finder\" to %1").arg(QLatin1String(command)));
+    const Result result = platform.scriptHost().runScriptSource(QStringLiteral("tell application \"Finder\" to %1").arg(QLatin1String(command)));
+    return {result.ok(), result.message()};
 }
 
 } // namespace

@@ -8,8 +8,8 @@ class Platform;
 class MacScriptHost : public ScriptHost {
 public:
     explicit MacScriptHost(Platform& platform) : platform_(platform) {}
-    ScriptResult runScriptSource(const QString& source) override;
-    bool runBundleScript(const QString& name) override;
+    Result runScriptSource(const QString& source) override;
+    Result runBundleScript(const QString& name) override;
 
 private:
     Platform& platform_;

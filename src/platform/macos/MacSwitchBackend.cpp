@@ -1,12 +1,14 @@
 #include "platform/macos/MacSwitchBackend.h"
 
 #include "platform/ScriptHost.h"
+#include "shell/Logging.h"
 #include "shell/format/Format.h"
 #include "shell/runner/Runner.h"
 #include "shell/settings/PropertyList.h"
 #include "shell/settings/SettingsStore.h"
 
 #include <QDir>
+#include <QObject>
 
 namespace {
 
@@ -20,15 +22,11 @@ QString probe(const QString& command)
     return PipeCommand(kBash, {QStringLiteral("-c"), command}, true, false);
 }
 
-void launch(const QString& command)
+// Each step finishes before the next starts; the outcome is the line's
+// exit status.
+Result run(const QString& command)
 {
-    LaunchCommand(kBash, {QStringLiteral("-c"), command});
-}
-
-// Each step finishes before the next starts.
-void runInOrder(const QString& command)
-{
-    PipeCommand(kBash, {QStringLiteral("-c"), command}, true, true);
+    return RunCommand(kBash, {QStringLiteral("-c"), command}).outcome(command).warnIfFailed(lcSwitches(), "switch");
 }
 
 } // namespace
@@ -38,29 +36,29 @@ bool MacSwitchBackend::isAvailable(SwitchKind kind)
     return kind != SwitchKind::AirPods && kind != SwitchKind::Bluetooth;
 }
 
-std::optional<bool> MacSwitchBackend::desktopIconsHidden()
+ResultOf<bool> MacSwitchBackend::desktopIconsHidden()
 {
     return probe(QStringLiteral("defaults read com.apple.finder CreateDesktop")).contains(QLatin1String("FALSE"));
 }
 
-void MacSwitchBackend::setDesktopIconsHidden(bool hidden)
+Result MacSwitchBackend::setDesktopIconsHidden(bool hidden)
 {
-    launch(hidden ? QStringLiteral("defaults write com.apple.finder CreateDesktop FALSE;killall Finder")
+    return run(hidden ? QStringLiteral("defaults write com.apple.finder CreateDesktop FALSE;killall Finder")
                   : QStringLiteral("defaults write com.apple.finder CreateDesktop TRUE;killall Finder"));
 }
 
-std::optional<bool> MacSwitchBackend::showsAllFiles()
+ResultOf<bool> MacSwitchBackend::showsAllFiles()
 {
     return probe(QStringLiteral("defaults read com.apple.finder AppleShowAllFiles")).contains(QLatin1String("TRUE"));
 }
 
-void MacSwitchBackend::setShowsAllFiles(bool show)
+Result MacSwitchBackend::setShowsAllFiles(bool show)
 {
-    launch(show ? QStringLiteral("defaults write com.apple.finder AppleShowAllFiles TRUE;killall Finder")
+    return run(show ? QStringLiteral("defaults write com.apple.finder AppleShowAllFiles TRUE;killall Finder")
                 : QStringLiteral("defaults write com.apple.finder AppleShowAllFiles FALSE;killall Finder"));
 }
 
-std::optional<bool> MacSwitchBackend::darkAppearance()
+ResultOf<bool> MacSwitchBackend::darkAppearance()
 {
     // The global domain's value; a missing key makes the tool fail.
     const CommandResult result = RunCommand(kBash, {QStringLiteral("-c"), QStringLiteral("defaults read -g AppleInterfaceStyle")});
@@ -69,9 +67,9 @@ std::optional<bool> MacSwitchBackend::darkAppearance()
     return QString::fromUtf8(result.output).trimmed().compare(QLatin1String("dark"), Qt::CaseInsensitive) == 0;
 }
 
-void MacSwitchBackend::startScreenSaver()
+Result MacSwitchBackend::startScreenSaver()
 {
-    launch(QStringLiteral("open -a ScreenSaverEngine.app"));
+    return run(QStringLiteral("open -a ScreenSaverEngine.app"));
 }
 
 QString MacSwitchBackend::getDoNotDisturbPath()
@@ -86,7 +84,7 @@ QString MacSwitchBackend::getDoNotDisturbPath()
     return folder + match;
 }
 
-std::optional<bool> MacSwitchBackend::doNotDisturb()
+ResultOf<bool> MacSwitchBackend::doNotDisturb()
 {
     if (PublicUtilities::getSystemVersion() < 1015)
         return SettingsStore::boolValue(doNotDisturbPreferences().value(QStringLiteral("doNotDisturb")));
@@ -99,19 +97,26 @@ QVariantMap MacSwitchBackend::doNotDisturbPreferences()
     return PropertyList::readDictionary(getDoNotDisturbPath());
 }
 
-void MacSwitchBackend::turnDoNotDisturbOn()
+Result MacSwitchBackend::turnDoNotDisturbOn()
 {
-    runInOrder(QStringLiteral("defaults -currentHost write ~/Library/Preferences/ByHost/com.apple.notificationcenterui doNotDisturb -boolean true"));
-    runInOrder(QStringLiteral("defaults -currentHost write ~/Library/Preferences/ByHost/com.apple.notificationcenterui doNotDisturbDate -date \"`date -u +\"%Y-%m-%d %H:%M:%S +000\"`\""));
-    runInOrder(QStringLiteral("killall NotificationCenter"));
+    const QString steps[] = {
+        QStringLiteral("defaults -currentHost write ~/Library/Preferences/ByHost/com.apple.notificationcenterui doNotDisturb -boolean true"),
+        QStringLiteral("defaults -currentHost write ~/Library/Preferences/ByHost/com.apple.notificationcenterui doNotDisturbDate -date \"`date -u +\"%Y-%m-%d %H:%M:%S +000\"`\""),
+        QStringLiteral("killall NotificationCenter"),
+    };
+    for (const QString& step : steps) {
+        if (const Result result = run(step); !result)
+            return result;
+    }
+    return {};
 }
 
-void MacSwitchBackend::turnDoNotDisturbOff()
+Result MacSwitchBackend::turnDoNotDisturbOff()
 {
-    launch(QStringLiteral("defaults -currentHost write ~/Library/Preferences/ByHost/com.apple.notificationcenterui doNotDisturb -boolean false;killall NotificationCenter"));
+    return run(QStringLiteral("defaults -currentHost write ~/Library/Preferences/ByHost/com.apple.notificationcenterui doNotDisturb -boolean false;killall NotificationCenter"));
 }
 
-std::optional<bool> MacSwitchBackend::dockHidden()
+ResultOf<bool> MacSwitchBackend::dockHidden()
 {
     return !probe(QStringLiteral("defaults read com.apple.dock autohide")).contains(QLatin1Char('0'));
 }
@@ -124,7 +129,17 @@ QString MacSwitchBackend::dockScript(bool hide)
         + QLatin1Char('\n') + QString(74, QLatin1Char(' ')) + QStringLiteral("end tell");
 }
 
-void MacSwitchBackend::setDockHidden(bool hide)
+Result MacSwitchBackend::setDockHidden(bool hide)
 {
-    RunScriptSource(dockScript(hide));
+    return RunScriptSource(dockScript(hide));
+}
+
+ResultOf<bool> MacSwitchBackend::nightShift()
+{
+    return SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight")));
+}
+
+std::unique_ptr<QObject> MacSwitchBackend::watchChanges(std::function<void()>)
+{
+    return nullptr;
 }

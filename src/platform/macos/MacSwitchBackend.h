@@ -3,28 +3,36 @@
 #include "platform/SwitchBackend.h"
 
 // The Finder, Dock and notification-centre preferences through the system's
-// own tools, run as shell lines exactly as a Mac expects them.
+// own tools, run as shell lines exactly as a Mac expects them. Toggles are
+// awaited (callers run them on a worker) so that their outcome is known.
 class MacSwitchBackend : public SwitchBackend {
 public:
     bool isAvailable(SwitchKind kind) override;
 
-    std::optional<bool> desktopIconsHidden() override;
-    void setDesktopIconsHidden(bool hidden) override;
+    ResultOf<bool> desktopIconsHidden() override;
+    Result setDesktopIconsHidden(bool hidden) override;
 
-    std::optional<bool> showsAllFiles() override;
-    void setShowsAllFiles(bool show) override;
+    ResultOf<bool> showsAllFiles() override;
+    Result setShowsAllFiles(bool show) override;
 
-    std::optional<bool> darkAppearance() override;
+    ResultOf<bool> darkAppearance() override;
 
-    void startScreenSaver() override;
+    Result startScreenSaver() override;
 
-    std::optional<bool> doNotDisturb() override;
+    ResultOf<bool> doNotDisturb() override;
     QVariantMap doNotDisturbPreferences() override;
-    void turnDoNotDisturbOn() override;
-    void turnDoNotDisturbOff() override;
+    Result turnDoNotDisturbOn() override;
+    Result turnDoNotDisturbOff() override;
 
-    std::optional<bool> dockHidden() override;
-    void setDockHidden(bool hide) override;
+    // What the program last asked of night shift ("openNight"): the Mac
+    // offers no way to read the real state.
+    ResultOf<bool> nightShift() override;
+
+    ResultOf<bool> dockHidden() override;
+    Result setDockHidden(bool hide) override;
+
+    // The Mac's settings are read again when a panel is built or shown.
+    std::unique_ptr<QObject> watchChanges(std::function<void()> changed) override;
 
     // The notification centre's ByHost preference file (the last match in
     // the folder), or the folder itself when there is none.

@@ -47,6 +47,18 @@ QString runToTemporaryFile(const QByteArray& commandLine, const char* fileName)
 
 } // namespace
 
+Result CommandResult::outcome(const QString& what) const
+{
+    if (!started)
+        return Result::failure(QStringLiteral("%1 could not be started").arg(what));
+    if (timedOut)
+        return Result::failure(QStringLiteral("%1 did not finish in time").arg(what));
+    if (exitCode == 0)
+        return {};
+    const QString error = QString::fromUtf8(errorOutput).trimmed();
+    return Result::failure(error.isEmpty() ? QStringLiteral("%1 failed").arg(what) : error, exitCode);
+}
+
 CommandResult RunCommand(const QString& program, const QStringList& arguments, const RunOptions& options)
 {
     CommandResult result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,9 @@ struct CommandResult {
     QByteArray errorOutput;
 
     bool succeeded() const { return started && !timedOut && exitCode == 0; }
+    // Success, or what went wrong with the program called `what`: its error
+    // output (or a sentence when it had none) and its exit status.
+    Result outcome(const QString& what) const;
 };
 
 // Runs a program to completion (killed after the timeout) and captures its

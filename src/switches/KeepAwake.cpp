@@ -34,7 +34,7 @@ void KeepAwake::enablePowerSave(SwitchPanel panel, bool flag)
         // A second switch-on keeps the hold it has rather than leaking one.
         if (hold.id != 0)
             return;
-        hold.id = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep"));
+        hold.id = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep")).valueOr(0);
         if (hold.id != 0)
             qCInfo(lcSwitches).noquote() << "prevent sleep!";
         return;

@@ -4,9 +4,11 @@
 #include "shell/MainViewController.h"
 #include "shell/MyNSApplication.h"
 #include "shell/format/Format.h"
+#include "statuspanel/SystemActions.h"
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "ui/TransientNote.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -62,10 +64,11 @@ TEST(MainWindowTest, UserAndShutdownButton)
     EXPECT_TRUE(withPicture.hasUserPicture());
 }
 
-TEST(MainWindowTest, PowerMenuAsksLogind)
+TEST(MainWindowTest, PowerMenuAsksLogindWithoutASessionManager)
 {
     Sandbox sandbox;
     PrivateBus system(sandbox, PrivateBus::Kind::System);
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
     DBusMock logind(system, QStringLiteral("logind"));
     ASSERT_TRUE(logind.isRunning());
     MainViewController controller;
@@ -79,9 +82,40 @@ TEST(MainWindowTest, PowerMenuAsksLogind)
     EXPECT_EQ(titles, (QStringList{QStringLiteral("关机"), QStringLiteral("休眠"), QStringLiteral("重启")}));
     controller.shutdownButton()->click();
     QStringList methods;
-    for (const DBusMock::Call& call : logind.calls(QStringLiteral("/org/freedesktop/login1")))
-        methods << call.method;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            methods.clear();
+            for (const DBusMock::Call& call : logind.calls(QStringLiteral("/org/freedesktop/login1")))
+                methods << call.method;
+            return methods.size() == 4;
+        },
+        10000));
     EXPECT_EQ(methods, (QStringList{QStringLiteral("PowerOff"), QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")}));
+    EXPECT_EQ(TransientNote::current(&controller), nullptr);
+}
+
+TEST(MainWindowTest, FailuresOfItsActionsAreNotedInTheWindow)
+{
+    Sandbox sandbox;
+    PrivateBus system(sandbox, PrivateBus::Kind::System);
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
+    DBusMock logind(system, QStringLiteral("logind"));
+    ASSERT_TRUE(logind.isRunning());
+    logind.addMethod(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Suspend"),
+                     QStringLiteral("b"), QString(),
+                     QStringLiteral("raise dbus.exceptions.DBusException('Access denied', name='org.freedesktop.DBus.Error.AccessDenied')"));
+    MainViewController controller;
+    controller.show();
+    controller.sleepButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TransientNote::current(&controller) != nullptr; }, 10000));
+    EXPECT_EQ(TransientNote::current(&controller)->text(), SystemActions::failureNote(SystemActions::PowerAction::Sleep));
+
+    // No settings tool anywhere on PATH.
+    sandbox.setEnv("PATH", sandbox.path(QStringLiteral("bin")));
+    controller.userInfoSetAction();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return TransientNote::current(&controller) && TransientNote::current(&controller)->text() == SystemActions::settingsFailureNote(); },
+        10000));
 }
 
 TEST(MainWindowTest, FirstLaunchAddsTheInstalledProgramToLoginItemsOnce)

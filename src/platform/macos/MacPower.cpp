@@ -8,9 +8,13 @@
 
 namespace {
 
-ScriptResult finder(Platform& platform, const char* command)
+Result finder(Platform& platform, const char* command)
 {
-    return platform.scriptHost().runScriptSource(QStringLiteral("tell application \"Finder\" to %1").arg(QLatin1String(command)));
+    const ScriptResult script = platform.scriptHost().runScriptSource(QStringLiteral("tell application \"Finder\" to %1").arg(QLatin1String(command)));
+    if (script.ok)
+        return {};
+    // The script host's error information, as it gave it.
+    return Result::failure(script.error).warnIfFailed(lcPlatform(), "Power action");
 }
 
 } // namespace
@@ -26,30 +30,29 @@ MacPower::~MacPower()
     }
 }
 
-ScriptResult MacPower::sleep()
+Result MacPower::sleep()
 {
     return finder(platform_, "sleep");
 }
 
-ScriptResult MacPower::restart()
+Result MacPower::restart()
 {
     return finder(platform_, "restart");
 }
 
-ScriptResult MacPower::shutDown()
+Result MacPower::shutDown()
 {
     return finder(platform_, "shut down");
 }
 
-quint32 MacPower::preventDisplaySleep(const QString&)
+ResultOf<quint32> MacPower::preventDisplaySleep(const QString&)
 {
     auto* process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->start(platform_.toolPath(QStringLiteral("/usr/bin/caffeinate")), {QStringLiteral("-d")});
     if (!process->waitForStarted()) {
-        qCWarning(lcPlatform).noquote() << "caffeinate could not be started";
         delete process;
-        return 0;
+        return Result::failure(QStringLiteral("caffeinate could not be started")).warnIfFailed(lcPlatform(), "Keep awake");
     }
     std::lock_guard lock(mutex_);
     const quint32 id = nextId_++;
@@ -57,7 +60,7 @@ quint32 MacPower::preventDisplaySleep(const QString&)
     return id;
 }
 
-void MacPower::releaseDisplaySleep(quint32 id)
+Result MacPower::releaseDisplaySleep(quint32 id)
 {
     QProcess* process = nullptr;
     {
@@ -65,10 +68,11 @@ void MacPower::releaseDisplaySleep(quint32 id)
         process = holders_.take(id);
     }
     if (!process)
-        return;
+        return {};
     process->terminate();
     if (!process->waitForFinished(2000))
         process->kill();
     process->waitForFinished(1000);
     delete process;
+    return {};
 }

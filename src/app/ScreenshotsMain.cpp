@@ -11,8 +11,10 @@
 #include "statuspanel/PopStatusAttachedWindow.h"
 #include "statuspanel/StatusAttachedWindow.h"
 #include "statuspanel/StatusView.h"
+#include "statuspanel/SystemActions.h"
 #include "taskmanager/TaskManager.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "ui/TransientNote.h"
 
 #include <QApplication>
 #include <QDir>
@@ -221,6 +223,8 @@ int main(int argc, char** argv)
     {
         auto* view = new StatusView;
         MStatusAttachedWindow window(view, QPointF(200, 0), nullptr, 1, 5.0);
+        // The volume button's image comes once the device has been read.
+        settle(500);
         ok &= Screenshots::save(&window, dir, QStringLiteral("status-panel"));
         // The slider pop-ups; without a sound server or a backlight here the
         // devices read as 0, so the sliders are set for the picture.
@@ -240,12 +244,15 @@ int main(int argc, char** argv)
         window.show();
         settle(2500);
         ok &= Screenshots::save(&window, dir, QStringLiteral("main-window"));
+        TransientNote::show(controller, SystemActions::failureNote(SystemActions::PowerAction::Sleep));
+        ok &= Screenshots::save(&window, dir, QStringLiteral("main-window-note"));
     }
     ok &= saveTaskManager(dir);
     {
         auto* controller = new MainViewController;
         controller->changeTabWithidStr(QStringLiteral("SwitchManager"));
         StatusAttachedWindow window(controller, QPointF(300, 0), nullptr, 1, 5.0);
+        settle(500);
         ok &= Screenshots::save(&window, dir, QStringLiteral("switches"));
     }
     {

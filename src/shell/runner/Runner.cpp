@@ -147,12 +147,6 @@ bool RunBundleScript(const QString& name)
     return Platform::current().scriptHost().runBundleScript(name);
 }
 
-void logScriptFailure(const ScriptResult& result)
-{
-    if (!result.ok)
-        qCWarning(lcRunner).noquote() << QStringLiteral("%1").arg(result.error);
-}
-
 QString shellQuote(const QString& value)
 {
     QString quoted = value;

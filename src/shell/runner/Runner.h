@@ -56,8 +56,6 @@ void LaunchCommand(const QString& launchPath, const QStringList& arguments);
 
 ScriptResult RunScriptSource(const QString& source);
 bool RunBundleScript(const QString& name);
-// Logs a failed script or power action with its error text ("%@").
-void logScriptFailure(const ScriptResult& result);
 
 // Quotes a value for a shell line so that it stays one word whatever it holds:
 // single quotes, an embedded quote written as '\''.

@@ -183,14 +183,18 @@ void MainViewController::buildTools()
 
 void MainViewController::registerLoginItemOnFirstLaunch()
 {
-    Preferences& preferences = Platform::current().preferences();
-    if (preferences.objectForKey(kFirstLaunchKey).toBool())
-        return;
-    preferences.setObject(kFirstLaunchKey, true);
-    LoginItems& loginItems = Platform::current().loginItems();
-    const QString application = loginItems.installedApplication();
-    if (!application.isNull())
-        loginItems.appendItem(application);
+    // The login items may be a command (System Events) or a file to write:
+    // not the window's work.
+    Dispatch::queue(QStringLiteral("loginitems")).async([] {
+        Preferences& preferences = Platform::current().preferences();
+        if (preferences.objectForKey(kFirstLaunchKey).toBool())
+            return;
+        preferences.setObject(kFirstLaunchKey, true);
+        LoginItems& loginItems = Platform::current().loginItems();
+        const QString application = loginItems.installedApplication();
+        if (!application.isNull())
+            loginItems.appendItem(application);
+    });
 }
 
 void MainViewController::styleToolButton(QPushButton* button, bool selected)

@@ -20,7 +20,7 @@ Result noDevice()
     return Result::failure(QStringLiteral("Cannot find default output device!"));
 }
 
-void log(const Result& failure)
+void logFailure(const Result& failure)
 {
     qCWarning(lcStatusPanel).noquote() << failure.message();
 }
@@ -39,13 +39,13 @@ ResultOf<double> readMasterVolume()
 {
     const quint32 device = defaultOutputDeviceID();
     if (device == 0) {
-        log(noDevice());
+        logFailure(noDevice());
         return noDevice();
     }
     const ResultOf<float> volume = Platform::current().audio().volume(device);
     if (!volume) {
         const Result failure = deviceFailure("No volume returned for device 0x%0x", device);
-        log(failure);
+        logFailure(failure);
         return failure;
     }
     return double(volume.value());
@@ -72,35 +72,35 @@ Result setMasterVolume(double volume)
         return Result::failure(QStringLiteral("A volume must be from 0 to 1"));
     const quint32 device = defaultOutputDeviceID();
     if (device == 0) {
-        log(noDevice());
+        logFailure(noDevice());
         return noDevice();
     }
     Audio& audio = Platform::current().audio();
     const bool mute = volume < kQuietest;
     if ((mute ? audio.muteSupport(device) : audio.volumeSupport(device)) != Audio::Support::Settable) {
         const Result failure = deviceFailure("Device 0x%0x does not support volume control", device);
-        log(failure);
+        logFailure(failure);
         return failure;
     }
     const Result unable = deviceFailure("Unable to set volume for device 0x%0x", device);
     if (mute) {
         if (audio.setMute(device, true))
             return {};
-        log(unable);
+        logFailure(unable);
         return unable;
     }
     Result outcome;
     if (!audio.setVolume(device, float(volume))) {
-        log(unable);
+        logFailure(unable);
         outcome = unable;
     }
     if (audio.muteSupport(device) == Audio::Support::Settable) {
         if (!audio.setMute(device, false)) {
-            log(unable);
+            logFailure(unable);
             outcome = unable;
         }
     } else {
-        log(deviceFailure("Device 0x%0x does not support muting", device));
+        logFailure(deviceFailure("Device 0x%0x does not support muting", device));
     }
     return outcome;
 }
@@ -109,7 +109,7 @@ Result setMasterMute(bool mute)
 {
     const quint32 device = defaultOutputDeviceID();
     if (device == 0) {
-        log(noDevice());
+        logFailure(noDevice());
         return noDevice();
     }
     return Platform::current().audio().setMute(device, mute);

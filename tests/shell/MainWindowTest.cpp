@@ -2,6 +2,7 @@
 #include "platform/Preferences.h"
 #include "platform/SystemInfo.h"
 #include "shell/MainViewController.h"
+#include "shell/Dispatch.h"
 #include "shell/MyNSApplication.h"
 #include "shell/format/Format.h"
 #include "statuspanel/SystemActions.h"
@@ -19,6 +20,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The first-launch registration runs off the window's thread.
+bool loginItemsSettled()
+{
+    return Dispatch::queue(QStringLiteral("loginitems")).waitForDone(10000);
+}
 
 struct RecordingDelegate : MainViewControllerDelegate {
     void changeSelectTypeWithIdStr(const QString& id) override { picked << id; }
@@ -124,9 +131,11 @@ TEST(MainWindowTest, FirstLaunchAddsTheInstalledProgramToLoginItemsOnce)
     const QString entry = sandbox.writeFile(QStringLiteral("data/applications/zelvorn.desktop"), "[Desktop Entry]\nType=Application\nName=Zelvorn\nExec=zelvorn\n");
     const QString autostart = sandbox.configDir() + QStringLiteral("/autostart/zelvorn.desktop");
     { MainViewController first; }
+    ASSERT_TRUE(loginItemsSettled());
     EXPECT_TRUE(QFileInfo::exists(autostart));
     QFile::remove(autostart);
     { MainViewController second; }
+    ASSERT_TRUE(loginItemsSettled());
     EXPECT_FALSE(QFileInfo::exists(autostart)) << "later launches leave login items alone";
     Q_UNUSED(entry);
 }
@@ -136,6 +145,7 @@ TEST(MainWindowTest, NotInstalledStillRecordsTheFirstLaunch)
     Sandbox sandbox;
     sandbox.setEnv("XDG_DATA_DIRS", sandbox.path(QStringLiteral("nothing")));
     { MainViewController first; }
+    ASSERT_TRUE(loginItemsSettled());
     EXPECT_TRUE(Platform::current().preferences().objectForKey(QStringLiteral("FirstLaunchRecorded")).toBool());
     EXPECT_FALSE(QFileInfo::exists(sandbox.configDir() + QStringLiteral("/autostart")));
 }
@@ -147,6 +157,7 @@ TEST(MainWindowTest, MacLoginItemGoesThroughSystemEvents)
     sandbox.answerAnything(QStringLiteral("sw_vers"), "14.5\n");
     sandbox.writeFile(QStringLiteral("toolroot/Applications/Zelvorn.app/Contents/Info.plist"), "<plist/>");
     { MainViewController first; }
+    ASSERT_TRUE(loginItemsSettled());
     const QList<QStringList> scripts = sandbox.callsOf(QStringLiteral("osascript"));
     ASSERT_EQ(scripts.size(), 1);
     EXPECT_EQ(scripts[0].value(1),

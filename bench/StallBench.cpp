@@ -3,8 +3,10 @@
 // reaches (gsettings, gnome-extensions, pactl, the settings tool) sleeps 2 s
 // before answering, and logind's SetBrightness and Suspend take 2 s on a
 // private system bus. A 5 ms timer ticks on the main thread; the longest gap
-// between two ticks is the longest stall ("max_stall_ms"). Also: start-up to
-// the main window with the same slow tools.
+// between two ticks is the longest stall ("max_stall_ms"), also given for
+// each phase: opening the panel, a click on each switch, dragging the volume
+// and the brightness slider, sleep and the settings. Also: start-up to the
+// main window with the same slow tools.
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "shell/Dispatch.h"
@@ -61,6 +63,8 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address_);
         mock_.setProcessEnvironment(environment);
+        mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mock_.setStandardOutputFile(QProcess::nullDevice());
         mock_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                                                          QStringLiteral("--template"), QStringLiteral("logind")});
         QDBusConnection bus = QDBusConnection::connectToBus(address_, QStringLiteral("stall-bench-system"));
@@ -156,12 +160,21 @@ public:
     }
 
     double maxStallMs() const { return double(maxGap_) / 1e6; }
+    // The longest stall since the last phase ended.
+    double endPhase()
+    {
+        pump(20);
+        const double phase = double(phaseGap_) / 1e6;
+        phaseGap_ = 0;
+        return phase;
+    }
 
 private:
     void tick()
     {
         const qint64 now = clock_.nsecsElapsed();
         maxGap_ = std::max(maxGap_, now - last_);
+        phaseGap_ = std::max(phaseGap_, now - last_);
         last_ = now;
     }
 
@@ -169,6 +182,7 @@ private:
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 maxGap_ = 0;
+    qint64 phaseGap_ = 0;
 };
 
 void drag(StallProbe& probe, const std::function<void(double)>& moveTo)
@@ -187,9 +201,18 @@ void TrayPanelWithSlowTools(benchmark::State& state)
         StatusBarView item(false);
         StallProbe probe;
         probe.pump(50);
+        probe.endPhase();
+        {
+            // The switch grid alone, as the panel builds it: until its probes
+            // leave the window's thread this is most of the opening's stall.
+            HightActionViewController grid;
+            probe.pump(50);
+        }
+        state.counters["switch_grid_ms"] = probe.endPhase();
         item.mouseDown();
         item.mouseInWindow(true);
         probe.pump(100);
+        state.counters["open_ms"] = probe.endPhase();
         StatusView* view = item.statusView();
         if (!view || !view->switchGrid()) {
             state.SkipWithError("no panel");
@@ -200,21 +223,25 @@ void TrayPanelWithSlowTools(benchmark::State& state)
                 button->click();
             probe.pump(50);
         }
+        state.counters["switches_ms"] = probe.endPhase();
         view->sonderButtonAction();
         probe.pump(50);
         drag(probe, [view](double value) {
             if (SonderVC* sound = view->sonderVC())
                 sound->changeSound(value);
         });
+        state.counters["volume_ms"] = probe.endPhase();
         view->lightButtonAction();
         probe.pump(50);
         drag(probe, [view](double value) {
             if (LightVC* light = view->lightVC())
                 light->changeLight(value);
         });
+        state.counters["brightness_ms"] = probe.endPhase();
         view->sleepButtonAction();
         view->openSetButtonAction();
         probe.pump(200);
+        state.counters["actions_ms"] = probe.endPhase();
         state.counters["max_stall_ms"] = probe.maxStallMs();
         item.cleanWindow();
     }

@@ -12,8 +12,10 @@
 #include "statuspanel/StatusAttachedWindow.h"
 #include "statuspanel/StatusView.h"
 #include "switches/SwitchStates.h"
+#include "statuspanel/SystemActions.h"
 #include "taskmanager/TaskManager.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "ui/TransientNote.h"
 
 #include <QApplication>
 #include <QDir>
@@ -232,6 +234,7 @@ int main(int argc, char** argv)
         auto* view = new StatusView;
         MStatusAttachedWindow window(view, QPointF(200, 0), nullptr, 1, 5.0);
         waitForSwitches();
+        settle(500);
         ok &= Screenshots::save(&window, dir, QStringLiteral("status-panel"));
         // The slider pop-ups; without a sound server or a backlight here the
         // devices read as 0, so the sliders are set for the picture.
@@ -251,6 +254,8 @@ int main(int argc, char** argv)
         window.show();
         settle(2500);
         ok &= Screenshots::save(&window, dir, QStringLiteral("main-window"));
+        TransientNote::show(controller, SystemActions::failureNote(SystemActions::PowerAction::Sleep));
+        ok &= Screenshots::save(&window, dir, QStringLiteral("main-window-note"));
     }
     ok &= saveTaskManager(dir);
     {
@@ -258,6 +263,7 @@ int main(int argc, char** argv)
         controller->changeTabWithidStr(QStringLiteral("SwitchManager"));
         StatusAttachedWindow window(controller, QPointF(300, 0), nullptr, 1, 5.0);
         waitForSwitches();
+        settle(500);
         ok &= Screenshots::save(&window, dir, QStringLiteral("switches"));
     }
     {

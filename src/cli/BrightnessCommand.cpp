@@ -9,13 +9,17 @@ namespace Cli {
 int brightnessCommand(const QStringList& arguments)
 {
     QTextStream err(stderr);
-    const QString action = arguments.value(0, QStringLiteral("get"));
-    const bool known = (action == QLatin1String("get") && arguments.size() <= 1) || (action == QLatin1String("set") && arguments.size() == 2);
-    if (!known) {
-        err << "usage: zelvorn brightness [get | set B]   (B from 0 to 1)\n";
+    QStringList words = arguments;
+    // 0 switches many backlights off; only an explicit request may do that.
+    const bool allowOff = words.removeAll(QStringLiteral("--allow-off")) > 0;
+    const QString action = words.value(0, QStringLiteral("get"));
+    const bool getting = action == QLatin1String("get") && words.size() <= 1 && !allowOff;
+    const bool setting = action == QLatin1String("set") && words.size() == 2;
+    if (!getting && !setting) {
+        err << "usage: zelvorn brightness [get | set B [--allow-off]]   (B from 0 to 1)\n";
         return kExitUsage;
     }
-    if (action == QLatin1String("get")) {
+    if (getting) {
         const float brightness = get_brightness();
         if (brightness < 0.0f) {
             err << "zelvorn: no display with a brightness control answers\n";
@@ -25,12 +29,12 @@ int brightnessCommand(const QStringList& arguments)
         return 0;
     }
     bool ok = false;
-    const float brightness = arguments[1].toFloat(&ok);
+    const float brightness = words[1].toFloat(&ok);
     if (!ok || !(brightness >= 0.0f && brightness <= 1.0f)) {
-        err << "zelvorn: the brightness must be a number from 0 to 1, not \"" << arguments[1] << "\"\n";
+        err << "zelvorn: the brightness must be a number from 0 to 1, not \"" << words[1] << "\"\n";
         return kExitUsage;
     }
-    if (setBrightnessReporting(brightness) == 0) {
+    if (!set_brightness(brightness, allowOff ? Displays::Floor::AllowOff : Displays::Floor::KeepLit)) {
         err << "zelvorn: no display with a brightness control took the change\n";
         return 1;
     }

@@ -70,7 +70,7 @@ int holdDisplayAwake(std::optional<int> seconds)
     QEventLoop loop;
     StopOnSignal stop(loop);
     Power& power = Platform::current().power();
-    const quint32 id = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep"));
+    const quint32 id = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep")).valueOr(0);
     if (id == 0) {
         err << "zelvorn: the display cannot be kept awake here (no screen saver service answered)\n";
         return 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScriptHost.h"
+#include "shell/Result.h"
 
 #include <QString>
 
@@ -9,13 +9,12 @@ class Power {
 public:
     virtual ~Power() = default;
 
-    // The outcome of the request; error describes a failure for the log.
-    virtual ScriptResult sleep() = 0;
-    virtual ScriptResult restart() = 0;
-    virtual ScriptResult shutDown() = 0;
+    virtual Result sleep() = 0;
+    virtual Result restart() = 0;
+    virtual Result shutDown() = 0;
 
-    // Keeps the display from sleeping while the returned id is held; 0 when
-    // the request failed. Releasing 0 or an unknown id does nothing.
-    virtual quint32 preventDisplaySleep(const QString& reason) = 0;
-    virtual void releaseDisplaySleep(quint32 id) = 0;
+    // Keeps the display from sleeping while the returned id (never 0) is
+    // held. Releasing 0 or an unknown id does nothing.
+    virtual ResultOf<quint32> preventDisplaySleep(const QString& reason) = 0;
+    virtual Result releaseDisplaySleep(quint32 id) = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "platform/Workspace.h"
+#include "statuspanel/SystemActions.h"
 #include "shell/format/Format.h"
 #include "shell/settings/SettingsStore.h"
 #include "shell/settings/Typefaces.h"
@@ -55,5 +55,5 @@ void AboutViewController::linkButtonAction()
 {
     const QString page = productPage();
     if (!page.isNull())
-        Platform::current().workspace().openURL(QUrl(page));
+        SystemActions::openURL(this, QUrl(page));
 }

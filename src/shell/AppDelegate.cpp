@@ -2,7 +2,6 @@
 
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
-#include "platform/Workspace.h"
 #include "shell/AboutViewController.h"
 #include "shell/Logging.h"
 #include "shell/NotificationCenter.h"
@@ -14,6 +13,7 @@
 #include "shell/update/QBLinkUrl.h"
 #include "statuspanel/PopStatusAttachedWindow.h"
 #include "statuspanel/StatusAttachedWindow.h"
+#include "statuspanel/SystemActions.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -218,14 +218,14 @@ void AppDelegate::onlineHelpMenuItemAction()
 {
     const QString page = QBLinkUrl::webPage(QStringLiteral("/support/zelvorn-online-help.html"));
     if (!page.isNull())
-        Platform::current().workspace().openURL(QUrl(page));
+        SystemActions::openURL(mainWC_, QUrl(page));
 }
 
 void AppDelegate::supportMenuItemAction()
 {
     const QString page = QBLinkUrl::webPage(QStringLiteral("/support/"));
     if (!page.isNull())
-        Platform::current().workspace().openURL(QUrl(page));
+        SystemActions::openURL(mainWC_, QUrl(page));
 }
 
 QMenu* AppDelegate::applicationMenu()

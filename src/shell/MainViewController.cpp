@@ -7,10 +7,12 @@
 #include "platform/SystemInfo.h"
 #include "platform/Workspace.h"
 #include "shell/FirstLaunch.h"
+#include "shell/Dispatch.h"
 #include "shell/Logging.h"
 #include "shell/format/Format.h"
 #include "shell/settings/Typefaces.h"
 #include "statuspanel/StatusAttachedWindow.h"
+#include "statuspanel/SystemActions.h"
 #include "statuspanel/Volume.h"
 #include "switches/HightActionVC.h"
 #include "taskmanager/TaskManagerViewController.h"
@@ -127,7 +129,9 @@ void MainViewController::awakeFromNib()
     connect(ui_->lightBut, &QToolButton::clicked, this, &MainViewController::openLightView);
     connect(ui_->soundButton, &QToolButton::clicked, this, &MainViewController::openSoundView);
 
-    FirstLaunch::registerLoginItem();
+    // The login items may be a command (System Events) or a file to write:
+    // not the window's work.
+    Dispatch::queue(QStringLiteral("loginitems")).async([] { FirstLaunch::registerLoginItem(); });
     mouseExitForPopVC();
 }
 
@@ -230,27 +234,27 @@ void MainViewController::closeWindow()
 
 void MainViewController::userInfoSetAction()
 {
-    Platform::current().workspace().openSystemSettings(Workspace::SettingsPage::Accounts);
+    SystemActions::openSettings(this, Workspace::SettingsPage::Accounts);
 }
 
 void MainViewController::openChangeDesktopBg()
 {
-    Platform::current().workspace().openSystemSettings(Workspace::SettingsPage::DesktopBackground);
+    SystemActions::openSettings(this, Workspace::SettingsPage::DesktopBackground);
 }
 
 void MainViewController::shutdonwButtonAction()
 {
-    logScriptFailure(Platform::current().power().shutDown());
+    SystemActions::power(this, SystemActions::PowerAction::ShutDown);
 }
 
 void MainViewController::sleepButtonAction()
 {
-    logScriptFailure(Platform::current().power().sleep());
+    SystemActions::power(this, SystemActions::PowerAction::Sleep);
 }
 
 void MainViewController::restartButtonAction()
 {
-    logScriptFailure(Platform::current().power().restart());
+    SystemActions::power(this, SystemActions::PowerAction::Restart);
 }
 
 QMenu* MainViewController::powerMenu()
@@ -337,6 +341,10 @@ void MainViewController::openLightView()
 
 void MainViewController::mouseExitForPopVC()
 {
-    volumeImage_ = volumeImageName(getMasterVolume());
-    ui_->soundButton->setIcon(Platform::current().bundle().imageNamed(volumeImage_).icon());
+    ++volumeReads_;
+    Dispatch::onResult(Dispatch::queue(QStringLiteral("audio")), this, [] { return getMasterVolume(); }, [this](double volume) {
+        --volumeReads_;
+        volumeImage_ = volumeImageName(volume);
+        ui_->soundButton->setIcon(Platform::current().bundle().imageNamed(volumeImage_).icon());
+    });
 }

@@ -68,6 +68,8 @@ public:
     // Refreshes the volume button's image.
     void mouseExitForPopVC() override;
     QString volumeButtonImage() const { return volumeImage_; }
+    // A volume read for the button is still on its way.
+    bool isReadingVolume() const { return volumeReads_ > 0; }
     SonderVC* soundVC() const { return soundVC_; }
     LightVC* lightVC() const { return lightVC_; }
 
@@ -104,4 +106,5 @@ private:
     QPointer<LightVC> lightVC_;
     QPointer<PopUpHost> popUp_;
     QString volumeImage_;
+    int volumeReads_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "statuspanel/AttachedWindow.h"
 
+#include "ui/TransientNote.h"
+
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +20,8 @@ AttachedWindow::AttachedWindow(QWidget* view, const QPointF& point, QWidget* win
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
     setWindowOpacity(look_.windowAlpha);
+    // Transient notes shown in this window match its surface.
+    setProperty(TransientNote::kSurfaceProperty, look_.backgroundColor);
     setWindowBackgroundBlurRadius(look_.backgroundBlurRadius);
     if (view_) {
         view_->setParent(this);

@@ -1,6 +1,5 @@
 #include "statuspanel/Brightness.h"
 
-#include "platform/Displays.h"
 #include "platform/Platform.h"
 #include "shell/Diagnostics.h"
 
@@ -11,19 +10,24 @@ namespace {
 
 constexpr int kMaxDisplays = 100;
 
-QList<quint32> displayList(Displays& displays)
+int errorNumber(const Result& failure)
 {
-    QList<quint32> list;
-    if (const int error = displays.activeDisplays(list, kMaxDisplays)) {
-        Diagnostics::printOut(QString::asprintf("cannot get list of displays (error %d)\n", error).toUtf8());
-        list.clear();
-    }
-    return list;
+    return failure.exitStatus().value_or(-1);
 }
 
-void readFailed(quint32 display, int error)
+QList<quint32> displayList(Displays& displays)
 {
-    Diagnostics::printErr(QString::asprintf("failed to get brightness of display 0x%x (error %d)\n", display, error).toUtf8());
+    const ResultOf<QList<quint32>> list = displays.activeDisplays(kMaxDisplays);
+    if (!list) {
+        Diagnostics::printOut(QString::asprintf("cannot get list of displays (error %d)\n", errorNumber(list)).toUtf8());
+        return {};
+    }
+    return list.value();
+}
+
+void readFailed(quint32 display, const Result& failure)
+{
+    Diagnostics::printErr(QString::asprintf("failed to get brightness of display 0x%x (error %d)\n", display, errorNumber(failure)).toUtf8());
 }
 
 } // namespace
@@ -34,38 +38,32 @@ float get_brightness()
     for (const quint32 display : displayList(displays)) {
         if (!displays.hasCurrentMode(display))
             continue;
-        float brightness = 0.0f;
-        if (const int error = displays.getBrightness(display, brightness)) {
-            readFailed(display, error);
-            continue;
-        }
-        return brightness;
+        const ResultOf<float> brightness = displays.brightness(display);
+        if (brightness)
+            return brightness.value();
+        readFailed(display, brightness);
     }
     return -1.0f;
 }
 
-int setBrightnessReporting(float brightness)
+ResultOf<int> set_brightness(float brightness, Displays::Floor floor)
 {
     Displays& displays = Platform::current().displays();
     int set = 0;
     for (const quint32 display : displayList(displays)) {
         if (!displays.hasCurrentMode(display))
             continue;
-        float current = 0.0f;
-        if (const int error = displays.getBrightness(display, current)) {
-            readFailed(display, error);
+        if (const ResultOf<float> current = displays.brightness(display); !current) {
+            readFailed(display, current);
             continue;
         }
-        if (const int error = displays.setBrightness(display, brightness)) {
-            Diagnostics::printErr(QString::asprintf("Failed to set brightness of display 0x%x (error %d)\n", display, error).toUtf8());
+        if (const Result written = displays.setBrightness(display, brightness, floor); !written) {
+            Diagnostics::printErr(QString::asprintf("Failed to set brightness of display 0x%x (error %d)\n", display, errorNumber(written)).toUtf8());
             continue;
         }
         ++set;
     }
+    if (set == 0)
+        return Result::failure(QStringLiteral("No display with a brightness control took the change"));
     return set;
-}
-
-void set_brightness(float brightness)
-{
-    setBrightnessReporting(brightness);
 }

@@ -5,9 +5,11 @@
 
 class CustomSlider;
 class QToolButton;
+class SliderWriter;
 
 // The brightness pop-up: a vertical slider over the display brightness and
-// a button that turns it all the way down.
+// a button that turns it all the way down (never off). The displays are
+// read and written on the "displays" queue.
 class LightVC : public PopBaseView, public PopBaseViewDelegate {
     Q_OBJECT
 public:
@@ -15,6 +17,8 @@ public:
 
     void setLightVCDelegate(LightVCDelegate* delegate) { lightVCDelegate_ = delegate; }
 
+    // The slider takes the brightness when it arrives, unless it was moved
+    // meanwhile; with no display that answers it is disabled with a tool tip.
     void changeLightValue();
     void changeLight(double value);
     void closeLightButtonAction();
@@ -22,9 +26,17 @@ public:
 
     CustomSlider* mySoundSlider() const { return mySoundSlider_; }
     QToolButton* closeSoundButton() const { return closeSoundButton_; }
+    bool isBusy() const;
+
+    static QString noDisplayToolTip();
 
 private:
+    void write(double brightness);
+
     CustomSlider* mySoundSlider_;
     QToolButton* closeSoundButton_;
+    SliderWriter* writer_;
     LightVCDelegate* lightVCDelegate_ = nullptr;
+    int reading_ = 0;
+    bool movedSinceRead_ = false;
 };

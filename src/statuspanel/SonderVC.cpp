@@ -2,8 +2,11 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
+#include "shell/Dispatch.h"
 #include "statuspanel/CustomSlider.h"
+#include "statuspanel/SliderWriter.h"
 #include "statuspanel/Volume.h"
+#include "ui/TransientNote.h"
 
 #include <QToolButton>
 
@@ -19,6 +22,11 @@ SonderVC::SonderVC(QWidget* parent) : PopBaseView(parent)
     closeSoundButton_->setAutoRaise(true);
     closeSoundButton_->setToolTip(QStringLiteral("静音"));
     closeSoundButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    writer_ = new SliderWriter(Dispatch::queue(QStringLiteral("audio")), [](double volume) { return setMasterVolume(volume); }, this);
+    writer_->setOnWritten([this](double, const Result& result) {
+        if (!result)
+            TransientNote::show(this, QStringLiteral("无法调节音量。"));
+    });
     connect(mySoundSlider_, &CustomSlider::moved, this, &SonderVC::changeSound);
     connect(closeSoundButton_, &QToolButton::clicked, this, &SonderVC::closeSoundButtonAction);
 }
@@ -31,25 +39,54 @@ void SonderVC::showSpeaker(const QString& image)
     closeSoundButton_->setIcon(QIcon(glyph.tintedPixmap(closeSoundButton_->iconSize(), palette().color(QPalette::WindowText), devicePixelRatioF())));
 }
 
+QString SonderVC::noDeviceToolTip()
+{
+    return QStringLiteral("未找到声音输出设备。");
+}
+
+bool SonderVC::isBusy() const
+{
+    return reading_ > 0 || writer_->isBusy();
+}
+
 void SonderVC::changeSondValue()
 {
     setPopBaseVDelegate(this);
-    const VolumeSliderState state = SonderLogic::changeSondValue();
-    mySoundSlider_->setValue(state.sliderValue);
-    showSpeaker(state.imageName);
+    movedSinceRead_ = false;
+    ++reading_;
+    Dispatch::onResult(Dispatch::queue(QStringLiteral("audio")), this, [] { return readMasterVolume(); }, [this](const ResultOf<double>& volume) {
+        --reading_;
+        mySoundSlider_->setEnabled(volume.ok());
+        closeSoundButton_->setEnabled(volume.ok());
+        mySoundSlider_->setToolTip(volume ? QString() : noDeviceToolTip());
+        // The hand wins over an answer that left before it moved.
+        if (movedSinceRead_)
+            return;
+        const VolumeSliderState state = SonderLogic::changeSondValue(volume.valueOr(0.0));
+        mySoundSlider_->setValue(state.sliderValue);
+        showSpeaker(state.imageName);
+    });
 }
 
 void SonderVC::changeSound(double value)
 {
-    const VolumeSliderState state = SonderLogic::changeSound(value);
-    showSpeaker(state.imageName);
+    const VolumeMove move = SonderLogic::changeSound(value);
+    showSpeaker(move.state.imageName);
+    write(move.volume);
 }
 
 void SonderVC::closeSoundButtonAction()
 {
-    const VolumeSliderState state = SonderLogic::closeSoundButtonAction();
-    mySoundSlider_->setValue(state.sliderValue);
-    showSpeaker(state.imageName);
+    const VolumeMove move = SonderLogic::closeSoundButtonAction();
+    mySoundSlider_->setValue(move.state.sliderValue);
+    showSpeaker(move.state.imageName);
+    write(move.volume);
+}
+
+void SonderVC::write(double volume)
+{
+    movedSinceRead_ = true;
+    writer_->submit(volume);
 }
 
 void SonderVC::mouseExitForPopView()

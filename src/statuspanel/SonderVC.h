@@ -6,6 +6,7 @@
 
 class CustomSlider;
 class QToolButton;
+class SliderWriter;
 
 // Told when the pointer leaves a volume or brightness pop-up.
 class SonderVCDelegate {
@@ -16,7 +17,8 @@ public:
 using LightVCDelegate = SonderVCDelegate;
 
 // The volume pop-up: a vertical slider over the device volume and a speaker
-// button that makes it silent (the quietest volume, not mute).
+// button that makes it silent (the quietest volume, not mute). The device is
+// read and written on the "audio" queue; the slider follows the hand at once.
 class SonderVC : public PopBaseView, public PopBaseViewDelegate {
     Q_OBJECT
 public:
@@ -24,7 +26,9 @@ public:
 
     void setSonderVCDelegate(SonderVCDelegate* delegate) { sonderVCDelegate_ = delegate; }
 
-    // Reads the device volume into the slider and the speaker image.
+    // Reads the device volume into the slider and the speaker image when it
+    // arrives, unless the slider was moved meanwhile. Without a device the
+    // slider is disabled with a tool tip.
     void changeSondValue();
     void changeSound(double value);
     void closeSoundButtonAction();
@@ -33,11 +37,19 @@ public:
     CustomSlider* mySoundSlider() const { return mySoundSlider_; }
     QToolButton* closeSoundButton() const { return closeSoundButton_; }
     QString speakerImageName() const { return speakerImage_; }
+    // A read or write is still on its way.
+    bool isBusy() const;
+
+    static QString noDeviceToolTip();
 
 private:
     void showSpeaker(const QString& image);
+    void write(double volume);
 
     CustomSlider* mySoundSlider_;
+    SliderWriter* writer_;
+    int reading_ = 0;
+    bool movedSinceRead_ = false;
     QToolButton* closeSoundButton_;
     SonderVCDelegate* sonderVCDelegate_ = nullptr;
     QString speakerImage_;

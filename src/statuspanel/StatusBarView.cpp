@@ -12,15 +12,16 @@
 
 namespace {
 
-// The glyph is a template: tinted light for the usual dark panels.
+// The installed symbolic icon, which the tray host recolours to suit its
+// panel; where no theme has it, our glyph tinted light for the usual dark
+// panels.
 QIcon trayIcon()
 {
     const BundleImage glyph = Platform::current().bundle().imageNamed(QStringLiteral("titleLogo"));
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64}) {
-        icon.addPixmap(glyph.tintedPixmap(QSize(size, size), QColor(0xF2, 0xF3, 0xF5)));
-    }
-    return icon;
+    QIcon fallback;
+    for (int size : {16, 22, 24, 32, 48, 64})
+        fallback.addPixmap(glyph.tintedPixmap(QSize(size, size), QColor(0xF2, 0xF3, 0xF5)));
+    return QIcon::fromTheme(QLatin1String(StatusBarView::kTrayIconName), fallback);
 }
 
 } // namespace
@@ -112,6 +113,10 @@ void StatusBarView::build(const QPointF& anchor)
     window->raise();
     window->activateWindow();
     pointerTimer_.start();
+    // Where the icon's place is unknown the pointer cannot be followed over
+    // it, so nothing else would ever start the check.
+    if (!trayIcon_ || !trayIcon_->geometry().isValid())
+        scheduleHideCheck();
 }
 
 void StatusBarView::mouseEntered()

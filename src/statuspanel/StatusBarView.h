@@ -65,6 +65,8 @@ public:
 
     // Seconds between leaving and the hide check.
     static constexpr double kHideDelay = 1.0;
+    // The tray glyph's themed name.
+    static constexpr const char* kTrayIconName = "zelvorn-symbolic";
 
 private:
     void scheduleHideCheck();

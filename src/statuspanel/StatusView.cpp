@@ -6,9 +6,11 @@
 #include "platform/ScriptHost.h"
 #include "platform/Workspace.h"
 #include "shell/Logging.h"
+#include "shell/Dispatch.h"
 #include "shell/runner/Runner.h"
 #include "statuspanel/LightVC.h"
 #include "statuspanel/StatusPopBgView.h"
+#include "statuspanel/SystemActions.h"
 #include "statuspanel/Volume.h"
 #include "switches/HightActionViewController.h"
 #include "ui_StatusView.h"
@@ -61,9 +63,11 @@ void StatusView::awakeFromNib()
 
     refreshVolumeImage();
     // Every opening announces itself through the shipped "IsOpen" tool.
-    const QString isOpen = bundle.pathForResource(QStringLiteral("IsOpen"), QString());
-    if (!isOpen.isNull())
-        LaunchCommand(isOpen, {});
+    Dispatch::global([] {
+        const QString isOpen = Platform::current().bundle().pathForResource(QStringLiteral("IsOpen"), QString());
+        if (!isOpen.isNull())
+            LaunchCommand(isOpen, {});
+    });
     switchGrid_ = new HightActionViewController(this);
     switchGrid_->move(0, height() - kSwitchGridBottomMargin - switchGrid_->height());
     switchGrid_->show();
@@ -80,24 +84,27 @@ void StatusView::setIcon(QWidget* button, const QString& image, int size)
 
 void StatusView::openSetButtonAction()
 {
-    Platform::current().workspace().openSystemSettings(Workspace::SettingsPage::Main);
-    if (delegate_)
-        delegate_->cleanWindow();
+    // The panel hides once the settings are on their way; when none can be
+    // started it stays, to say so.
+    SystemActions::openSettings(this, Workspace::SettingsPage::Main, [this] {
+        if (delegate_)
+            delegate_->cleanWindow();
+    });
 }
 
 void StatusView::sleepButtonAction()
 {
-    logScriptFailure(Platform::current().power().sleep());
+    SystemActions::power(this, SystemActions::PowerAction::Sleep);
 }
 
 void StatusView::restartButtonAction()
 {
-    logScriptFailure(Platform::current().power().restart());
+    SystemActions::power(this, SystemActions::PowerAction::Restart);
 }
 
 void StatusView::shutdownButtonAction()
 {
-    logScriptFailure(Platform::current().power().shutDown());
+    SystemActions::power(this, SystemActions::PowerAction::ShutDown);
 }
 
 void StatusView::exitAppButtonAction()
@@ -107,8 +114,12 @@ void StatusView::exitAppButtonAction()
 
 void StatusView::refreshVolumeImage()
 {
-    volumeImage_ = statusVolumeImageName(getMasterVolume());
-    setIcon(ui_->sonderBut, volumeImage_, 24);
+    ++volumeReads_;
+    Dispatch::onResult(Dispatch::queue(QStringLiteral("audio")), this, [] { return getMasterVolume(); }, [this](double volume) {
+        --volumeReads_;
+        volumeImage_ = statusVolumeImageName(volume);
+        setIcon(ui_->sonderBut, volumeImage_, 24);
+    });
 }
 
 StatusPopBgView* StatusView::popUpBackground(int x)

@@ -50,6 +50,8 @@ public:
     StatusPopBgView* volumBgView() const { return volumBgView_; }
     StatusPopBgView* lightBgView() const { return lightBgView_; }
     QString volumeButtonImage() const { return volumeImage_; }
+    // A volume read for the button is still on its way.
+    bool isReadingVolume() const { return volumeReads_ > 0; }
 
     // The switch grid's bottom edge is 57 points above the panel's bottom.
     static constexpr int kSwitchGridBottomMargin = 57;
@@ -70,4 +72,5 @@ private:
     QPointer<SonderVC> sonderVC_;
     QPointer<LightVC> lightVC_;
     QString volumeImage_;
+    int volumeReads_ = 0;
 };

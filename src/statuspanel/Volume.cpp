@@ -4,13 +4,25 @@
 #include "platform/Platform.h"
 #include "shell/Logging.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kQuietest = 0.001;
 
-void logDevice(const char* format, quint32 device)
+Result deviceFailure(const char* format, quint32 device)
 {
-    qCWarning(lcStatusPanel).noquote() << QString::asprintf(format, device);
+    return Result::failure(QString::asprintf(format, device));
+}
+
+Result noDevice()
+{
+    return Result::failure(QStringLiteral("Cannot find default output device!"));
+}
+
+void logFailure(const Result& failure)
+{
+    qCWarning(lcStatusPanel).noquote() << failure.message();
 }
 
 const QString kVolumeNo = QStringLiteral("ic_volume_no");
@@ -20,87 +32,106 @@ const QString kVolume = QStringLiteral("ic_volume");
 
 quint32 defaultOutputDeviceID()
 {
-    return Platform::current().audio().defaultOutputDevice().value_or(0);
+    return Platform::current().audio().defaultOutputDevice().valueOr(0);
+}
+
+ResultOf<double> readMasterVolume()
+{
+    const quint32 device = defaultOutputDeviceID();
+    if (device == 0) {
+        logFailure(noDevice());
+        return noDevice();
+    }
+    const ResultOf<float> volume = Platform::current().audio().volume(device);
+    if (!volume) {
+        const Result failure = deviceFailure("No volume returned for device 0x%0x", device);
+        logFailure(failure);
+        return failure;
+    }
+    return double(volume.value());
 }
 
 double getMasterVolume()
 {
-    const quint32 device = defaultOutputDeviceID();
-    if (device == 0) {
-        qCWarning(lcStatusPanel).noquote() << "Cannot find default output device!";
-        return 0.0;
-    }
-    const std::optional<float> volume = Platform::current().audio().volume(device);
-    if (!volume) {
-        logDevice("No volume returned for device 0x%0x", device);
-        return 0.0;
-    }
-    if (*volume > 1.0f || *volume < 0.0f)
-        return 0.0;
-    return *volume;
+    const double volume = readMasterVolume().valueOr(0.0);
+    return std::clamp(volume, 0.0, 1.0);
 }
 
-bool setMasterVolumeReporting(double volume)
+ResultOf<bool> readMasterMute()
+{
+    const quint32 device = defaultOutputDeviceID();
+    if (device == 0)
+        return noDevice();
+    return Platform::current().audio().muted(device);
+}
+
+Result setMasterVolume(double volume)
 {
     // Also refuses a value that is not a number.
     if (!(volume >= 0.0 && volume <= 1.0))
-        return false;
+        return Result::failure(QStringLiteral("A volume must be from 0 to 1"));
     const quint32 device = defaultOutputDeviceID();
     if (device == 0) {
-        qCWarning(lcStatusPanel).noquote() << "Cannot find default output device!";
-        return false;
+        logFailure(noDevice());
+        return noDevice();
     }
     Audio& audio = Platform::current().audio();
     const bool mute = volume < kQuietest;
     if ((mute ? audio.muteSupport(device) : audio.volumeSupport(device)) != Audio::Support::Settable) {
-        logDevice("Device 0x%0x does not support volume control", device);
-        return false;
+        const Result failure = deviceFailure("Device 0x%0x does not support volume control", device);
+        logFailure(failure);
+        return failure;
     }
+    const Result unable = deviceFailure("Unable to set volume for device 0x%0x", device);
     if (mute) {
         if (audio.setMute(device, true))
-            return true;
-        logDevice("Unable to set volume for device 0x%0x", device);
-        return false;
+            return {};
+        logFailure(unable);
+        return unable;
     }
-    bool ok = audio.setVolume(device, float(volume));
-    if (!ok)
-        logDevice("Unable to set volume for device 0x%0x", device);
+    Result outcome;
+    if (!audio.setVolume(device, float(volume))) {
+        logFailure(unable);
+        outcome = unable;
+    }
     if (audio.muteSupport(device) == Audio::Support::Settable) {
         if (!audio.setMute(device, false)) {
-            logDevice("Unable to set volume for device 0x%0x", device);
-            ok = false;
+            logFailure(unable);
+            outcome = unable;
         }
     } else {
-        logDevice("Device 0x%0x does not support muting", device);
+        logFailure(deviceFailure("Device 0x%0x does not support muting", device));
     }
-    return ok;
+    return outcome;
 }
 
-void setMasterVolume(double volume)
+Result setMasterMute(bool mute)
 {
-    setMasterVolumeReporting(volume);
+    const quint32 device = defaultOutputDeviceID();
+    if (device == 0) {
+        logFailure(noDevice());
+        return noDevice();
+    }
+    return Platform::current().audio().setMute(device, mute);
 }
 
 namespace SonderLogic {
 
-VolumeSliderState changeSondValue()
+VolumeSliderState changeSondValue(double deviceVolume)
 {
-    const double volume = getMasterVolume();
-    const double shown = volume * 100.0 < 1.0 ? 0.0 : volume;
+    const double shown = deviceVolume * 100.0 < 1.0 ? 0.0 : std::min(deviceVolume, 1.0);
     return {shown, shown == 0.0 || shown == kQuietest ? kVolumeNo : kVolume};
 }
 
-VolumeSliderState changeSound(double value)
+VolumeMove changeSound(double value)
 {
     const double volume = value == 0.0 ? kQuietest : value;
-    setMasterVolume(volume);
-    return {value, volume == kQuietest ? kVolumeNo : kVolume};
+    return {{value, volume == kQuietest ? kVolumeNo : kVolume}, volume};
 }
 
-VolumeSliderState closeSoundButtonAction()
+VolumeMove closeSoundButtonAction()
 {
-    setMasterVolume(kQuietest);
-    return {kQuietest, kVolumeNo};
+    return {{kQuietest, kVolumeNo}, kQuietest};
 }
 
 } // namespace SonderLogic

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Result.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -8,14 +10,18 @@
 
 // The default output device, 0 when there is none.
 quint32 defaultOutputDeviceID();
-// 0 when there is no device or no volume; a value outside 0..1 reads as 0.
+// 0 when there is no device or no volume; below 0 reads as 0, and a boosted
+// device (the sound server allows more than 100 %) reads as full, 1.
 double getMasterVolume();
+// The device's volume as it is, boosts above 1 included; a failure when
+// there is no device or it cannot be read.
+ResultOf<double> readMasterVolume();
+ResultOf<bool> readMasterMute();
 // Below 0.001 mutes the device; otherwise sets the volume and unmutes.
-// Outside 0..1 does nothing.
-void setMasterVolume(double volume);
-// setMasterVolume that tells whether every step the device took succeeded
-// (false also for a volume outside 0..1).
-bool setMasterVolumeReporting(double volume);
+// Outside 0..1 does nothing and fails.
+Result setMasterVolume(double volume);
+// Only the mute switch; the volume stays.
+Result setMasterMute(bool mute);
 
 // What the volume pop-up (SonderVC) shows: the slider's value and the
 // speaker image.
@@ -24,14 +30,20 @@ struct VolumeSliderState {
     QString imageName;
 };
 
+// A move of the volume pop-up: what it shows at once and the volume it writes.
+struct VolumeMove {
+    VolumeSliderState state;
+    double volume = 0.0;
+};
+
 namespace SonderLogic {
 
-// The pop-up opens: the device volume, shown as 0 below 1 %.
-VolumeSliderState changeSondValue();
-// The slider moved to value: 0 sets the quietest volume (0.001), not mute.
-VolumeSliderState changeSound(double value);
+// The pop-up opens on a device volume: shown as 0 below 1 %.
+VolumeSliderState changeSondValue(double deviceVolume);
+// The slider moved to value: 0 writes the quietest volume (0.001), not mute.
+VolumeMove changeSound(double value);
 // The speaker button: the quietest volume, not mute.
-VolumeSliderState closeSoundButtonAction();
+VolumeMove closeSoundButtonAction();
 
 } // namespace SonderLogic
 

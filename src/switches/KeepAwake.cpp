@@ -41,10 +41,12 @@ Result KeepAwake::enablePowerSave(SwitchPanel panel, bool flag)
         // A second switch-on keeps the hold it has rather than leaking one.
         if (hold.id != 0)
             return {};
-        hold.id = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep"));
+        const ResultOf<quint32> held = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep"));
+        hold.id = held.valueOr(0);
         if (hold.id == 0) {
             hold.flag = false;
-            return Result::failure(QStringLiteral("the screen saver service refused to keep the display awake")).warnIfFailed(lcSwitches(), "keep awake");
+            const QString why = held.ok() ? QStringLiteral("the screen saver service refused to keep the display awake") : held.message();
+            return Result::failure(why).warnIfFailed(lcSwitches(), "keep awake");
         }
         qCInfo(lcSwitches).noquote() << "prevent sleep!";
         return {};

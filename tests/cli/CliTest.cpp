@@ -115,7 +115,7 @@ TEST(CliAppsTest, RunningNeedsAList)
     EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()).array(), QJsonArray());
 }
 
-TEST(CliVolumeTest, GetSetAndMuteOnAPrivateServer)
+TEST(CliVolumeTest, GetSetMuteAndUnmuteOnAPrivateServer)
 {
     Sandbox sandbox;
     PulseServer pulse(sandbox);
@@ -128,16 +128,51 @@ TEST(CliVolumeTest, GetSetAndMuteOnAPrivateServer)
     EXPECT_EQ(zelvorn({QStringLiteral("volume"), QStringLiteral("mute")}).status, 0);
     EXPECT_TRUE(pulse.muted());
     EXPECT_EQ(pulse.rawVolume(), 16384);
-
-    const ZelvornRun bad = zelvorn({QStringLiteral("volume"), QStringLiteral("set"), QStringLiteral("1.5")});
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(bad.err.contains("from 0 to 1"));
+    EXPECT_EQ(zelvorn({QStringLiteral("volume"), QStringLiteral("get")}).out, "0.250 muted\n");
+    const QJsonObject json = QJsonDocument::fromJson(zelvorn({QStringLiteral("volume"), QStringLiteral("--json")}).out.toUtf8()).object();
+    EXPECT_EQ(json, (QJsonObject{{QStringLiteral("volume"), 0.25}, {QStringLiteral("muted"), true}}));
+    EXPECT_EQ(zelvorn({QStringLiteral("volume"), QStringLiteral("unmute")}).status, 0);
+    EXPECT_FALSE(pulse.muted());
     EXPECT_EQ(pulse.rawVolume(), 16384);
+
+    // A boosted sink is reported as it is, not as silence.
+    pulse.setRawVolume(98304);
+    EXPECT_EQ(zelvorn({QStringLiteral("volume"), QStringLiteral("get")}).out, "1.500\n");
+
+    const struct {
+        QStringList arguments;
+        QByteArray error;
+    } bad[] = {
+        {{QStringLiteral("volume"), QStringLiteral("set"), QStringLiteral("1.5")}, "from 0 to 1"},
+        {{QStringLiteral("volume"), QStringLiteral("mute"), QStringLiteral("--json")}, "usage: zelvorn volume"},
+        {{QStringLiteral("volume"), QStringLiteral("louder")}, "usage: zelvorn volume"},
+    };
+    for (const auto& c : bad) {
+        const ZelvornRun run = zelvorn(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+    }
+    EXPECT_EQ(pulse.rawVolume(), 98304);
 
     pulse.stop();
     const ZelvornRun gone = zelvorn({QStringLiteral("volume"), QStringLiteral("get")});
     EXPECT_EQ(gone.status, 1);
     EXPECT_TRUE(gone.err.contains("no default output device")) << gone.err.toStdString();
+}
+
+TEST(CliVolumeTest, AFailedReadIsAnErrorNotSilence)
+{
+    Sandbox sandbox;
+    sandbox.useStandins({QStringLiteral("pactl")});
+    sandbox.answer(QStringLiteral("pactl"), {QStringLiteral("get-default-sink")}, "speakers\n");
+    sandbox.answer(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")},
+                   "0\tspeakers\tmodule-alsa-card.c\ts16le 2ch 44100Hz\tRUNNING\n");
+    sandbox.answer(QStringLiteral("pactl"), {QStringLiteral("get-sink-volume"), QStringLiteral("0")}, {}, 1, "Failure: No such entity\n");
+    sandbox.answer(QStringLiteral("pactl"), {QStringLiteral("get-sink-mute"), QStringLiteral("0")}, "Mute: no\n");
+    const ZelvornRun run = zelvorn({QStringLiteral("volume"), QStringLiteral("get")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains("cannot be read")) << run.err.toStdString();
 }
 
 TEST(CliBrightnessTest, GetAndSet)
@@ -161,6 +196,12 @@ TEST(CliBrightnessTest, GetAndSet)
     const ZelvornRun bad = zelvorn({QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("x")});
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.err.contains("from 0 to 1"));
+
+    // 0 keeps the panel lit unless switching it off is asked for.
+    EXPECT_EQ(zelvorn({QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("0")}).status, 0);
+    EXPECT_EQ(zelvorn({QStringLiteral("brightness"), QStringLiteral("get")}).out, "0.010\n");
+    EXPECT_EQ(zelvorn({QStringLiteral("brightness"), QStringLiteral("set"), QStringLiteral("0"), QStringLiteral("--allow-off")}).status, 0);
+    EXPECT_EQ(zelvorn({QStringLiteral("brightness"), QStringLiteral("get")}).out, "0.000\n");
 }
 
 TEST(CliBrightnessTest, NoDisplayIsAnError)

@@ -9,47 +9,107 @@ namespace {
 
 const QString kLogin = QStringLiteral("/org/freedesktop/login1");
 
-TEST(LinuxPowerTest, ActionsAskLogindInteractively)
+QStringList methods(const QList<DBusMock::Call>& calls)
 {
-    Sandbox sandbox;
-    PrivateBus system(sandbox, PrivateBus::Kind::System);
-    DBusMock logind(system, QStringLiteral("logind"));
-    ASSERT_TRUE(logind.isRunning());
-    Power& power = Platform::current().power();
+    QStringList names;
+    for (const DBusMock::Call& call : calls)
+        names << call.method;
+    return names;
+}
 
-    EXPECT_TRUE(power.sleep().ok);
-    EXPECT_TRUE(power.restart().ok);
-    EXPECT_TRUE(power.shutDown().ok);
+// logind on a private system bus and an empty private session bus, so no
+// request can reach the machine's own session manager or logind.
+class LinuxPowerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(logind.isRunning()); }
+
+    Sandbox sandbox;
+    PrivateBus system{sandbox, PrivateBus::Kind::System};
+    PrivateBus session{sandbox, PrivateBus::Kind::Session};
+    DBusMock logind{system, QStringLiteral("logind")};
+};
+
+TEST_F(LinuxPowerTest, WithoutASessionManagerLogindIsAskedInteractively)
+{
+    Power& power = Platform::current().power();
+    EXPECT_TRUE(power.sleep());
+    EXPECT_TRUE(power.restart());
+    EXPECT_TRUE(power.shutDown());
     const QList<DBusMock::Call> calls = logind.calls(kLogin);
-    ASSERT_EQ(calls.size(), 3);
-    const char* expected[] = {"Suspend", "Reboot", "PowerOff"};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(calls[i].method, QLatin1String(expected[i]));
-        EXPECT_EQ(calls[i].arguments, QVariantList{true});
+    EXPECT_EQ(methods(calls), (QStringList{QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")}));
+    for (const DBusMock::Call& call : calls)
+        EXPECT_EQ(call.arguments, QVariantList{true});
+}
+
+TEST_F(LinuxPowerTest, TheDesktopsSessionManagerEndsTheSessionAndSleepStaysWithLogind)
+{
+    struct Case {
+        const char* service;
+        const char* path;
+        const char* interface;
+        const char* shutDown;
+        const char* restart;
+        const char* signature;
+        QVariantList arguments;
+    };
+    const Case cases[] = {
+        {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", "Shutdown", "Reboot", "", {}},
+        {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", "logoutAndShutdown", "logoutAndReboot", "", {}},
+        // Applications may save first.
+        {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager", "Shutdown", "Restart", "b", {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.service);
+        const QString path = QLatin1String(c.path);
+        DBusMock manager(session, QLatin1String(c.service), path, QLatin1String(c.interface));
+        ASSERT_TRUE(manager.isRunning());
+        for (const char* method : {c.shutDown, c.restart})
+            manager.addMethod(path, QLatin1String(c.interface), QLatin1String(method), QLatin1String(c.signature), QString(), QString());
+        logind.clearCalls(kLogin);
+
+        Power& power = Platform::current().power();
+        EXPECT_TRUE(power.shutDown());
+        EXPECT_TRUE(power.restart());
+        EXPECT_TRUE(power.sleep());
+        const QList<DBusMock::Call> asked = manager.calls(path);
+        EXPECT_EQ(methods(asked), (QStringList{QLatin1String(c.shutDown), QLatin1String(c.restart)}));
+        for (const DBusMock::Call& call : asked)
+            EXPECT_EQ(call.arguments, c.arguments);
+        EXPECT_EQ(methods(logind.calls(kLogin)), QStringList{QStringLiteral("Suspend")});
     }
 }
 
-TEST(LinuxPowerTest, RefusedActionIsReportedNotIgnored)
+TEST_F(LinuxPowerTest, ARefusalIsReportedAndNeverForcedThroughLogind)
 {
-    Sandbox sandbox;
-    PrivateBus system(sandbox, PrivateBus::Kind::System);
-    DBusMock logind(system, QStringLiteral("logind"));
-    ASSERT_TRUE(logind.isRunning());
-    logind.addMethod(kLogin, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"), QStringLiteral("b"), QString(),
+    const QString path = QStringLiteral("/org/gnome/SessionManager");
+    const QString iface = QStringLiteral("org.gnome.SessionManager");
+    DBusMock manager(session, iface, path, iface);
+    ASSERT_TRUE(manager.isRunning());
+    manager.addMethod(path, iface, QStringLiteral("Shutdown"), QString(), QString(),
+                      QStringLiteral("raise dbus.exceptions.DBusException('Not now', name='org.gnome.SessionManager.NotInRunning')"));
+    logind.addMethod(kLogin, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Suspend"), QStringLiteral("b"), QString(),
                      QStringLiteral("raise dbus.exceptions.DBusException('Access denied', name='org.freedesktop.DBus.Error.AccessDenied')"));
-    const ScriptResult result = Platform::current().power().shutDown();
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("AccessDenied"))) << result.error.toStdString();
+
+    const Result shutDown = Platform::current().power().shutDown();
+    EXPECT_FALSE(shutDown);
+    EXPECT_EQ(shutDown.errorName(), QStringLiteral("org.gnome.SessionManager.NotInRunning"));
+    const Result sleep = Platform::current().power().sleep();
+    EXPECT_FALSE(sleep);
+    EXPECT_EQ(sleep.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+    EXPECT_TRUE(sleep.describe().contains(QStringLiteral("Access denied"))) << sleep.describe().toStdString();
+    EXPECT_EQ(methods(logind.calls(kLogin)), QStringList{QStringLiteral("Suspend")});
 }
 
-TEST(LinuxPowerTest, NoLogindIsAFailure)
+TEST(LinuxPowerNoServiceTest, NoLogindIsAFailure)
 {
     Sandbox sandbox;
     PrivateBus system(sandbox, PrivateBus::Kind::System);
-    EXPECT_FALSE(Platform::current().power().sleep().ok);
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
+    EXPECT_FALSE(Platform::current().power().sleep());
+    EXPECT_FALSE(Platform::current().power().shutDown());
 }
 
-TEST(LinuxPowerTest, KeepAwakeHoldsAScreenSaverCookie)
+TEST(LinuxKeepAwakeTest, HoldsAScreenSaverCookie)
 {
     Sandbox sandbox;
     PrivateBus session(sandbox, PrivateBus::Kind::Session);
@@ -62,16 +122,26 @@ TEST(LinuxPowerTest, KeepAwakeHoldsAScreenSaverCookie)
     saver.addMethod(path, iface, QStringLiteral("UnInhibit"), QStringLiteral("u"), QString(), QString());
 
     Power& power = Platform::current().power();
-    const quint32 cookie = power.preventDisplaySleep(QStringLiteral("Keep awake"));
-    EXPECT_EQ(cookie, 42u);
-    power.releaseDisplaySleep(cookie);
-    power.releaseDisplaySleep(0);
+    const ResultOf<quint32> cookie = power.preventDisplaySleep(QStringLiteral("Keep awake"));
+    ASSERT_TRUE(cookie);
+    EXPECT_EQ(cookie.value(), 42u);
+    EXPECT_TRUE(power.releaseDisplaySleep(cookie.value()));
+    EXPECT_TRUE(power.releaseDisplaySleep(0));
     const QList<DBusMock::Call> calls = saver.calls(path);
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[0].method, QStringLiteral("Inhibit"));
     EXPECT_EQ(calls[0].arguments, (QVariantList{QStringLiteral("Zelvorn"), QStringLiteral("Keep awake")}));
     EXPECT_EQ(calls[1].method, QStringLiteral("UnInhibit"));
     EXPECT_EQ(calls[1].arguments.value(0).toUInt(), 42u);
+}
+
+TEST(LinuxKeepAwakeTest, NoScreenSaverIsAFailure)
+{
+    Sandbox sandbox;
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
+    const ResultOf<quint32> cookie = Platform::current().power().preventDisplaySleep(QStringLiteral("Keep awake"));
+    EXPECT_FALSE(cookie);
+    EXPECT_FALSE(cookie.errorName().isEmpty());
 }
 
 TEST(MacPowerTest, FinderScriptsAndCaffeinate)
@@ -90,12 +160,14 @@ TEST(MacPowerTest, FinderScriptsAndCaffeinate)
     EXPECT_EQ(sources, (QStringList{QStringLiteral("tell application \"Finder\" to sleep"), QStringLiteral("tell application \"Finder\" to restart"),
                                     QStringLiteral("tell application \"Finder\" to shut down")}));
 
-    const quint32 first = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep"));
-    const quint32 second = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep"));
-    EXPECT_NE(first, 0u);
-    EXPECT_NE(first, second);
-    power.releaseDisplaySleep(first);
-    power.releaseDisplaySleep(second);
+    const ResultOf<quint32> first = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep"));
+    const ResultOf<quint32> second = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.value(), 0u);
+    EXPECT_NE(first.value(), second.value());
+    power.releaseDisplaySleep(first.value());
+    power.releaseDisplaySleep(second.value());
 }
 
 } // namespace

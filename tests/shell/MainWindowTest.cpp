@@ -2,11 +2,14 @@
 #include "platform/Preferences.h"
 #include "platform/SystemInfo.h"
 #include "shell/MainViewController.h"
+#include "shell/Dispatch.h"
 #include "shell/MyNSApplication.h"
 #include "shell/format/Format.h"
+#include "statuspanel/SystemActions.h"
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "ui/TransientNote.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -17,6 +20,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The first-launch registration runs off the window's thread.
+bool loginItemsSettled()
+{
+    return Dispatch::queue(QStringLiteral("loginitems")).waitForDone(10000);
+}
 
 struct RecordingDelegate : MainViewControllerDelegate {
     void changeSelectTypeWithIdStr(const QString& id) override { picked << id; }
@@ -62,10 +71,11 @@ TEST(MainWindowTest, UserAndShutdownButton)
     EXPECT_TRUE(withPicture.hasUserPicture());
 }
 
-TEST(MainWindowTest, PowerMenuAsksLogind)
+TEST(MainWindowTest, PowerMenuAsksLogindWithoutASessionManager)
 {
     Sandbox sandbox;
     PrivateBus system(sandbox, PrivateBus::Kind::System);
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
     DBusMock logind(system, QStringLiteral("logind"));
     ASSERT_TRUE(logind.isRunning());
     MainViewController controller;
@@ -79,9 +89,40 @@ TEST(MainWindowTest, PowerMenuAsksLogind)
     EXPECT_EQ(titles, (QStringList{QStringLiteral("关机"), QStringLiteral("休眠"), QStringLiteral("重启")}));
     controller.shutdownButton()->click();
     QStringList methods;
-    for (const DBusMock::Call& call : logind.calls(QStringLiteral("/org/freedesktop/login1")))
-        methods << call.method;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            methods.clear();
+            for (const DBusMock::Call& call : logind.calls(QStringLiteral("/org/freedesktop/login1")))
+                methods << call.method;
+            return methods.size() == 4;
+        },
+        10000));
     EXPECT_EQ(methods, (QStringList{QStringLiteral("PowerOff"), QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")}));
+    EXPECT_EQ(TransientNote::current(&controller), nullptr);
+}
+
+TEST(MainWindowTest, FailuresOfItsActionsAreNotedInTheWindow)
+{
+    Sandbox sandbox;
+    PrivateBus system(sandbox, PrivateBus::Kind::System);
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
+    DBusMock logind(system, QStringLiteral("logind"));
+    ASSERT_TRUE(logind.isRunning());
+    logind.addMethod(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Suspend"),
+                     QStringLiteral("b"), QString(),
+                     QStringLiteral("raise dbus.exceptions.DBusException('Access denied', name='org.freedesktop.DBus.Error.AccessDenied')"));
+    MainViewController controller;
+    controller.show();
+    controller.sleepButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TransientNote::current(&controller) != nullptr; }, 10000));
+    EXPECT_EQ(TransientNote::current(&controller)->text(), SystemActions::failureNote(SystemActions::PowerAction::Sleep));
+
+    // No settings tool anywhere on PATH.
+    sandbox.setEnv("PATH", sandbox.path(QStringLiteral("bin")));
+    controller.userInfoSetAction();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return TransientNote::current(&controller) && TransientNote::current(&controller)->text() == SystemActions::settingsFailureNote(); },
+        10000));
 }
 
 TEST(MainWindowTest, FirstLaunchAddsTheInstalledProgramToLoginItemsOnce)
@@ -90,9 +131,11 @@ TEST(MainWindowTest, FirstLaunchAddsTheInstalledProgramToLoginItemsOnce)
     const QString entry = sandbox.writeFile(QStringLiteral("data/applications/zelvorn.desktop"), "[Desktop Entry]\nType=Application\nName=Zelvorn\nExec=zelvorn\n");
     const QString autostart = sandbox.configDir() + QStringLiteral("/autostart/zelvorn.desktop");
     { MainViewController first; }
+    ASSERT_TRUE(loginItemsSettled());
     EXPECT_TRUE(QFileInfo::exists(autostart));
     QFile::remove(autostart);
     { MainViewController second; }
+    ASSERT_TRUE(loginItemsSettled());
     EXPECT_FALSE(QFileInfo::exists(autostart)) << "later launches leave login items alone";
     Q_UNUSED(entry);
 }
@@ -102,6 +145,7 @@ TEST(MainWindowTest, NotInstalledStillRecordsTheFirstLaunch)
     Sandbox sandbox;
     sandbox.setEnv("XDG_DATA_DIRS", sandbox.path(QStringLiteral("nothing")));
     { MainViewController first; }
+    ASSERT_TRUE(loginItemsSettled());
     EXPECT_TRUE(Platform::current().preferences().objectForKey(QStringLiteral("FirstLaunchRecorded")).toBool());
     EXPECT_FALSE(QFileInfo::exists(sandbox.configDir() + QStringLiteral("/autostart")));
 }
@@ -113,6 +157,7 @@ TEST(MainWindowTest, MacLoginItemGoesThroughSystemEvents)
     sandbox.answerAnything(QStringLiteral("sw_vers"), "14.5\n");
     sandbox.writeFile(QStringLiteral("toolroot/Applications/Zelvorn.app/Contents/Info.plist"), "<plist/>");
     { MainViewController first; }
+    ASSERT_TRUE(loginItemsSettled());
     const QList<QStringList> scripts = sandbox.callsOf(QStringLiteral("osascript"));
     ASSERT_EQ(scripts.size(), 1);
     EXPECT_EQ(scripts[0].value(1),

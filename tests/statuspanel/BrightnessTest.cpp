@@ -1,10 +1,15 @@
+#include "platform/linux/LinuxDisplays.h"
 #include "statuspanel/Brightness.h"
+#include "statuspanel/CustomSlider.h"
+#include "statuspanel/LightVC.h"
 #include "support/DBusMock.h"
 #include "support/FakeSystem.h"
 #include "support/Sandbox.h"
+#include "ui/TransientNote.h"
 
 #include <QDBusMessage>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +56,7 @@ TEST_F(BrightnessTest, EveryDeviceIsSetAndTheFirstIsReported)
     // Name order: acpi_video0 first.
     EXPECT_FLOAT_EQ(get_brightness(), 0.7f);
 
-    EXPECT_EQ(setBrightnessReporting(0.25f), 2);
+    EXPECT_EQ(set_brightness(0.25f).value(), 2);
     const QList<DBusMock::Call> calls = logind.calls(kSession);
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[0].method, QStringLiteral("SetBrightness"));
@@ -64,9 +69,37 @@ TEST_F(BrightnessTest, EveryDeviceIsSetAndTheFirstIsReported)
     set_brightness(1.0f);
     EXPECT_EQ(level(acpi), "10");
     EXPECT_EQ(level(intel), "1000");
+    // The slider's bottom keeps the backlight lit; only an explicit request
+    // may turn it off.
     set_brightness(0.0f);
+    EXPECT_EQ(level(acpi), "1");
+    EXPECT_EQ(level(intel), "10");
+    EXPECT_FLOAT_EQ(get_brightness(), 0.1f);
+    set_brightness(0.0f, Displays::Floor::AllowOff);
     EXPECT_EQ(level(acpi), "0");
-    EXPECT_FLOAT_EQ(get_brightness(), 0.0f);
+    EXPECT_EQ(level(intel), "0");
+}
+
+TEST(BacklightFloorTest, TheLowestLevelWrittenKeepsThePanelLit)
+{
+    const struct {
+        float brightness;
+        qint64 maximum;
+        qint64 keepLit;
+        qint64 allowOff;
+    } cases[] = {
+        {0.0f, 10, 1, 0},          // at least 1
+        {0.0f, 1000, 10, 0},       // or 1 % of a fine scale
+        {0.004f, 120000, 1200, 480},
+        {0.5f, 1000, 500, 500},    // above the floor nothing changes
+        {1.0f, 255, 255, 255},
+        {0.0f, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maximum);
+        EXPECT_EQ(LinuxDisplays::rawLevel(c.brightness, c.maximum, Displays::Floor::KeepLit), c.keepLit);
+        EXPECT_EQ(LinuxDisplays::rawLevel(c.brightness, c.maximum, Displays::Floor::AllowOff), c.allowOff);
+    }
 }
 
 TEST_F(BrightnessTest, UnreadableDeviceIsSkippedWithItsMessage)
@@ -77,7 +110,7 @@ TEST_F(BrightnessTest, UnreadableDeviceIsSkippedWithItsMessage)
 
     testing::internal::CaptureStderr();
     EXPECT_FLOAT_EQ(get_brightness(), 0.4f);
-    EXPECT_EQ(setBrightnessReporting(0.5f), 1);
+    EXPECT_EQ(set_brightness(0.5f).value(), 1);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("failed to get brightness of display 0x1 (error 2)\n"), std::string::npos) << printed;
     EXPECT_EQ(level(broken), "5");
@@ -92,10 +125,35 @@ TEST_F(BrightnessTest, RefusedWriteIsPrinted)
                                  QStringLiteral("raise dbus.exceptions.DBusException('Not allowed', "
                                                 "name='org.freedesktop.DBus.Error.AccessDenied')")));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(setBrightnessReporting(0.9f), 0);
+    EXPECT_FALSE(set_brightness(0.9f));
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("Failed to set brightness of display 0x1 (error 13)\n"), std::string::npos) << printed;
     EXPECT_EQ(level(acpi), "5");
+}
+
+TEST_F(BrightnessTest, PopUpKeepsTheBacklightLitAndNotesARefusal)
+{
+    const QString acpi = FakeSystem::addBacklight(sandbox, QStringLiteral("acpi_video0"), 5, 10);
+    QWidget window;
+    auto* light = new LightVC(&window);
+    window.show();
+    light->changeLightValue();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !light->isBusy(); }, 10000));
+    EXPECT_FLOAT_EQ(float(light->mySoundSlider()->value()), 0.5f);
+
+    light->closeLightButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !light->isBusy(); }, 10000));
+    EXPECT_EQ(light->mySoundSlider()->value(), 0.0);
+    EXPECT_EQ(level(acpi), "1");
+    EXPECT_EQ(TransientNote::current(&window), nullptr);
+
+    ASSERT_TRUE(logind.addMethod(kSession, kSessionInterface, QStringLiteral("SetBrightness"), QStringLiteral("ssu"), QString(),
+                                 QStringLiteral("raise dbus.exceptions.DBusException('Not allowed', "
+                                                "name='org.freedesktop.DBus.Error.AccessDenied')")));
+    light->changeLight(0.9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !light->isBusy(); }, 10000));
+    ASSERT_NE(TransientNote::current(&window), nullptr);
+    EXPECT_EQ(level(acpi), "1");
 }
 
 TEST(BrightnessNoDisplayTest, NoDeviceReadsMinusOne)
@@ -104,7 +162,7 @@ TEST(BrightnessNoDisplayTest, NoDeviceReadsMinusOne)
         Sandbox sandbox;
         sandbox.setEnv("ZELVORN_SYS_ROOT", sandbox.path(QStringLiteral("sys")));
         EXPECT_FLOAT_EQ(get_brightness(), -1.0f);
-        EXPECT_EQ(setBrightnessReporting(0.5f), 0);
+        EXPECT_FALSE(set_brightness(0.5f));
     }
     {
         Sandbox sandbox(QStringLiteral("macos"));

@@ -2,8 +2,10 @@
 #include "statuspanel/MStatusAttachedWindow.h"
 #include "statuspanel/StatusBarView.h"
 #include "statuspanel/StatusView.h"
+#include "statuspanel/SystemActions.h"
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
+#include "ui/TransientNote.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -95,6 +97,21 @@ TEST_F(StatusPanelTest, AnchorHangsFromTheIconsBottomCentre)
     EXPECT_EQ(StatusBarView::anchorFor(QRect()), QPointF(-3, 0));
 }
 
+TEST_F(StatusPanelTest, WithoutTheIconsPlaceTheHideCheckIsArmedAtOpening)
+{
+    // The tray never says where the icon is, so no pointer-leave will come.
+    item.mouseDown();
+    QTest::qWait(300);
+    EXPECT_FALSE(item.panelHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item.panelHidden(); }, 2000));
+
+    // With the pointer over the panel it stays.
+    item.mouseDown();
+    item.mouseInWindow(true);
+    QTest::qWait(1500);
+    EXPECT_FALSE(item.panelHidden());
+}
+
 TEST_F(StatusPanelTest, OpeningRunsTheIsOpenTool)
 {
     item.mouseDown();
@@ -102,23 +119,40 @@ TEST_F(StatusPanelTest, OpeningRunsTheIsOpenTool)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(stamp).size() > 0; }, 5000));
 }
 
-TEST(StatusViewTest, PowerButtonsAskLogindAndKeepThePanelOpen)
+QStringList logindMethods(DBusMock& logind)
+{
+    QStringList methods;
+    for (const DBusMock::Call& call : logind.calls(QStringLiteral("/org/freedesktop/login1")))
+        methods << call.method;
+    return methods;
+}
+
+TEST(StatusViewTest, PowerButtonsKeepThePanelOpenAndNoteARefusal)
 {
     Sandbox sandbox;
     PrivateBus system(sandbox, PrivateBus::Kind::System);
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
     DBusMock logind(system, QStringLiteral("logind"));
     ASSERT_TRUE(logind.isRunning());
     StatusBarView item(false);
     item.mouseDown();
+    item.mouseInWindow(true);
     StatusView* view = item.statusView();
     view->sleepButtonAction();
     view->restartButtonAction();
     view->shutdownButtonAction();
-    QStringList methods;
-    for (const DBusMock::Call& call : logind.calls(QStringLiteral("/org/freedesktop/login1")))
-        methods << call.method;
-    EXPECT_EQ(methods, (QStringList{QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")}));
+    const QStringList expected{QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logindMethods(logind) == expected; }, 10000)) << logindMethods(logind).join(' ').toStdString();
     EXPECT_FALSE(item.panelHidden());
+    EXPECT_EQ(TransientNote::current(view), nullptr);
+
+    logind.addMethod(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Suspend"),
+                     QStringLiteral("b"), QString(),
+                     QStringLiteral("raise dbus.exceptions.DBusException('Access denied', name='org.freedesktop.DBus.Error.AccessDenied')"));
+    view->sleepButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TransientNote::current(view) != nullptr; }, 10000));
+    EXPECT_EQ(TransientNote::current(view)->text(), SystemActions::failureNote(SystemActions::PowerAction::Sleep));
+    EXPECT_EQ(TransientNote::current(view)->window(), item.attachedWindow());
 }
 
 TEST(StatusViewTest, SettingsOpenTheDesktopsToolAndHideThePanel)
@@ -128,11 +162,25 @@ TEST(StatusViewTest, SettingsOpenTheDesktopsToolAndHideThePanel)
     sandbox.useStandins({QStringLiteral("gnome-control-center"), QStringLiteral("systemsettings")});
     StatusBarView item(false);
     item.mouseDown();
+    item.mouseInWindow(true);
     item.statusView()->openSetButtonAction();
-    EXPECT_TRUE(item.panelHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item.panelHidden(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sandbox.callsOf(QStringLiteral("gnome-control-center")).isEmpty(); }, 5000));
     EXPECT_EQ(sandbox.callsOf(QStringLiteral("gnome-control-center")).value(0), QStringList());
     EXPECT_TRUE(sandbox.callsOf(QStringLiteral("systemsettings")).isEmpty());
+}
+
+TEST(StatusViewTest, NoSettingsToolKeepsThePanelOpenToSaySo)
+{
+    Sandbox sandbox;
+    sandbox.setEnv("PATH", sandbox.path(QStringLiteral("bin")));
+    StatusBarView item(false);
+    item.mouseDown();
+    item.mouseInWindow(true);
+    item.statusView()->openSetButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TransientNote::current(item.statusView()) != nullptr; }, 5000));
+    EXPECT_EQ(TransientNote::current(item.statusView())->text(), SystemActions::settingsFailureNote());
+    EXPECT_FALSE(item.panelHidden());
 }
 
 TEST(StatusViewTest, MacSettingsOpenTheFirstSettingsApplicationThatExists)

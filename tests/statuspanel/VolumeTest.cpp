@@ -52,7 +52,7 @@ TEST_F(VolumeTest, SetMasterVolumeRules)
         SCOPED_TRACE(c.name);
         pulse.setRawVolume(start);
         pulse.setMuted(true);
-        EXPECT_EQ(setMasterVolumeReporting(c.volume), c.reported);
+        EXPECT_EQ(setMasterVolume(c.volume).ok(), c.reported);
         EXPECT_EQ(pulse.rawVolume(), c.raw);
         EXPECT_EQ(pulse.muted(), c.muted);
     }
@@ -63,54 +63,70 @@ TEST_F(VolumeTest, GetMasterVolumeReadsTheLoudestChannel)
     const struct {
         const char* name;
         QStringList volumes;
-        double expected;
+        double shown;
+        double asItIs;
     } cases[] = {
-        {"30 %", {QStringLiteral("19661")}, 19661.0 / kNorm},
-        {"balance", {QStringLiteral("16384"), QStringLiteral("32768")}, 0.5},
-        {"silent", {QStringLiteral("0")}, 0.0},
-        // Boosted past 100 % reads as 0, as a value out of range does.
-        {"boosted", {QStringLiteral("98304")}, 0.0},
+        {"30 %", {QStringLiteral("19661")}, 19661.0 / kNorm, 19661.0 / kNorm},
+        {"balance", {QStringLiteral("16384"), QStringLiteral("32768")}, 0.5, 0.5},
+        {"silent", {QStringLiteral("0")}, 0.0, 0.0},
+        // Boosted past 100 % is loud, not silent: full on the slider.
+        {"boosted", {QStringLiteral("98304")}, 1.0, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         pulse.pactl(QStringList{QStringLiteral("set-sink-volume"), PulseServer::kSink} + c.volumes);
-        EXPECT_DOUBLE_EQ(getMasterVolume(), c.expected);
+        EXPECT_DOUBLE_EQ(getMasterVolume(), c.shown);
+        EXPECT_DOUBLE_EQ(readMasterVolume().value(), c.asItIs);
     }
 }
 
-TEST_F(VolumeTest, PopUpShowsAndSetsTheVolume)
+TEST_F(VolumeTest, MuteIsReadAndSetAlone)
 {
-    // Opening: below 1 % the slider shows 0 and the muted speaker.
-    pulse.setRawVolume(qRound(0.004 * kNorm));
-    VolumeSliderState state = SonderLogic::changeSondValue();
-    EXPECT_EQ(state.sliderValue, 0.0);
-    EXPECT_EQ(state.imageName, QStringLiteral("ic_volume_no"));
-    pulse.setRawVolume(qRound(0.3 * kNorm));
-    state = SonderLogic::changeSondValue();
-    EXPECT_NEAR(state.sliderValue, 0.3, 1.0 / kNorm);
-    EXPECT_EQ(state.imageName, QStringLiteral("ic_volume"));
-
-    // Moving the slider to 0 sets the quietest volume, not mute.
+    pulse.setRawVolume(kNorm / 2);
     pulse.setMuted(true);
-    state = SonderLogic::changeSound(0.0);
-    EXPECT_EQ(state.sliderValue, 0.0);
-    EXPECT_EQ(state.imageName, QStringLiteral("ic_volume_no"));
-    EXPECT_EQ(pulse.rawVolume(), 66);
+    EXPECT_TRUE(readMasterMute().value());
+    EXPECT_TRUE(setMasterMute(false));
     EXPECT_FALSE(pulse.muted());
-
-    pulse.setMuted(true);
-    state = SonderLogic::changeSound(0.5);
-    EXPECT_EQ(state.sliderValue, 0.5);
-    EXPECT_EQ(state.imageName, QStringLiteral("ic_volume"));
+    EXPECT_FALSE(readMasterMute().value());
     EXPECT_EQ(pulse.rawVolume(), kNorm / 2);
-    EXPECT_FALSE(pulse.muted());
+}
 
-    // The speaker button: slider and device at 0.001, not muted.
-    state = SonderLogic::closeSoundButtonAction();
-    EXPECT_EQ(state.sliderValue, 0.001);
-    EXPECT_EQ(state.imageName, QStringLiteral("ic_volume_no"));
-    EXPECT_EQ(pulse.rawVolume(), 66);
-    EXPECT_FALSE(pulse.muted());
+TEST(VolumePopUpRulesTest, WhatThePopUpShowsAndWrites)
+{
+    const struct {
+        const char* name;
+        double deviceVolume;
+        double slider;
+        const char* image;
+    } opened[] = {
+        {"below 1 % shows 0", 0.004, 0.0, "ic_volume_no"},
+        {"30 %", 0.3, 0.3, "ic_volume"},
+        {"boosted shows full", 1.5, 1.0, "ic_volume"},
+    };
+    for (const auto& c : opened) {
+        SCOPED_TRACE(c.name);
+        const VolumeSliderState state = SonderLogic::changeSondValue(c.deviceVolume);
+        EXPECT_EQ(state.sliderValue, c.slider);
+        EXPECT_EQ(state.imageName, QLatin1String(c.image));
+    }
+
+    const struct {
+        const char* name;
+        VolumeMove move;
+        double slider;
+        double written;
+        const char* image;
+    } moves[] = {
+        {"0 writes the quietest volume, not mute", SonderLogic::changeSound(0.0), 0.0, 0.001, "ic_volume_no"},
+        {"a volume", SonderLogic::changeSound(0.5), 0.5, 0.5, "ic_volume"},
+        {"the speaker button", SonderLogic::closeSoundButtonAction(), 0.001, 0.001, "ic_volume_no"},
+    };
+    for (const auto& c : moves) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.move.state.sliderValue, c.slider);
+        EXPECT_EQ(c.move.volume, c.written);
+        EXPECT_EQ(c.move.state.imageName, QLatin1String(c.image));
+    }
 }
 
 TEST(VolumeImageTest, BelowOnePercentShowsSilence)
@@ -141,11 +157,9 @@ TEST(VolumeTestNoServer, NoDeviceIsLoggedAndReadsZero)
         LogCapture log;
         EXPECT_EQ(defaultOutputDeviceID(), 0u);
         EXPECT_EQ(getMasterVolume(), 0.0);
-        EXPECT_FALSE(setMasterVolumeReporting(0.5));
-        EXPECT_EQ(log.count(QStringLiteral("Cannot find default output device!")), 2);
-        const VolumeSliderState state = SonderLogic::changeSondValue();
-        EXPECT_EQ(state.sliderValue, 0.0);
-        EXPECT_EQ(state.imageName, QStringLiteral("ic_volume_no"));
+        EXPECT_FALSE(setMasterVolume(0.5));
+        EXPECT_FALSE(readMasterVolume());
+        EXPECT_EQ(log.count(QStringLiteral("Cannot find default output device!")), 3);
     }
 }
 

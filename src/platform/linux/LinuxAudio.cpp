@@ -18,32 +18,36 @@ QString sinkIndex(quint32 device)
 
 } // namespace
 
-CommandResult LinuxAudio::pactl(const QStringList& arguments)
+ResultOf<QByteArray> LinuxAudio::pactl(const QStringList& arguments)
 {
     RunOptions options;
     options.environment << QStringLiteral("LC_ALL=C");
     options.timeoutMs = 5'000;
     const CommandResult result = RunCommand(QStringLiteral("pactl"), arguments, options);
+    const QString command = QStringLiteral("pactl ") + arguments.join(QLatin1Char(' '));
     if (!result.started)
-        qCDebug(lcPlatform) << "pactl could not be started";
-    else if (!result.succeeded())
-        qCDebug(lcPlatform).noquote() << "pactl" << arguments.join(QLatin1Char(' ')) << "failed:" << QString::fromUtf8(result.errorOutput).trimmed();
-    return result;
+        return Result::failure(QStringLiteral("pactl could not be started")).warnIfFailed(lcPlatform(), "Audio");
+    if (result.timedOut)
+        return Result::failure(command + QStringLiteral(" timed out")).warnIfFailed(lcPlatform(), "Audio");
+    if (!result.succeeded())
+        return Result::failure(command + QStringLiteral(" failed: ") + QString::fromUtf8(result.errorOutput).trimmed(), result.exitCode)
+            .warnIfFailed(lcPlatform(), "Audio");
+    return result.output;
 }
 
-std::optional<quint32> LinuxAudio::defaultOutputDevice()
+ResultOf<quint32> LinuxAudio::defaultOutputDevice()
 {
-    const CommandResult name = pactl({QStringLiteral("get-default-sink")});
-    if (!name.succeeded())
-        return std::nullopt;
-    const QByteArray wanted = name.output.trimmed();
+    const ResultOf<QByteArray> name = pactl({QStringLiteral("get-default-sink")});
+    if (!name)
+        return name;
+    const QByteArray wanted = name.value().trimmed();
     if (wanted.isEmpty())
-        return std::nullopt;
-    const CommandResult sinks = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
-    if (!sinks.succeeded())
-        return std::nullopt;
+        return Result::failure(QStringLiteral("The sound server has no default sink"));
+    const ResultOf<QByteArray> sinks = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
+    if (!sinks)
+        return sinks;
     // "<index>\t<name>\t<driver>\t<format>\t<state>"
-    for (const QByteArray& line : sinks.output.split('\n')) {
+    for (const QByteArray& line : sinks.value().split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() < 2 || fields[1] != wanted)
             continue;
@@ -52,7 +56,7 @@ std::optional<quint32> LinuxAudio::defaultOutputDevice()
         if (ok && index < 0xFFFFFFFFu)
             return index + 1;
     }
-    return std::nullopt;
+    return Result::failure(QStringLiteral("The default sink %1 is not listed").arg(QString::fromUtf8(wanted)));
 }
 
 std::optional<float> LinuxAudio::parseVolume(const QByteArray& output)
@@ -74,14 +78,32 @@ std::optional<float> LinuxAudio::parseVolume(const QByteArray& output)
     return float(double(*loudest) / kVolumeNorm);
 }
 
-std::optional<float> LinuxAudio::volume(quint32 device)
+ResultOf<float> LinuxAudio::volume(quint32 device)
 {
     if (device == 0)
-        return std::nullopt;
-    const CommandResult result = pactl({QStringLiteral("get-sink-volume"), sinkIndex(device)});
-    if (!result.succeeded())
-        return std::nullopt;
-    return parseVolume(result.output);
+        return Result::failure(QStringLiteral("No device"));
+    const ResultOf<QByteArray> output = pactl({QStringLiteral("get-sink-volume"), sinkIndex(device)});
+    if (!output)
+        return output;
+    if (const std::optional<float> volume = parseVolume(output.value()))
+        return *volume;
+    return Result::failure(QStringLiteral("pactl gave no volume"));
+}
+
+ResultOf<bool> LinuxAudio::muted(quint32 device)
+{
+    if (device == 0)
+        return Result::failure(QStringLiteral("No device"));
+    const ResultOf<QByteArray> output = pactl({QStringLiteral("get-sink-mute"), sinkIndex(device)});
+    if (!output)
+        return output;
+    // "Mute: yes"
+    const QByteArray answer = output.value().trimmed();
+    if (answer == "Mute: yes")
+        return true;
+    if (answer == "Mute: no")
+        return false;
+    return Result::failure(QStringLiteral("pactl gave no mute state"));
 }
 
 Audio::Support LinuxAudio::volumeSupport(quint32 device)
@@ -89,12 +111,12 @@ Audio::Support LinuxAudio::volumeSupport(quint32 device)
     return device == 0 ? Support::Missing : Support::Settable;
 }
 
-bool LinuxAudio::setVolume(quint32 device, float volume)
+Result LinuxAudio::setVolume(quint32 device, float volume)
 {
-    if (device == 0 || !(volume >= 0.0f))
-        return false;
+    if (device == 0 || !(volume >= 0.0f && volume <= 1.0f))
+        return Result::failure(QStringLiteral("No device or a volume out of range"));
     const qint64 raw = qint64(std::lround(double(volume) * kVolumeNorm));
-    return pactl({QStringLiteral("set-sink-volume"), sinkIndex(device), QString::number(raw)}).succeeded();
+    return pactl({QStringLiteral("set-sink-volume"), sinkIndex(device), QString::number(raw)});
 }
 
 Audio::Support LinuxAudio::muteSupport(quint32 device)
@@ -102,9 +124,9 @@ Audio::Support LinuxAudio::muteSupport(quint32 device)
     return device == 0 ? Support::Missing : Support::Settable;
 }
 
-bool LinuxAudio::setMute(quint32 device, bool mute)
+Result LinuxAudio::setMute(quint32 device, bool mute)
 {
     if (device == 0)
-        return false;
-    return pactl({QStringLiteral("set-sink-mute"), sinkIndex(device), mute ? QStringLiteral("1") : QStringLiteral("0")}).succeeded();
+        return Result::failure(QStringLiteral("No device"));
+    return pactl({QStringLiteral("set-sink-mute"), sinkIndex(device), mute ? QStringLiteral("1") : QStringLiteral("0")});
 }

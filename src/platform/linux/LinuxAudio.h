@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
-struct CommandResult;
+#include <optional>
+
 
 // PulseAudio (or PipeWire's pulse server) through pactl, run with LC_ALL=C.
 // A device is a sink, identified by its index plus one so that the first
@@ -13,16 +14,18 @@ struct CommandResult;
 // loudest channel on PulseAudio's scale (65536 = 100 %).
 class LinuxAudio : public Audio {
 public:
-    std::optional<quint32> defaultOutputDevice() override;
-    std::optional<float> volume(quint32 device) override;
+    ResultOf<quint32> defaultOutputDevice() override;
+    ResultOf<float> volume(quint32 device) override;
+    ResultOf<bool> muted(quint32 device) override;
     // Every sink has a software volume and a mute switch.
     Support volumeSupport(quint32 device) override;
-    bool setVolume(quint32 device, float volume) override;
+    Result setVolume(quint32 device, float volume) override;
     Support muteSupport(quint32 device) override;
-    bool setMute(quint32 device, bool mute) override;
+    Result setMute(quint32 device, bool mute) override;
 
     static std::optional<float> parseVolume(const QByteArray& output);
 
 private:
-    static CommandResult pactl(const QStringList& arguments);
+    // The command's output; a failure is logged with what pactl said.
+    static ResultOf<QByteArray> pactl(const QStringList& arguments);
 };

@@ -18,10 +18,13 @@ class LinuxDisplays : public Displays {
 public:
     explicit LinuxDisplays(Platform& platform);
 
-    int activeDisplays(QList<quint32>& displays, int maxDisplays) override;
+    ResultOf<QList<quint32>> activeDisplays(int maxDisplays) override;
     bool hasCurrentMode(quint32 display) override;
-    int getBrightness(quint32 display, float& brightness) override;
-    int setBrightness(quint32 display, float brightness) override;
+    ResultOf<float> brightness(quint32 display) override;
+    Result setBrightness(quint32 display, float brightness, Floor floor) override;
+
+    // The level written for a brightness on a scale of 0..maximum.
+    static qint64 rawLevel(float brightness, qint64 maximum, Floor floor);
 
 private:
     QString deviceDir(quint32 display);

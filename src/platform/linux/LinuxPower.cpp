@@ -13,51 +13,63 @@ const QString& kScreenSaverPath = Bus::ScreenSaver::kFreedesktopPath;
 
 } // namespace
 
-ScriptResult LinuxPower::callLogind(const char* method)
+Result LinuxPower::callLogind(const char* method)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                                                        QStringLiteral("org.freedesktop.login1.Manager"), QLatin1String(method));
     call << true;
     const QDBusMessage reply = Bus::system().call(call, QDBus::Block, 30'000);
     if (reply.type() == QDBusMessage::ErrorMessage)
-        return {false, reply.errorName() + QStringLiteral(": ") + reply.errorMessage()};
-    return {true, {}};
+        return Result::failure(QStringLiteral("logind %1: %2").arg(QLatin1String(method), reply.errorMessage()), std::nullopt, reply.errorName());
+    return {};
 }
 
-ScriptResult LinuxPower::sleep()
+Result LinuxPower::endSession(SessionManager::Ending ending, const char* logindMethod)
 {
-    return callLogind("Suspend");
+    // logind ends every application at once; the session manager lets them
+    // save or cancel, so it goes first.
+    if (std::optional<Result> asked = SessionManager::end(ending))
+        return asked->warnIfFailed(lcPlatform(), "Session manager");
+    return callLogind(logindMethod).warnIfFailed(lcPlatform(), "Power action");
 }
 
-ScriptResult LinuxPower::restart()
+Result LinuxPower::sleep()
 {
-    return callLogind("Reboot");
+    return callLogind("Suspend").warnIfFailed(lcPlatform(), "Power action");
 }
 
-ScriptResult LinuxPower::shutDown()
+Result LinuxPower::restart()
 {
-    return callLogind("PowerOff");
+    return endSession(SessionManager::Ending::Restart, "Reboot");
 }
 
-quint32 LinuxPower::preventDisplaySleep(const QString& reason)
+Result LinuxPower::shutDown()
+{
+    return endSession(SessionManager::Ending::ShutDown, "PowerOff");
+}
+
+ResultOf<quint32> LinuxPower::preventDisplaySleep(const QString& reason)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath, kScreenSaverService, QStringLiteral("Inhibit"));
     call << QStringLiteral("Zelvorn") << reason;
     const QDBusReply<quint32> reply = Bus::session().call(call);
-    if (!reply.isValid()) {
-        qCWarning(lcPlatform).noquote() << "Screen saver inhibit failed:" << reply.error().message();
-        return 0;
+    if (!reply.isValid() || reply.value() == 0) {
+        Result failure = Result::failure(QStringLiteral("Screen saver inhibit failed: %1").arg(reply.error().message()), std::nullopt, reply.error().name());
+        failure.warnIfFailed(lcPlatform(), "Keep awake");
+        return failure;
     }
     return reply.value();
 }
 
-void LinuxPower::releaseDisplaySleep(quint32 id)
+Result LinuxPower::releaseDisplaySleep(quint32 id)
 {
     if (id == 0)
-        return;
+        return {};
     QDBusMessage call = QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath, kScreenSaverService, QStringLiteral("UnInhibit"));
     call << id;
     const QDBusMessage reply = Bus::session().call(call);
     if (reply.type() == QDBusMessage::ErrorMessage)
-        qCWarning(lcPlatform).noquote() << "Screen saver uninhibit failed:" << reply.errorMessage();
+        return Result::failure(QStringLiteral("Screen saver uninhibit failed: %1").arg(reply.errorMessage()), std::nullopt, reply.errorName())
+            .warnIfFailed(lcPlatform(), "Keep awake");
+    return {};
 }

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "platform/Power.h"
+#include "platform/linux/SessionManager.h"
 
-// logind on the system bus for the power actions (interactive, so polkit may
-// ask the user); the session's screen saver Inhibit for keeping awake.
+// Shut down and restart through the desktop's session manager, logind on the
+// system bus where none answers (interactive, so polkit may ask the user);
+// sleep through logind; the session's screen saver Inhibit for keeping awake.
 class LinuxPower : public Power {
 public:
-    ScriptResult sleep() override;
-    ScriptResult restart() override;
-    ScriptResult shutDown() override;
-    quint32 preventDisplaySleep(const QString& reason) override;
-    void releaseDisplaySleep(quint32 id) override;
+    Result sleep() override;
+    Result restart() override;
+    Result shutDown() override;
+    ResultOf<quint32> preventDisplaySleep(const QString& reason) override;
+    Result releaseDisplaySleep(quint32 id) override;
 
 private:
-    ScriptResult callLogind(const char* method);
+    Result callLogind(const char* method);
+    Result endSession(SessionManager::Ending ending, const char* logindMethod);
 };

@@ -27,27 +27,25 @@ const QList<SettingsTool>& settingsTools()
     return tools;
 }
 
-bool launch(const QString& program, const QStringList& arguments)
+Result launch(const QString& program, const QStringList& arguments)
 {
     const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty()) {
-        qCWarning(lcPlatform).noquote() << program << "is not installed";
-        return false;
-    }
+    if (path.isEmpty())
+        return Result::failure(QStringLiteral("%1 is not installed").arg(program)).warnIfFailed(lcPlatform(), "Open");
     LaunchCommand(path, arguments);
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool LinuxWorkspace::openURL(const QUrl& url)
+Result LinuxWorkspace::openURL(const QUrl& url)
 {
     if (!url.isValid())
-        return false;
+        return Result::failure(QStringLiteral("Not a valid address: %1").arg(url.toString())).warnIfFailed(lcPlatform(), "Open");
     return launch(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
 }
 
-bool LinuxWorkspace::openFile(const QString& path)
+Result LinuxWorkspace::openFile(const QString& path)
 {
     return launch(QStringLiteral("xdg-open"), {path});
 }
@@ -78,12 +76,10 @@ QStringList LinuxWorkspace::settingsCommand(SettingsPage page)
     return command;
 }
 
-bool LinuxWorkspace::openSystemSettings(SettingsPage page)
+Result LinuxWorkspace::openSystemSettings(SettingsPage page)
 {
     const QStringList command = settingsCommand(page);
-    if (command.isEmpty()) {
-        qCWarning(lcPlatform).noquote() << "No system settings tool is installed";
-        return false;
-    }
+    if (command.isEmpty())
+        return Result::failure(QStringLiteral("No system settings tool is installed")).warnIfFailed(lcPlatform(), "Open");
     return launch(command.first(), command.mid(1));
 }

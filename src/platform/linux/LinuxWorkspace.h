@@ -8,9 +8,9 @@
 // (the first installed one when the desktop is not known).
 class LinuxWorkspace : public Workspace {
 public:
-    bool openURL(const QUrl& url) override;
-    bool openFile(const QString& path) override;
-    bool openSystemSettings(SettingsPage page) override;
+    Result openURL(const QUrl& url) override;
+    Result openFile(const QString& path) override;
+    Result openSystemSettings(SettingsPage page) override;
 
     // The settings tool and its arguments for a page; empty when none is installed.
     static QStringList settingsCommand(SettingsPage page);

@@ -6,10 +6,14 @@
 // device, so the volume functions take their no-device paths.
 class MacAudio : public Audio {
 public:
-    std::optional<quint32> defaultOutputDevice() override { return std::nullopt; }
-    std::optional<float> volume(quint32) override { return std::nullopt; }
+    ResultOf<quint32> defaultOutputDevice() override { return missing(); }
+    ResultOf<float> volume(quint32) override { return missing(); }
+    ResultOf<bool> muted(quint32) override { return missing(); }
     Support volumeSupport(quint32) override { return Support::Missing; }
-    bool setVolume(quint32, float) override { return false; }
+    Result setVolume(quint32, float) override { return missing(); }
     Support muteSupport(quint32) override { return Support::Missing; }
-    bool setMute(quint32, bool) override { return false; }
+    Result setMute(quint32, bool) override { return missing(); }
+
+private:
+    static Result missing() { return Result::failure(QStringLiteral("CoreAudio is not available in this build")); }
 };

@@ -6,12 +6,12 @@
 // cannot be read (kCGErrorFailure).
 class MacDisplays : public Displays {
 public:
-    int activeDisplays(QList<quint32>& displays, int) override
-    {
-        displays.clear();
-        return 1000;
-    }
+    ResultOf<QList<quint32>> activeDisplays(int) override { return unavailable(); }
     bool hasCurrentMode(quint32) override { return false; }
-    int getBrightness(quint32, float&) override { return 1000; }
-    int setBrightness(quint32, float) override { return 1000; }
+    ResultOf<float> brightness(quint32) override { return unavailable(); }
+    Result setBrightness(quint32, float, Floor) override { return unavailable(); }
+
+private:
+    static constexpr int kCGErrorFailure = 1000;
+    static Result unavailable() { return Result::failure(QStringLiteral("CoreGraphics is not available in this build"), kCGErrorFailure); }
 };

@@ -8,10 +8,12 @@
 
 namespace {
 
-ScriptResult finder(Platform& platform, const char* command)
+Result finder(Platform& platform, const char* command)
 {
-    const Result result = platform.scriptHost().runScriptSource(QStringLiteral("tell application \"Finder\" to %1").arg(QLatin1String(command)));
-    return {result.ok(), result.message()};
+    Result result = platform.scriptHost().runScriptSource(QStringLiteral("tell application \"Finder\" to %1").arg(QLatin1String(command)));
+    // The script host's error information, as it gave it.
+    result.warnIfFailed(lcPlatform(), "Power action");
+    return result;
 }
 
 } // namespace
@@ -27,30 +29,29 @@ MacPower::~MacPower()
     }
 }
 
-ScriptResult MacPower::sleep()
+Result MacPower::sleep()
 {
     return finder(platform_, "sleep");
 }
 
-ScriptResult MacPower::restart()
+Result MacPower::restart()
 {
     return finder(platform_, "restart");
 }
 
-ScriptResult MacPower::shutDown()
+Result MacPower::shutDown()
 {
     return finder(platform_, "shut down");
 }
 
-quint32 MacPower::preventDisplaySleep(const QString&)
+ResultOf<quint32> MacPower::preventDisplaySleep(const QString&)
 {
     auto* process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->start(platform_.toolPath(QStringLiteral("/usr/bin/caffeinate")), {QStringLiteral("-d")});
     if (!process->waitForStarted()) {
-        qCWarning(lcPlatform).noquote() << "caffeinate could not be started";
         delete process;
-        return 0;
+        return Result::failure(QStringLiteral("caffeinate could not be started")).warnIfFailed(lcPlatform(), "Keep awake");
     }
     std::lock_guard lock(mutex_);
     const quint32 id = nextId_++;
@@ -58,7 +59,7 @@ quint32 MacPower::preventDisplaySleep(const QString&)
     return id;
 }
 
-void MacPower::releaseDisplaySleep(quint32 id)
+Result MacPower::releaseDisplaySleep(quint32 id)
 {
     QProcess* process = nullptr;
     {
@@ -66,10 +67,11 @@ void MacPower::releaseDisplaySleep(quint32 id)
         process = holders_.take(id);
     }
     if (!process)
-        return;
+        return {};
     process->terminate();
     if (!process->waitForFinished(2000))
         process->kill();
     process->waitForFinished(1000);
     delete process;
+    return {};
 }

@@ -17,11 +17,11 @@ public:
     explicit MacPower(Platform& platform);
     ~MacPower() override;
 
-    ScriptResult sleep() override;
-    ScriptResult restart() override;
-    ScriptResult shutDown() override;
-    quint32 preventDisplaySleep(const QString& reason) override;
-    void releaseDisplaySleep(quint32 id) override;
+    Result sleep() override;
+    Result restart() override;
+    Result shutDown() override;
+    ResultOf<quint32> preventDisplaySleep(const QString& reason) override;
+    Result releaseDisplaySleep(quint32 id) override;
 
 private:
     Platform& platform_;

@@ -1,25 +1,26 @@
 #include "platform/macos/MacWorkspace.h"
 
 #include "platform/Platform.h"
+#include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
 #include <QFileInfo>
 
-bool MacWorkspace::openURL(const QUrl& url)
+Result MacWorkspace::openURL(const QUrl& url)
 {
     if (!url.isValid())
-        return false;
+        return Result::failure(QStringLiteral("Not a valid address: %1").arg(url.toString())).warnIfFailed(lcPlatform(), "Open");
     LaunchCommand(platform_.toolPath(QStringLiteral("/usr/bin/open")), {url.toString(QUrl::FullyEncoded)});
-    return true;
+    return {};
 }
 
-bool MacWorkspace::openFile(const QString& path)
+Result MacWorkspace::openFile(const QString& path)
 {
     LaunchCommand(platform_.toolPath(QStringLiteral("/usr/bin/open")), {path});
-    return true;
+    return {};
 }
 
-bool MacWorkspace::openSystemSettings(SettingsPage page)
+Result MacWorkspace::openSystemSettings(SettingsPage page)
 {
     switch (page) {
     case SettingsPage::Accounts:

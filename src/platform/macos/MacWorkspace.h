@@ -8,9 +8,9 @@ class Platform;
 class MacWorkspace : public Workspace {
 public:
     explicit MacWorkspace(Platform& platform) : platform_(platform) {}
-    bool openURL(const QUrl& url) override;
-    bool openFile(const QString& path) override;
-    bool openSystemSettings(SettingsPage page) override;
+    Result openURL(const QUrl& url) override;
+    Result openFile(const QString& path) override;
+    Result openSystemSettings(SettingsPage page) override;
 
 private:
     Platform& platform_;

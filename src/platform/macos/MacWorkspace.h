@@ -11,6 +11,8 @@ public:
     bool openURL(const QUrl& url) override;
     bool openFile(const QString& path) override;
     bool openSystemSettings(SettingsPage page) override;
+    Result launcherAvailable(Launcher launcher) override;
+    Result openLauncher(Launcher launcher) override;
 
 private:
     Platform& platform_;

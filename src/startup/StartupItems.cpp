@@ -62,6 +62,7 @@ void StartupItems::getAllItmes()
         return;
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { coalesce_.start(); });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { coalesce_.start(); });
     watchFolders();
 }
 
@@ -70,22 +71,26 @@ void StartupItems::watchFolders()
     if (!watcher_)
         return;
     // A folder that does not exist yet is watched through its nearest
-    // existing parent, so its creation is seen too.
+    // existing parent, so its creation is seen too. The entries themselves
+    // are watched as well: a folder does not report a file edited in place.
     QStringList wanted;
     for (QString folder : Platform::current().loginItems().watchedFolders()) {
         while (!folder.isEmpty() && !QFileInfo(folder).isDir() && folder != QDir::rootPath())
             folder = QFileInfo(folder).path();
-        if (QFileInfo(folder).isDir() && !wanted.contains(folder))
-            wanted << folder;
+        if (!QFileInfo(folder).isDir() || wanted.contains(folder))
+            continue;
+        wanted << folder;
+        for (const QFileInfo& entry : QDir(folder).entryInfoList({QStringLiteral("*.desktop")}, QDir::Files))
+            wanted << entry.filePath();
     }
-    const QStringList watched = watcher_->directories();
-    for (const QString& folder : watched) {
-        if (!wanted.contains(folder))
-            watcher_->removePath(folder);
+    const QStringList watched = watcher_->directories() + watcher_->files();
+    for (const QString& path : watched) {
+        if (!wanted.contains(path))
+            watcher_->removePath(path);
     }
-    for (const QString& folder : std::as_const(wanted)) {
-        if (!watched.contains(folder))
-            watcher_->addPath(folder);
+    for (const QString& path : std::as_const(wanted)) {
+        if (!watched.contains(path))
+            watcher_->addPath(path);
     }
 }
 

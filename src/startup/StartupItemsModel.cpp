@@ -55,13 +55,13 @@ QVariant StartupItemsModel::data(const QModelIndex& index, int role) const
             return removeTitle();
         return item.resolvable ? item.name : item.name + QStringLiteral("（已失效）");
     case Qt::DecorationRole:
-        return index.column() == NameColumn ? QVariant(iconFor(item.icon)) : QVariant();
+        return index.column() == NameColumn ? QVariant::fromValue(iconFor(item.icon)) : QVariant();
     case Qt::ToolTipRole:
         return index.column() == NameColumn ? item.path : QVariant();
     case Qt::ForegroundRole:
         if (index.column() == RemoveColumn)
-            return getColor(89, 143, 255, 1);
-        return item.resolvable ? getColor(51, 57, 81, 1) : getColor(153, 156, 168, 1);
+            return QVariant::fromValue(getColor(89, 143, 255, 1));
+        return QVariant::fromValue(item.resolvable ? getColor(51, 57, 81, 1) : getColor(153, 156, 168, 1));
     case ColumnIdentifierRole:
         return columnIdentifier(index.column());
     case PathRole:

@@ -70,8 +70,10 @@ TEST(LinuxLoginItemsTest, ListsWhatWouldStartInThisDesktop)
     sandbox.writeSystemEntry(QStringLiteral("system.desktop"), "Name=System\nExec=/bin/true\n");
     sandbox.writeUserEntry(QStringLiteral("missing.desktop"), "Name=Missing\nExec=no-such-program --flag\n");
     sandbox.writeUserEntry(QStringLiteral("tryexec.desktop"), "Name=TryExecGone\nTryExec=gone-tool\nExec=/bin/false\n");
-    sandbox.writeUserEntry(QStringLiteral("twice-a.desktop"), "Name=TwiceA\nExec=/bin/echo a\n");
-    sandbox.writeUserEntry(QStringLiteral("twice-b.desktop"), "Name=TwiceB\nExec=/bin/echo b\n");
+    sandbox.writeUserEntry(QStringLiteral("twice-a.desktop"), "Name=TwiceA\nExec=/bin/echo same\n");
+    sandbox.writeUserEntry(QStringLiteral("twice-b.desktop"), "Name=TwiceB\nExec=/bin/echo 'same'\n");
+    // One launcher program starting something else is another item.
+    sandbox.writeUserEntry(QStringLiteral("twice-c.desktop"), "Name=Other\nExec=/bin/echo other\n");
     sandbox.writeUserEntry(QStringLiteral("folder.desktop"), "Name=Folder\nExec=xdg-open \"" + folder.toUtf8().replace("\"", "\\\\\"") + "\"\n");
     sandbox.writeUserEntry(QStringLiteral("url.desktop"), "Name=GoneFile\nExec=gio open file:///no/such/file.txt\n");
     sandbox.writeFile(QStringLiteral("config/autostart/notes.txt"), "not an entry");
@@ -92,6 +94,7 @@ TEST(LinuxLoginItemsTest, ListsWhatWouldStartInThisDesktop)
         {QStringLiteral("System"), QStringLiteral("/bin/true"), sandbox.systemFolder(), true, true},
         {QStringLiteral("TryExecGone"), QStringLiteral("/bin/false"), sandbox.userFolder(), false, false},
         {QStringLiteral("TwiceA"), QStringLiteral("/bin/echo"), sandbox.userFolder(), false, true},
+        {QStringLiteral("Other"), QStringLiteral("/bin/echo"), sandbox.userFolder(), false, true},
         {QStringLiteral("GoneFile"), QStringLiteral("/no/such/file.txt"), sandbox.userFolder(), false, false},
     };
     const QList<LoginItem> items = listed();
@@ -99,7 +102,7 @@ TEST(LinuxLoginItemsTest, ListsWhatWouldStartInThisDesktop)
     for (const Row& row : expected)
         expectedNames << row.name;
     // Sorted by file name; hidden, disabled, other desktops', masked and
-    // second entries of one program are left out.
+    // second entries of one command are left out.
     EXPECT_EQ(names(items), expectedNames);
     for (const Row& row : expected) {
         SCOPED_TRACE(row.name.toStdString());

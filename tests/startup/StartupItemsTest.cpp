@@ -2,7 +2,17 @@
 
 #include "startup/StartupItems.h"
 #include "startup/StartupItemsModel.h"
+#include "startup/StartupItemsViewController.h"
+#include "support/RunZelvorn.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTableView>
+
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -80,6 +90,100 @@ TEST(StartupItemsTest, AFailedAddIsReportedAndTheListReadAgain)
     ASSERT_TRUE(failed.wait(5000));
     EXPECT_TRUE(failed.first().first().toString().contains(QStringLiteral("does not exist")));
     EXPECT_TRUE(finished.wait(5000));
+}
+
+void clickRemove(StartupItemsViewController& view, int row)
+{
+    QTableView* list = view.listTableView();
+    const QRect cell = list->visualRect(list->model()->index(row, StartupItemsModel::RemoveColumn));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center() + QPoint(cell.width() / 2 - 20, 0));
+}
+
+TEST(StartupItemsViewTest, RemoveTakesTheClickedRowNotTheSelectedOne)
+{
+    AutostartSandbox sandbox;
+    const QString first = sandbox.writeUserEntry(QStringLiteral("a.desktop"), "Name=First\nExec=/bin/true\n");
+    sandbox.writeUserEntry(QStringLiteral("b.desktop"), "Name=Gone\nExec=/no/such/program\n");
+    const QString third = sandbox.writeUserEntry(QStringLiteral("c.desktop"), "Name=Third\nExec=/bin/false\n");
+    StartupItemsViewController view;
+    view.resize(480, 364);
+    view.show();
+    view.updateLoginItemsList();
+    ASSERT_TRUE(waitForScan(*view.startupItems()));
+    ASSERT_EQ(view.model()->rowCount(), 3);
+
+    view.listTableView()->selectRow(0);
+    clickRemove(view, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&third] { return !QFileInfo::exists(third); }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(first));
+
+    // The broken entry below the first can be removed too.
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.startupItems()->isScan() && view.model()->rowCount() == 2; }, 5000));
+    view.listTableView()->selectRow(0);
+    clickRemove(view, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.startupItems()->isScan() && view.model()->rowCount() == 1; }, 5000));
+    EXPECT_EQ(shownNames(*view.model()), QStringList{QStringLiteral("First")});
+}
+
+TEST(StartupItemsViewTest, TheChooserAddsAFolderAndCancellingAddsNothing)
+{
+    AutostartSandbox sandbox;
+    const QString folder = sandbox.path(QStringLiteral("home/Projects"));
+    QDir().mkpath(folder);
+    StartupItemsViewController view;
+    view.show();
+
+    view.addButtonAction();
+    ASSERT_NE(view.fileChooser(), nullptr);
+    view.fileChooser()->reject();
+    QTest::qWait(200);
+    EXPECT_FALSE(QDir(sandbox.userFolder()).exists() && !QDir(sandbox.userFolder()).isEmpty());
+
+    view.addButtonAction();
+    ASSERT_NE(view.fileChooser(), nullptr);
+    view.fileChooser()->setDirectory(sandbox.path(QStringLiteral("home")));
+    view.fileChooser()->selectFile(folder);
+    view.fileChooser()->accept();
+    EXPECT_TRUE(QTest::qWaitFor([&view, &folder] {
+        return !view.startupItems()->isScan() && view.model()->rowCount() == 1
+            && view.model()->index(0, 0).data(StartupItemsModel::PathRole).toString() == folder;
+    }, 5000));
+}
+
+TEST(StartupCliTest, ListAddAndRemove)
+{
+    AutostartSandbox sandbox;
+    sandbox.writeSystemEntry(QStringLiteral("agent.desktop"), "Name=Agent\nExec=/bin/true\n");
+    sandbox.writeUserEntry(QStringLiteral("one.desktop"), "Name=Twin\nExec=/bin/echo\n");
+    sandbox.writeUserEntry(QStringLiteral("two.desktop"), "Name=Twin\nExec=/bin/cat\n");
+    const QString notes = sandbox.writeFile(QStringLiteral("home/notes.txt"), "n");
+
+    ZelvornRun run = runZelvorn({QStringLiteral("startup"), QStringLiteral("--json")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 3);
+    const QJsonObject agent = rows[0].toObject();
+    EXPECT_EQ(agent[QStringLiteral("name")], QStringLiteral("Agent"));
+    EXPECT_EQ(agent[QStringLiteral("path")], QStringLiteral("/bin/true"));
+    EXPECT_EQ(agent[QStringLiteral("file")], sandbox.systemFolder() + QStringLiteral("/agent.desktop"));
+    EXPECT_EQ(agent[QStringLiteral("system")], true);
+    EXPECT_EQ(agent[QStringLiteral("resolvable")], true);
+
+    EXPECT_EQ(runZelvorn({QStringLiteral("startup"), QStringLiteral("add"), notes}).status, 0);
+    run = runZelvorn({QStringLiteral("startup"), QStringLiteral("remove"), QStringLiteral("Twin")});
+    EXPECT_EQ(run.status, 1) << "two entries share the name";
+    EXPECT_TRUE(run.err.contains(QStringLiteral("one.desktop")));
+    EXPECT_EQ(runZelvorn({QStringLiteral("startup"), QStringLiteral("remove"), QStringLiteral("two.desktop")}).status, 0);
+    EXPECT_EQ(runZelvorn({QStringLiteral("startup"), QStringLiteral("remove"), QStringLiteral("Agent")}).status, 0);
+    EXPECT_EQ(runZelvorn({QStringLiteral("startup"), QStringLiteral("remove"), QStringLiteral("Nobody")}).status, 1);
+    EXPECT_EQ(runZelvorn({QStringLiteral("startup"), QStringLiteral("add"), sandbox.path(QStringLiteral("home/none"))}).status, 1);
+
+    run = runZelvorn({QStringLiteral("startup"), QStringLiteral("--json")});
+    rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QStringList paths;
+    for (const QJsonValue& row : rows)
+        paths << row[QStringLiteral("path")].toString();
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/bin/echo"), notes}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -166,9 +167,10 @@ bool isOpener(const QStringList& words)
     return openers.contains(program);
 }
 
-void resolve(GKeyFile* keys, LoginItem& item)
+// Fills the item's path and resolvability; returns the command it runs.
+QStringList resolve(GKeyFile* keys, LoginItem& item)
 {
-    QStringList words = execArguments(stringValue(keys, "Exec"));
+    const QStringList words = execArguments(stringValue(keys, "Exec"));
     if (isOpener(words)) {
         const QString target = words.value(QFileInfo(words.value(0)).fileName() == QLatin1String("gio") ? 2 : 1);
         const QUrl url(target);
@@ -183,6 +185,7 @@ void resolve(GKeyFile* keys, LoginItem& item)
     const QString tryExec = stringValue(keys, "TryExec");
     if (!tryExec.isEmpty() && findProgram(tryExec).isEmpty())
         item.resolvable = false;
+    return words;
 }
 
 bool isApplicationEntry(const QString& path)
@@ -332,7 +335,9 @@ ResultOf<QList<LoginItem>> LinuxLoginItems::loginItems()
         }
     }
     QList<LoginItem> items;
-    QSet<QString> paths;
+    // Entries that run the same command show once. The arguments count:
+    // "flatpak run", "sh -c" or an interpreter start many different things.
+    QSet<QString> commands;
     for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it) {
         const KeyFile keys = loadEntry(it.value().first);
         if (!keys || !startsInThisDesktop(keys.get()))
@@ -344,10 +349,11 @@ ResultOf<QList<LoginItem>> LinuxLoginItems::loginItems()
         if (item.name.isEmpty())
             item.name = QFileInfo(it.key()).completeBaseName();
         item.icon = localeValue(keys.get(), "Icon");
-        resolve(keys.get(), item);
-        if (!item.path.isEmpty() && paths.contains(item.path))
+        const QStringList words = resolve(keys.get(), item);
+        const QString command = QStringList(QStringList{item.path} + words.mid(1)).join(QChar(0x1f));
+        if (!item.path.isEmpty() && commands.contains(command))
             continue;
-        paths.insert(item.path);
+        commands.insert(command);
         items << item;
     }
     return items;

@@ -13,7 +13,8 @@ public:
     QString installedApplication() override;
     bool appendItem(const QString& applicationPath) override;
 
-    // Sorted by file name; of several entries for one path the first is kept.
+    // Sorted by file name; of several entries that run one command (program
+    // and arguments) the first is kept.
     ResultOf<QList<LoginItem>> loginItems() override;
     // A desktop entry of an application is copied; any other file or folder
     // gets a new entry that opens it with xdg-open. Never replaces an entry.

@@ -138,12 +138,12 @@ QString compatibleName(const QString& compatible)
 // The "key : value" blocks of /proc/cpuinfo, one per processor.
 QList<QHash<QString, QString>> cpuinfoBlocks(const QString& procRoot)
 {
-    QList<QHash<QString, QString>> blocks{{}};
+    QList<QHash<QString, QString>> blocks(1);
     for (const QByteArray& line : readProcFile(procRoot + QStringLiteral("/cpuinfo")).split('\n')) {
         const qsizetype colon = line.indexOf(':');
         if (colon < 0) {
             if (!blocks.last().isEmpty())
-                blocks.append({});
+                blocks.append(QHash<QString, QString>());
             continue;
         }
         blocks.last().insert(QString::fromUtf8(line.left(colon)).trimmed(), QString::fromUtf8(line.mid(colon + 1)).trimmed());
@@ -302,7 +302,7 @@ MachineFacts LinuxSystemInfo::machineFacts()
         bool ok = false;
         const double mhz = block.value(QStringLiteral("cpu MHz")).toDouble(&ok);
         if (ok && !facts.cpuFrequency)
-            facts.cpuFrequency = quint32(quint64(mhz * 1'000'000.0));
+            facts.cpuFrequency = quint32(quint64(qRound64(mhz * 1'000'000.0)));
         if (block.contains(QStringLiteral("processor")))
             ++facts.processorCount;
     }

@@ -103,7 +103,7 @@ void StartupItems::updateLoginItemsList()
     allItems_.clear();
     emit itemsChanged();
     Dispatch::onResult(startupQueue(), this, &StartupItems::scan, [this](ResultOf<LoginStartItems> rows) {
-        rows.warnIfFailed(lcStartup, "Reading the login items");
+        rows.warnIfFailed(lcStartup(), "Reading the login items");
         allItems_ = rows.value();
         isScan_ = false;
         emit itemsChanged();
@@ -126,7 +126,7 @@ void StartupItems::addItem(const QString& path)
     Dispatch::onResult(
         startupQueue(), this, [path] { return Platform::current().loginItems().addItem(path); },
         [this](const Result& result) {
-            if (!result.warnIfFailed(lcStartup, "Adding a login item"))
+            if (!result.warnIfFailed(lcStartup(), "Adding a login item"))
                 emit actionFailed(result.describe());
             refreshAfterChange();
         });
@@ -139,7 +139,7 @@ void StartupItems::removeItem(const std::shared_ptr<ASLoginStartItem>& item)
     Dispatch::onResult(
         startupQueue(), this, [entry = item->entry] { return Platform::current().loginItems().removeItem(entry); },
         [this](const Result& result) {
-            if (!result.warnIfFailed(lcStartup, "Removing a login item"))
+            if (!result.warnIfFailed(lcStartup(), "Removing a login item"))
                 emit actionFailed(result.describe());
             refreshAfterChange();
         });

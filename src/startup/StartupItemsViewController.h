@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
 
 namespace Ui {
 class StartupItemsViewController;
 }
-class QFileDialog;
 class QLabel;
 class QTableView;
 class StartupItems;

@@ -143,7 +143,7 @@ TEST(StartupItemsViewTest, TheChooserAddsAFolderAndCancellingAddsNothing)
     ASSERT_NE(view.fileChooser(), nullptr);
     view.fileChooser()->setDirectory(sandbox.path(QStringLiteral("home")));
     view.fileChooser()->selectFile(folder);
-    view.fileChooser()->accept();
+    QMetaObject::invokeMethod(view.fileChooser(), "accept");
     EXPECT_TRUE(QTest::qWaitFor([&view, &folder] {
         return !view.startupItems()->isScan() && view.model()->rowCount() == 1
             && view.model()->index(0, 0).data(StartupItemsModel::PathRole).toString() == folder;

@@ -144,7 +144,8 @@ TEST(LinuxLoginItemsTest, AddsApplicationsFilesAndFoldersWithoutReplacingEntries
         SCOPED_TRACE(name.toStdString());
         const QString file = sandbox.writeFile(QStringLiteral("home/docs/") + name, "x");
         ASSERT_TRUE(loginItems().addItem(file).ok());
-        const LoginItem* item = byPath(listed(), file);
+        const QList<LoginItem> items = listed();
+        const LoginItem* item = byPath(items, file);
         ASSERT_NE(item, nullptr) << "the written entry opens exactly this file";
         EXPECT_EQ(item->name, name);
         EXPECT_TRUE(item->resolvable);
@@ -154,7 +155,8 @@ TEST(LinuxLoginItemsTest, AddsApplicationsFilesAndFoldersWithoutReplacingEntries
 
     const QString folder = sandbox.path(QStringLiteral("home/docs"));
     ASSERT_TRUE(loginItems().addItem(folder).ok());
-    const LoginItem* added = byPath(listed(), folder);
+    const QList<LoginItem> withFolder = listed();
+    const LoginItem* added = byPath(withFolder, folder);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->name, QStringLiteral("docs"));
     EXPECT_EQ(added->icon, QStringLiteral("folder"));
@@ -239,9 +241,9 @@ TEST(MacLoginItemsTest, SystemEventsScriptsAndTheirAnswer)
     ASSERT_TRUE(loginItems().addItem(QStringLiteral("/Users/me/My \"File\".txt")).ok());
     const QList<QStringList> calls = sandbox.callsOf(QStringLiteral("osascript"));
     ASSERT_EQ(calls.size(), 2);
-    EXPECT_EQ(calls[0].value(2),
+    EXPECT_EQ(calls[0].value(1),
               QStringLiteral("tell application \"System Events\" to delete (first login item whose path is \"/Applications/Gone.app\")"));
-    EXPECT_EQ(calls[1].value(2), QStringLiteral("tell application \"System Events\" to make login item at end with properties "
+    EXPECT_EQ(calls[1].value(1), QStringLiteral("tell application \"System Events\" to make login item at end with properties "
                                                 "{path:\"/Users/me/My \\\"File\\\".txt\", hidden:false}"));
 
     sandbox.answerAnything(QStringLiteral("osascript"), {}, 1, "execution error: Not authorised to send Apple events (-1743)\n");

@@ -56,7 +56,7 @@ void QuickVisitViewController::awakeFromNib()
         rows_ << view;
     }
 
-    ui_->osLabel->setFont(Typefaces::regular(14));
+    ui_->osLabel->setFont(Typefaces::regular(13));
     ui_->versionLabel->setFont(Typefaces::light(11));
     ui_->modelLabel->setFont(Typefaces::light(11));
     ui_->noteLabel->setFont(Typefaces::light(11));
@@ -107,7 +107,8 @@ void QuickVisitViewController::checkAvailability()
 void QuickVisitViewController::showSummary()
 {
     Dispatch::onResult(launcherQueue(), this, &AboutThisMac::readFacts, [this](const MachineFacts& facts) {
-        ui_->osLabel->setText(facts.osName);
+        ui_->osLabel->setText(ui_->osLabel->fontMetrics().elidedText(facts.osName, Qt::ElideRight, ui_->osLabel->width()));
+        ui_->osLabel->setToolTip(facts.osName);
         ui_->versionLabel->setText(facts.osVersion);
         ui_->modelLabel->setText(facts.model);
         ui_->modelLabel->setToolTip(facts.model);

@@ -40,6 +40,13 @@ QIcon StartupItemsModel::iconFor(const QString& name) const
         icon = QIcon::fromTheme(name);
     if (icon.isNull())
         icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    // Without an icon theme our own glyphs stand in: a document for folders
+    // and files, an application for the rest.
+    if (icon.isNull()) {
+        const bool document = name.startsWith(QLatin1String("folder")) || name.startsWith(QLatin1String("text-"))
+                              || name.startsWith(QLatin1String("image-")) || name.startsWith(QLatin1String("application-pdf"));
+        icon = QIcon(document ? QStringLiteral(":/images/ic_docs.svg") : QStringLiteral(":/images/ic_apps.svg"));
+    }
     icons_.insert(name, icon);
     return icon;
 }

@@ -165,8 +165,12 @@ void StartupItemsViewController::awakeFromNib()
     QHeaderView* columns = list->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Fixed);
     columns->setMinimumSectionSize(kRemoveColumnWidth);
-    columns->setDefaultSectionSize(list->width() - kRemoveColumnWidth - 10);
-    columns->setStretchLastSection(true);
+    columns->setDefaultSectionSize(kRemoveColumnWidth);
+    // The name takes what the link leaves; a reset of the model resets the
+    // sections, so the width is set again each time.
+    const auto fitColumns = [list] { list->setColumnWidth(StartupItemsModel::NameColumn, list->viewport()->width() - kRemoveColumnWidth); };
+    connect(model_, &QAbstractItemModel::modelReset, list, fitColumns);
+    fitColumns();
     QHeaderView* rows = list->verticalHeader();
     rows->setMinimumSectionSize(kRowHeight);
     rows->setDefaultSectionSize(kRowHeight);

@@ -111,6 +111,9 @@ TEST(StartupItemsViewTest, RemoveTakesTheClickedRowNotTheSelectedOne)
     view.updateLoginItemsList();
     ASSERT_TRUE(waitForScan(*view.startupItems()));
     ASSERT_EQ(view.model()->rowCount(), 3);
+    // The link is within the table, where a person can click it.
+    const QRect link = view.listTableView()->visualRect(view.model()->index(0, StartupItemsModel::RemoveColumn));
+    EXPECT_LE(link.right(), view.listTableView()->viewport()->width());
 
     view.listTableView()->selectRow(0);
     clickRemove(view, 2);

@@ -3,9 +3,13 @@
 #include "app/Screenshots.h"
 #include "platform/Platform.h"
 #include "shell/settings/SettingsStore.h"
+#include "launchers/AboutThisMacViewController.h"
+#include "launchers/QuickVisitViewController.h"
 #include "shell/AboutViewController.h"
 #include "shell/MainViewController.h"
 #include "shell/update/QBCheckUpdateViewController.h"
+#include "startup/StartupItems.h"
+#include "startup/StartupItemsViewController.h"
 #include "statuspanel/CustomSlider.h"
 #include "statuspanel/MStatusAttachedWindow.h"
 #include "statuspanel/PopStatusAttachedWindow.h"
@@ -201,6 +205,51 @@ bool saveUpdateOutcomes(const QString& dir)
     return ok;
 }
 
+// Login items of the shots' own: three of our demo applications (the entry
+// of one of them points at a program that is gone) and a folder.
+bool saveStartupItems(const QString& dir, const QString& home)
+{
+    const QString autostart = home + QStringLiteral("/autostart");
+    QDir().mkpath(autostart);
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(home + QStringLiteral("/xdg")));
+    Platform::reload();
+    const QDir applications(home + QStringLiteral("/data/applications"));
+    for (const char* id : {"browser", "music"})
+        QFile::copy(applications.filePath(QStringLiteral("demo-%1.desktop").arg(QLatin1String(id))),
+                    autostart + QStringLiteral("/demo-%1.desktop").arg(QLatin1String(id)));
+    QFile broken(autostart + QStringLiteral("/sync.desktop"));
+    if (broken.open(QIODevice::WriteOnly))
+        broken.write("[Desktop Entry]\nType=Application\nName=云同步助手\nExec=/opt/sync/sync-agent --background\nIcon=folder-remote\n");
+    broken.close();
+    const QString projects = home + QStringLiteral("/项目资料");
+    QDir().mkpath(projects);
+    auto* view = new StartupItemsViewController;
+    view->startupItems()->addItem(projects);
+    auto* page = new PageBackdrop(view);
+    StatusAttachedWindow window(page, QPointF(300, 0), nullptr, 1, 5.0);
+    window.show();
+    settle(1000);
+    view->updateLoginItemsList();
+    settle(1000);
+    return Screenshots::save(&window, dir, QStringLiteral("startup-items"));
+}
+
+bool saveQuickVisit(const QString& dir)
+{
+    auto* view = new QuickVisitViewController;
+    auto* page = new PageBackdrop(view);
+    StatusAttachedWindow window(page, QPointF(300, 0), nullptr, 1, 5.0);
+    window.show();
+    settle(1500);
+    bool ok = Screenshots::save(&window, dir, QStringLiteral("quick-visit"));
+    auto* about = new AboutThisMacViewController;
+    PopStatusAttachedWindow popUp(about, QPointF(200, 0), nullptr, 1, 5.0);
+    popUp.show();
+    settle(1500);
+    ok &= Screenshots::save(&popUp, dir, QStringLiteral("about-this-computer"));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -272,6 +321,8 @@ int main(int argc, char** argv)
         ok &= Screenshots::save(&window, dir, QStringLiteral("about"));
     }
     ok &= saveUpdateOutcomes(dir);
+    ok &= saveStartupItems(dir, home.path());
+    ok &= saveQuickVisit(dir);
     QThreadPool::globalInstance()->waitForDone();
     return ok ? 0 : 1;
 }

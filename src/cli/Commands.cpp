@@ -2,6 +2,8 @@
 
 #include "cli/Handlers.h"
 #include "cli/KeepAwakeCommand.h"
+#include "cli/AboutCommand.h"
+#include "cli/StartupCommand.h"
 #include "cli/SwitchCommand.h"
 
 namespace Cli {
@@ -21,6 +23,12 @@ const QList<Command>& commands()
         {QStringLiteral("switch"), QStringLiteral("switch NAME [on|off|toggle]"), QStringLiteral("Show or change one switch"), runSwitch},
         {QStringLiteral("keep-awake"), QStringLiteral("keep-awake [--seconds N]"),
          QStringLiteral("Keep the display awake until interrupted or for N seconds"), runKeepAwake},
+        {QStringLiteral("startup"), QStringLiteral("startup [--json | add PATH | remove NAME|PATH|FILE]"),
+         QStringLiteral("The login items; add or remove one"), runStartup},
+        {QStringLiteral("about"), QStringLiteral("about [--json]"), QStringLiteral("System, model, processor, memory and serial number"),
+         runAbout},
+        {QStringLiteral("open"), QStringLiteral("open PLACE"),
+         QStringLiteral("Open desktop|control|terminal|launcher|applications|documents|settings|disks|backup"), runOpen},
     };
     return all;
 }

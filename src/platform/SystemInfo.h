@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/Result.h"
+
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,6 +34,32 @@ struct MemorySizes {
     std::optional<quint64> memorySize;
 };
 
+// What the About view tells about the machine; a fact that cannot be read
+// is null (texts) or absent (numbers).
+struct MachineFacts {
+    // The system's own name ("Debian GNU/Linux"); null where the name comes
+    // from the version number instead.
+    QString osName;
+    // The system's version text as it describes itself.
+    QString osVersion;
+    // The kernel's type, release and version ("kern.ostype"...).
+    QString kernelType;
+    QString kernelRelease;
+    QString kernelVersion;
+    // The model identifier or, on a PC, maker, product and version.
+    QString model;
+    QString cpu;
+    // "hw.cpufrequency": 32 bits wide, in Hz.
+    std::optional<quint32> cpuFrequency;
+    std::optional<quint64> memoryBytes;
+    QString serialNumber;
+    int processorCount = 0;
+    int activeProcessorCount = 0;
+};
+
+// A processor as the hardware registry names it, with its hardware ID.
+using ProcessorId = QPair<QString, quint32>;
+
 // Facts about the running machine and system.
 class SystemInfo {
 public:
@@ -57,4 +86,14 @@ public:
     virtual MemorySizes memorySizes() = 0;
     // Page counts in pages of memorySizes().pageSize; false when unreadable.
     virtual bool vmStatistics(VmStatistics& statistics) = 0;
+
+    virtual MachineFacts machineFacts() = 0;
+    // The processors in the registry's order; the failure's message is the
+    // line to print when the registry cannot be listed.
+    virtual ResultOf<QList<ProcessorId>> processorIds() = 0;
+    // False on a machine whose display brightness cannot be set (a desktop
+    // without a backlight, a Mac mini).
+    virtual bool hasAdjustableBacklight() = 0;
+    // The machine type of uname ("x86_64").
+    QString machineType();
 };

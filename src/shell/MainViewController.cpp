@@ -1,5 +1,7 @@
 #include "shell/MainViewController.h"
 
+#include "launchers/AboutThisMac.h"
+#include "launchers/QuickVisitViewController.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
 #include "platform/Power.h"
@@ -11,6 +13,7 @@
 #include "shell/Logging.h"
 #include "shell/format/Format.h"
 #include "shell/settings/Typefaces.h"
+#include "startup/StartupItemsViewController.h"
 #include "statuspanel/StatusAttachedWindow.h"
 #include "statuspanel/SystemActions.h"
 #include "statuspanel/Volume.h"
@@ -132,7 +135,21 @@ void MainViewController::awakeFromNib()
     // The login items may be a command (System Events) or a file to write:
     // not the window's work.
     Dispatch::queue(QStringLiteral("loginitems")).async([] { FirstLaunch::registerLoginItem(); });
+    disableBrightnessWithoutBacklight();
     mouseExitForPopVC();
+}
+
+void MainViewController::disableBrightnessWithoutBacklight()
+{
+    // Reading the machine may run commands: the answer comes back later.
+    Dispatch::onResult(
+        Dispatch::queue(QStringLiteral("about")), this, [] { return AboutThisMac::shareInstall().getMacModel(); },
+        [this](bool fixedBrightness) {
+            if (!fixedBrightness)
+                return;
+            ui_->lightBut->setEnabled(false);
+            ui_->lightBut->setToolTip(AboutThisMac::brightnessToolTip());
+        });
 }
 
 void MainViewController::paintMainBase(QWidget* widget)
@@ -173,6 +190,13 @@ void MainViewController::buildTools()
             page = new TaskManagerViewController;
         else if (id == QLatin1String("SwitchManager"))
             page = new HightActionVC;
+        else if (id == QLatin1String("StartupItems"))
+            page = new StartupItemsViewController;
+        else if (id == QLatin1String("QuickVisit")) {
+            auto* quickVisit = new QuickVisitViewController;
+            quickVisit->setDelegate(this);
+            page = quickVisit;
+        }
         else
             page = new QWidget; // tools still to come are empty pages
         page->setObjectName(id);
@@ -204,6 +228,8 @@ void MainViewController::changeTabWithidStr(const QString& idStr)
         ui_->tab->setCurrentWidget(page);
     if (QPushButton* button = buttons_.value(idStr))
         styleToolButton(button, true);
+    if (auto* startup = qobject_cast<StartupItemsViewController*>(tools_.value(idStr)))
+        startup->updateLoginItemsList();
 }
 
 void MainViewController::selectTypeButtonAction(QPushButton* sender)

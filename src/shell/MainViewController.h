@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launchers/QuickVisitViewController.h"
 #include "shell/TabBarView.h"
 #include "statuspanel/LightVC.h"
 #include "statuspanel/PopUpHost.h"
@@ -32,7 +33,7 @@ public:
 // The main window's content: title strip, the user, the eight tool buttons
 // over one tab per tool, and the power actions. All eight tools are built
 // with the window.
-class MainViewController : public QWidget, public TabBarViewDelegate, public SonderVCDelegate {
+class MainViewController : public QWidget, public TabBarViewDelegate, public SonderVCDelegate, public QuickVisitVCDelegate {
     Q_OBJECT
 public:
     // The tool ids in the order their tabs are added.
@@ -49,7 +50,7 @@ public:
     // Shows the tray panel button (used when the desktop has no tray).
     void setPanelButtonVisible(bool visible);
 
-    void changeTabWithidStr(const QString& idStr);
+    void changeTabWithidStr(const QString& idStr) override;
     void selectTypeButtonAction(QPushButton* sender);
     void miniWindowAction() override;
     void closeWindowAction() override;
@@ -87,6 +88,8 @@ private:
     void awakeFromNib();
     void setUpUser();
     void buildTools();
+    // Disables the brightness button where the brightness cannot be set.
+    void disableBrightnessWithoutBacklight();
     void styleToolButton(QPushButton* button, bool selected);
     // Shows a pop-up with its top-left at a point of this view.
     void showPopUp(QWidget* view, const QPoint& at);

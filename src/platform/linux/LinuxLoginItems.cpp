@@ -5,8 +5,297 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <glib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const char kGroup[] = "Desktop Entry";
+
+using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
+
+KeyFile loadEntry(const QString& path)
+{
+    KeyFile keys(g_key_file_new(), &g_key_file_free);
+    GError* error = nullptr;
+    if (!g_key_file_load_from_file(keys.get(), QFile::encodeName(path).constData(), G_KEY_FILE_KEEP_TRANSLATIONS, &error)) {
+        qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << path << ":" << QString::fromUtf8(error->message);
+        g_error_free(error);
+        return KeyFile(nullptr, &g_key_file_free);
+    }
+    return keys;
+}
+
+QString takeString(gchar* value)
+{
+    const QString text = value ? QString::fromUtf8(value) : QString();
+    g_free(value);
+    return text;
+}
+
+QString stringValue(GKeyFile* keys, const char* key)
+{
+    return takeString(g_key_file_get_string(keys, kGroup, key, nullptr));
+}
+
+QString localeValue(GKeyFile* keys, const char* key)
+{
+    return takeString(g_key_file_get_locale_string(keys, kGroup, key, nullptr, nullptr));
+}
+
+// A boolean key that is present and set to the given value.
+bool isSet(GKeyFile* keys, const char* key, bool value)
+{
+    GError* error = nullptr;
+    const bool set = g_key_file_get_boolean(keys, kGroup, key, &error);
+    if (error) {
+        g_error_free(error);
+        return false;
+    }
+    return set == value;
+}
+
+QStringList listValue(GKeyFile* keys, const char* key)
+{
+    QStringList values;
+    gsize length = 0;
+    gchar** list = g_key_file_get_string_list(keys, kGroup, key, &length, nullptr);
+    for (gsize i = 0; i < length; ++i)
+        values << QString::fromUtf8(list[i]);
+    g_strfreev(list);
+    return values;
+}
+
+// Whether the session of the current desktop starts the entry.
+bool startsInThisDesktop(GKeyFile* keys)
+{
+    if (isSet(keys, "Hidden", true) || isSet(keys, "X-GNOME-Autostart-enabled", false))
+        return false;
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const auto anyOf = [&desktops](const QStringList& names) {
+        for (const QString& name : names) {
+            if (desktops.contains(name))
+                return true;
+        }
+        return false;
+    };
+    if (g_key_file_has_key(keys, kGroup, "OnlyShowIn", nullptr) && !anyOf(listValue(keys, "OnlyShowIn")))
+        return false;
+    return !anyOf(listValue(keys, "NotShowIn"));
+}
+
+// The words of an Exec line: field codes dropped, "%%" made "%", then split
+// with the quoting rules of the Desktop Entry specification.
+QStringList execArguments(const QString& exec)
+{
+    QString line;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        if (exec[i] != QLatin1Char('%')) {
+            line += exec[i];
+        } else if (i + 1 < exec.size()) {
+            if (exec[++i] == QLatin1Char('%'))
+                line += QLatin1Char('%');
+        }
+    }
+    gchar** argv = nullptr;
+    gint argc = 0;
+    if (!g_shell_parse_argv(line.toUtf8().constData(), &argc, &argv, nullptr))
+        return {};
+    QStringList words;
+    for (gint i = 0; i < argc; ++i)
+        words << QString::fromUtf8(argv[i]);
+    g_strfreev(argv);
+    // "env NAME=value program ...": the program is the first word after.
+    if (!words.isEmpty() && QFileInfo(words.first()).fileName() == QLatin1String("env")) {
+        words.removeFirst();
+        while (!words.isEmpty() && (words.first().contains(QLatin1Char('=')) || words.first().startsWith(QLatin1Char('-'))))
+            words.removeFirst();
+    }
+    return words;
+}
+
+// One argument of an Exec line: always quoted, the characters the
+// specification reserves inside quotes escaped, "%" doubled.
+QString quoteExecArgument(const QString& argument)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+        if (c == QLatin1Char('%'))
+            quoted += QLatin1Char('%');
+    }
+    return quoted + QLatin1Char('"');
+}
+
+// The path of an installed program, empty when it cannot be found.
+QString findProgram(const QString& program)
+{
+    if (program.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(program)) {
+        const QFileInfo info(program);
+        return info.isFile() && info.isExecutable() ? program : QString();
+    }
+    if (program.contains(QLatin1Char('/')))
+        return {};
+    return QStandardPaths::findExecutable(program);
+}
+
+// Openers whose argument is the item the entry really starts.
+bool isOpener(const QStringList& words)
+{
+    static const QSet<QString> openers{QStringLiteral("xdg-open"), QStringLiteral("kde-open"), QStringLiteral("kde-open5"),
+                                       QStringLiteral("exo-open"), QStringLiteral("gvfs-open")};
+    const QString program = QFileInfo(words.value(0)).fileName();
+    if (program == QLatin1String("gio"))
+        return words.value(1) == QLatin1String("open");
+    return openers.contains(program);
+}
+
+// Fills the item's path and resolvability; returns the command it runs.
+QStringList resolve(GKeyFile* keys, LoginItem& item)
+{
+    const QStringList words = execArguments(stringValue(keys, "Exec"));
+    if (isOpener(words)) {
+        const QString target = words.value(QFileInfo(words.value(0)).fileName() == QLatin1String("gio") ? 2 : 1);
+        const QUrl url(target);
+        item.path = url.isLocalFile() ? url.toLocalFile() : target;
+        item.resolvable = !item.path.isEmpty() && QFileInfo::exists(item.path);
+    } else {
+        const QString program = words.value(0);
+        const QString found = findProgram(program);
+        item.path = found.isEmpty() ? program : found;
+        item.resolvable = !found.isEmpty();
+    }
+    const QString tryExec = stringValue(keys, "TryExec");
+    if (!tryExec.isEmpty() && findProgram(tryExec).isEmpty())
+        item.resolvable = false;
+    return words;
+}
+
+bool isApplicationEntry(const QString& path)
+{
+    if (!path.endsWith(QLatin1String(".desktop")) || !QFileInfo(path).isFile())
+        return false;
+    const KeyFile keys = loadEntry(path);
+    return keys && stringValue(keys.get(), "Type") == QLatin1String("Application");
+}
+
+QStringList allFolders()
+{
+    return QStringList{LinuxLoginItems::userFolder()} + LinuxLoginItems::systemFolders();
+}
+
+// A file name of the user's folder that no autostart folder uses yet, so a
+// new entry neither replaces nor masks another.
+bool nameIsFree(const QString& fileName)
+{
+    for (const QString& folder : allFolders()) {
+        if (QFileInfo::exists(folder + QLatin1Char('/') + fileName))
+            return false;
+    }
+    return true;
+}
+
+QString freeName(const QString& stem)
+{
+    QString name = stem + QStringLiteral(".desktop");
+    for (int n = 2; !nameIsFree(name); ++n)
+        name = QStringLiteral("%1-%2.desktop").arg(stem).arg(n);
+    return name;
+}
+
+// Writes a new entry under a free name: written whole to a temporary file,
+// then linked into place, which fails rather than replace a file that
+// appeared meanwhile.
+ResultOf<QString> writeNewEntry(const QString& stem, const QByteArray& contents)
+{
+    const QString folder = LinuxLoginItems::userFolder();
+    if (!QDir().mkpath(folder))
+        return Result::failure(QStringLiteral("Cannot create %1").arg(folder));
+    QTemporaryFile temporary(folder + QStringLiteral("/.zelvorn-XXXXXX"));
+    if (!temporary.open() || temporary.write(contents) != contents.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
+        return Result::failure(QStringLiteral("Cannot write in %1: %2").arg(folder, temporary.errorString()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString target = folder + QLatin1Char('/') + freeName(stem);
+        if (::link(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) == 0)
+            return target;
+        if (errno != EEXIST)
+            return Result::failure(QStringLiteral("Cannot create %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return Result::failure(QStringLiteral("No free file name for %1 in %2").arg(stem, folder));
+}
+
+Result replaceEntry(const QString& target, const QByteArray& contents)
+{
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
+        return Result::failure(QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+    return {};
+}
+
+QByteArray entryText(const QList<QPair<const char*, QString>>& values)
+{
+    KeyFile keys(g_key_file_new(), &g_key_file_free);
+    for (const auto& [key, value] : values)
+        g_key_file_set_string(keys.get(), kGroup, key, value.toUtf8().constData());
+    gsize length = 0;
+    gchar* data = g_key_file_to_data(keys.get(), &length, nullptr);
+    const QByteArray text(data, qsizetype(length));
+    g_free(data);
+    return text;
+}
+
+// A file-name stem from any name: letters, digits, "-", "_" and "." kept.
+QString safeStem(const QString& name)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]+"));
+    QString stem = name;
+    stem.replace(unsafe, QStringLiteral("_"));
+    while (stem.startsWith(QLatin1Char('.')))
+        stem.remove(0, 1);
+    return stem.isEmpty() ? QStringLiteral("item") : stem.left(80);
+}
+
+} // namespace
+
+QString LinuxLoginItems::userFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+}
+
+QStringList LinuxLoginItems::systemFolders()
+{
+    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/etc/xdg");
+    QStringList folders;
+    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << QDir::cleanPath(dir) + QStringLiteral("/autostart");
+    folders.removeDuplicates();
+    folders.removeAll(userFolder());
+    return folders;
+}
+
+QStringList LinuxLoginItems::watchedFolders()
+{
+    return allFolders();
+}
 
 QString LinuxLoginItems::installedApplication()
 {
@@ -20,7 +309,7 @@ bool LinuxLoginItems::appendItem(const QString& applicationPath)
         qCWarning(lcShell).noquote() << "Cannot read" << applicationPath;
         return false;
     }
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+    const QString dir = userFolder();
     const QString target = dir + QLatin1Char('/') + QFileInfo(applicationPath).fileName();
     // An entry that exists already is the user's choice (it may be masked).
     if (QFileInfo::exists(target))
@@ -31,4 +320,94 @@ bool LinuxLoginItems::appendItem(const QString& applicationPath)
         return false;
     file.write(source.readAll());
     return file.commit();
+}
+
+ResultOf<QList<LoginItem>> LinuxLoginItems::loginItems()
+{
+    // The first folder holding a file name decides for that name.
+    QMap<QString, QPair<QString, bool>> chosen;
+    const QStringList folders = allFolders();
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QStringList names = QDir(folders[i]).entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::Readable);
+        for (const QString& name : names) {
+            if (!chosen.contains(name))
+                chosen.insert(name, {folders[i] + QLatin1Char('/') + name, i > 0});
+        }
+    }
+    QList<LoginItem> items;
+    // Entries that run the same command show once. The arguments count:
+    // "flatpak run", "sh -c" or an interpreter start many different things.
+    QSet<QString> commands;
+    for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it) {
+        const KeyFile keys = loadEntry(it.value().first);
+        if (!keys || !startsInThisDesktop(keys.get()))
+            continue;
+        LoginItem item;
+        item.file = it.value().first;
+        item.system = it.value().second;
+        item.name = localeValue(keys.get(), "Name");
+        if (item.name.isEmpty())
+            item.name = QFileInfo(it.key()).completeBaseName();
+        item.icon = localeValue(keys.get(), "Icon");
+        const QStringList words = resolve(keys.get(), item);
+        const QString command = QStringList(QStringList{item.path} + words.mid(1)).join(QChar(0x1f));
+        if (!item.path.isEmpty() && commands.contains(command))
+            continue;
+        commands.insert(command);
+        items << item;
+    }
+    return items;
+}
+
+Result LinuxLoginItems::addItem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return Result::failure(QStringLiteral("%1 does not exist").arg(path));
+    const QString absolute = info.absoluteFilePath();
+    ResultOf<QString> written = Result::failure(QString());
+    if (isApplicationEntry(absolute)) {
+        QFile source(absolute);
+        if (!source.open(QIODevice::ReadOnly))
+            return Result::failure(QStringLiteral("Cannot read %1: %2").arg(absolute, source.errorString()));
+        written = writeNewEntry(safeStem(info.completeBaseName()), source.readAll());
+    } else {
+        const QString name = info.fileName().isEmpty() ? absolute : info.fileName();
+        QMimeDatabase mimes;
+        const QString icon = mimes.mimeTypeForFile(info).iconName();
+        const QByteArray text = entryText({{"Type", QStringLiteral("Application")},
+                                           {"Name", name},
+                                           {"Exec", QStringLiteral("xdg-open ") + quoteExecArgument(absolute)},
+                                           {"Icon", info.isDir() ? QStringLiteral("folder") : icon}});
+        written = writeNewEntry(QStringLiteral("open-") + safeStem(name), text);
+    }
+    if (!written)
+        return written;
+    qCInfo(lcPlatform).noquote() << "Added login item" << written.value();
+    return {};
+}
+
+Result LinuxLoginItems::removeItem(const LoginItem& item)
+{
+    const QFileInfo info(item.file);
+    const QString folder = QDir::cleanPath(info.absolutePath());
+    const QString name = info.fileName();
+    const QString user = QDir::cleanPath(userFolder());
+    const bool inUserFolder = folder == user;
+    if (!name.endsWith(QLatin1String(".desktop")) || (!inUserFolder && !systemFolders().contains(folder)))
+        return Result::failure(QStringLiteral("%1 is not an autostart entry").arg(item.file));
+    bool shadowsSystem = false;
+    for (const QString& system : systemFolders())
+        shadowsSystem = shadowsSystem || QFileInfo::exists(system + QLatin1Char('/') + name);
+    if (inUserFolder && !shadowsSystem) {
+        if (!QFile::remove(item.file) && QFileInfo::exists(item.file))
+            return Result::failure(QStringLiteral("Cannot delete %1").arg(item.file));
+        return {};
+    }
+    // The machine's entry stays as it is; a hidden entry of the user's
+    // with its name keeps it from starting.
+    if (!QDir().mkpath(user))
+        return Result::failure(QStringLiteral("Cannot create %1").arg(user));
+    return replaceEntry(user + QLatin1Char('/') + name,
+                        entryText({{"Type", QStringLiteral("Application")}, {"Name", item.name}, {"Hidden", QStringLiteral("true")}}));
 }

@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageAuthenticationCode>
+#include <QRegularExpression>
 #include <QUuid>
 
+#include <glib.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace {
@@ -75,6 +79,78 @@ bool readMemInfo(const QString& procRoot, MemInfo& info)
         }
     }
     return true;
+}
+
+// KEY=value lines of os-release(5); values may be shell-quoted.
+QHash<QString, QString> readOsRelease()
+{
+    QStringList candidates{QStringLiteral("/etc/os-release"), QStringLiteral("/usr/lib/os-release")};
+    const QString chosen = qEnvironmentVariable("ZELVORN_OS_RELEASE");
+    if (!chosen.isEmpty())
+        candidates = {chosen};
+    QHash<QString, QString> values;
+    for (const QString& path : std::as_const(candidates)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            const qsizetype equals = trimmed.indexOf('=');
+            if (trimmed.startsWith('#') || equals <= 0)
+                continue;
+            gchar* value = g_shell_unquote(trimmed.mid(equals + 1).constData(), nullptr);
+            if (value)
+                values.insert(QString::fromUtf8(trimmed.left(equals)), QString::fromUtf8(value));
+            g_free(value);
+        }
+        break;
+    }
+    return values;
+}
+
+// A DMI or device-tree text, null when missing or a maker's placeholder.
+QString firmwareText(const QString& path)
+{
+    QByteArray bytes = readTrimmed(path);
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    const QString text = QString::fromUtf8(bytes).trimmed();
+    static const QRegularExpression placeholder(QStringLiteral(
+        "^(to be filled by o\\.?e\\.?m\\.?|system (product name|manufacturer|version|serial number)|default string|not specified|not applicable|none|n/a|0+|0123456789|123456789|x\\.x+|\\s*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return placeholder.match(text).hasMatch() ? QString() : text;
+}
+
+// "arm,cortex-a72" as "ARM Cortex-A72".
+QString compatibleName(const QString& compatible)
+{
+    const qsizetype comma = compatible.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return compatible;
+    QStringList parts = compatible.mid(comma + 1).split(QLatin1Char('-'));
+    for (QString& part : parts) {
+        if (!part.isEmpty())
+            part[0] = part[0].toUpper();
+    }
+    return compatible.left(comma).toUpper() + QLatin1Char(' ') + parts.join(QLatin1Char('-'));
+}
+
+// The "key : value" blocks of /proc/cpuinfo, one per processor.
+QList<QHash<QString, QString>> cpuinfoBlocks(const QString& procRoot)
+{
+    QList<QHash<QString, QString>> blocks(1);
+    for (const QByteArray& line : readProcFile(procRoot + QStringLiteral("/cpuinfo")).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0) {
+            if (!blocks.last().isEmpty())
+                blocks.append(QHash<QString, QString>());
+            continue;
+        }
+        blocks.last().insert(QString::fromUtf8(line.left(colon)).trimmed(), QString::fromUtf8(line.mid(colon + 1)).trimmed());
+    }
+    if (blocks.last().isEmpty())
+        blocks.removeLast();
+    return blocks;
 }
 
 } // namespace
@@ -189,4 +265,81 @@ bool LinuxSystemInfo::vmStatistics(VmStatistics& statistics)
     words[VmWired] = pages(info.unevictable);
     statistics = words;
     return true;
+}
+
+MachineFacts LinuxSystemInfo::machineFacts()
+{
+    MachineFacts facts;
+    const QHash<QString, QString> release = readOsRelease();
+    facts.osName = release.value(QStringLiteral("NAME"), QStringLiteral("Linux"));
+    facts.osVersion = release.value(QStringLiteral("PRETTY_NAME"));
+    if (facts.osVersion.isEmpty())
+        facts.osVersion = (facts.osName + QLatin1Char(' ') + release.value(QStringLiteral("VERSION"))).trimmed();
+
+    utsname names;
+    if (::uname(&names) == 0) {
+        facts.kernelType = QString::fromLocal8Bit(names.sysname);
+        facts.kernelRelease = QString::fromLocal8Bit(names.release);
+        facts.kernelVersion = QString::fromLocal8Bit(names.version);
+    }
+
+    const QString dmi = platform_.sysRoot() + QStringLiteral("/class/dmi/id/");
+    QStringList model;
+    for (const char* field : {"sys_vendor", "product_name", "product_version"}) {
+        const QString text = firmwareText(dmi + QLatin1String(field));
+        // Makers repeat themselves ("LENOVO", "ThinkPad X1" in both fields).
+        if (!text.isNull() && !model.contains(text))
+            model << text;
+    }
+    const QString deviceTree = platform_.sysRoot() + QStringLiteral("/firmware/devicetree/base/");
+    facts.model = model.isEmpty() ? firmwareText(deviceTree + QStringLiteral("model")) : model.join(QLatin1Char(' '));
+    facts.serialNumber = firmwareText(dmi + QStringLiteral("product_serial"));
+
+    const QList<QHash<QString, QString>> processors = cpuinfoBlocks(procRoot_);
+    for (const auto& block : processors) {
+        if (facts.cpu.isEmpty())
+            facts.cpu = block.value(QStringLiteral("model name"));
+        bool ok = false;
+        const double mhz = block.value(QStringLiteral("cpu MHz")).toDouble(&ok);
+        if (ok && !facts.cpuFrequency)
+            facts.cpuFrequency = quint32(quint64(qRound64(mhz * 1'000'000.0)));
+        if (block.contains(QStringLiteral("processor")))
+            ++facts.processorCount;
+    }
+    if (facts.cpu.isEmpty()) {
+        const QByteArray compatible = readTrimmed(deviceTree + QStringLiteral("cpus/cpu@0/compatible"));
+        facts.cpu = compatibleName(QString::fromUtf8(compatible.left(compatible.indexOf('\0'))));
+        if (facts.cpu.isEmpty())
+            facts.cpu = QString();
+    }
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    if (facts.processorCount == 0)
+        facts.processorCount = int(qMax(1L, ::sysconf(_SC_NPROCESSORS_CONF)));
+    facts.activeProcessorCount = online > 0 ? qMin(int(online), facts.processorCount) : facts.processorCount;
+
+    MemInfo memory;
+    if (readMemInfo(procRoot_, memory) && memory.total >= 0)
+        facts.memoryBytes = quint64(memory.total) * 1024;
+    return facts;
+}
+
+ResultOf<QList<ProcessorId>> LinuxSystemInfo::processorIds()
+{
+    QList<ProcessorId> ids;
+    for (const auto& block : cpuinfoBlocks(procRoot_)) {
+        bool ok = false;
+        const uint number = block.value(QStringLiteral("processor")).toUInt(&ok);
+        if (!ok)
+            continue;
+        const uint apic = block.value(QStringLiteral("apicid"), QString::number(number)).toUInt(&ok);
+        ids << ProcessorId(QStringLiteral("cpu%1").arg(number), ok ? apic : number);
+    }
+    if (ids.isEmpty())
+        return Result::failure(QStringLiteral("IOServiceGetMatchingServices failed: %1\n").arg(-1));
+    return ids;
+}
+
+bool LinuxSystemInfo::hasAdjustableBacklight()
+{
+    return !QDir(platform_.sysRoot() + QStringLiteral("/class/backlight")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
 }

@@ -30,6 +30,15 @@ public:
     // counters Linux has no match for stay 0.
     bool vmStatistics(VmStatistics& statistics) override;
 
+    // /etc/os-release (or the file ZELVORN_OS_RELEASE names), DMI or the
+    // device tree under the sys root, /proc/cpuinfo and /proc/meminfo under
+    // the proc root, uname.
+    MachineFacts machineFacts() override;
+    // "cpuN" with each processor's APIC ID (its number where there is none).
+    ResultOf<QList<ProcessorId>> processorIds() override;
+    // A device under /sys/class/backlight.
+    bool hasAdjustableBacklight() override;
+
     // HMAC-SHA256 of the application id keyed by the machine id, shaped as a
     // version 4 UUID (upper case); null for a malformed machine id.
     static QString appSpecificId(const QByteArray& machineIdHex, const QByteArray& applicationId);

@@ -11,6 +11,8 @@ public:
     Result openURL(const QUrl& url) override;
     Result openFile(const QString& path) override;
     Result openSystemSettings(SettingsPage page) override;
+    Result launcherAvailable(Launcher launcher) override;
+    Result openLauncher(Launcher launcher) override;
 
     // The settings tool and its arguments for a page; empty when none is installed.
     static QStringList settingsCommand(SettingsPage page);

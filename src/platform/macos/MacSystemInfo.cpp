@@ -124,3 +124,64 @@ bool MacSystemInfo::vmStatistics(VmStatistics& statistics)
     statistics = words;
     return true;
 }
+
+QHash<QString, QString> MacSystemInfo::sysctlValues(const QStringList& names)
+{
+    // One run for every name; a name sysctl does not know is missing from
+    // the answer, which the caller treats as unreadable.
+    const CommandResult result = RunCommand(platform_.toolPath(QStringLiteral("/usr/sbin/sysctl")), names, parsedOutput());
+    QHash<QString, QString> values;
+    for (const QString& line : QString::fromUtf8(result.output).split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1String(": "));
+        if (colon > 0 && names.contains(line.left(colon)))
+            values.insert(line.left(colon), line.mid(colon + 2).trimmed());
+    }
+    return values;
+}
+
+MachineFacts MacSystemInfo::machineFacts()
+{
+    MachineFacts facts;
+    const QHash<QString, QString> values = sysctlValues({QStringLiteral("kern.ostype"), QStringLiteral("kern.osrelease"), QStringLiteral("kern.osversion"),
+                                                         QStringLiteral("hw.model"), QStringLiteral("machdep.cpu.brand_string"),
+                                                         QStringLiteral("hw.cpufrequency"), QStringLiteral("hw.memsize"), QStringLiteral("hw.ncpu"),
+                                                         QStringLiteral("hw.activecpu")});
+    facts.kernelType = values.value(QStringLiteral("kern.ostype"));
+    facts.kernelRelease = values.value(QStringLiteral("kern.osrelease"));
+    facts.kernelVersion = values.value(QStringLiteral("kern.osversion"));
+    facts.model = values.value(QStringLiteral("hw.model"));
+    facts.cpu = values.value(QStringLiteral("machdep.cpu.brand_string"));
+    bool ok = false;
+    const quint64 frequency = values.value(QStringLiteral("hw.cpufrequency")).toULongLong(&ok);
+    if (ok)
+        facts.cpuFrequency = quint32(frequency);
+    const quint64 memory = values.value(QStringLiteral("hw.memsize")).toULongLong(&ok);
+    if (ok)
+        facts.memoryBytes = memory;
+    facts.processorCount = values.value(QStringLiteral("hw.ncpu")).toInt();
+    facts.activeProcessorCount = values.value(QStringLiteral("hw.activecpu")).toInt();
+
+    const QString swVers = platform_.toolPath(QStringLiteral("/usr/bin/sw_vers"));
+    const CommandResult version = RunCommand(swVers, {QStringLiteral("-productVersion")}, parsedOutput());
+    const CommandResult build = RunCommand(swVers, {QStringLiteral("-buildVersion")}, parsedOutput());
+    if (version.succeeded() && build.succeeded())
+        facts.osVersion = QStringLiteral("Version %1 (Build %2)").arg(QString::fromUtf8(version.output).trimmed(), QString::fromUtf8(build.output).trimmed());
+
+    const CommandResult registry = RunCommand(platform_.toolPath(QStringLiteral("/usr/sbin/ioreg")),
+                                              {QStringLiteral("-rd1"), QStringLiteral("-c"), QStringLiteral("IOPlatformExpertDevice")});
+    static const QRegularExpression serial(QStringLiteral("\"IOPlatformSerialNumber\"\\s*=\\s*\"([^\"]+)\""));
+    if (const auto match = serial.match(QString::fromUtf8(registry.output)); registry.succeeded() && match.hasMatch())
+        facts.serialNumber = match.captured(1);
+    return facts;
+}
+
+ResultOf<QList<ProcessorId>> MacSystemInfo::processorIds()
+{
+    // kIOReturnUnsupported, as IOMasterPort answers without IOKit.
+    return Result::failure(QStringLiteral("IOMasterPort failed: %1\n").arg(qint32(0xe00002c7)));
+}
+
+bool MacSystemInfo::hasAdjustableBacklight()
+{
+    return !sysctlValues({QStringLiteral("hw.model")}).value(QStringLiteral("hw.model")).toLower().contains(QLatin1String("macmini"));
+}

@@ -2,6 +2,9 @@
 
 #include "platform/SystemInfo.h"
 
+#include <QHash>
+#include <QStringList>
+
 class Platform;
 
 class MacSystemInfo : public SystemInfo {
@@ -21,6 +24,17 @@ public:
     // "vm_stat", its page counts put back into the kernel's order.
     bool vmStatistics(VmStatistics& statistics) override;
 
+    // "sysctl" for the kernel, model, processor and memory values, "sw_vers"
+    // for the version text, the platform expert's serial number from ioreg.
+    MachineFacts machineFacts() override;
+    // The processor registry needs IOKit, which this build cannot reach.
+    ResultOf<QList<ProcessorId>> processorIds() override;
+    // Every Mac but a Mac mini.
+    bool hasAdjustableBacklight() override;
+
 private:
+    // "name: value" answers of sysctl for the names asked.
+    QHash<QString, QString> sysctlValues(const QStringList& names);
+
     Platform& platform_;
 };

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "launchers/QuickVisit.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace Ui {
+class QuickVisitViewController;
+}
+class CustemButtonView;
+class QLabel;
+
+// What the quick-visit tab asks of the main window; all optional.
+class QuickVisitVCDelegate {
+public:
+    virtual ~QuickVisitVCDelegate() = default;
+    virtual void closeWindowAction() {}
+    // Shows another tab where a launcher's tool is not installed.
+    virtual void changeTabWithidStr(const QString& idStr) { (void)idStr; }
+};
+
+// The "QuickVisit" tab: nine launcher rows for the desktop's own tools and
+// places, and a summary of this machine that opens "关于本机". A row whose
+// tool is not installed (and that has no stand-in of ours) is disabled,
+// its tool tip saying what is missing.
+class QuickVisitViewController : public QWidget {
+    Q_OBJECT
+public:
+    explicit QuickVisitViewController(QWidget* parent = nullptr);
+    ~QuickVisitViewController() override;
+
+    void setDelegate(QuickVisitVCDelegate* delegate) { delegate_ = delegate; }
+
+    void doBackToDesktop();
+    void doOpenEnergySet();
+    void doOpenTerminal();
+    void doOpenLaunchpad();
+    void doOpenApplications();
+    void doOpenMyDocuments();
+    void doOpenSystemPrerence();
+    void doOpenDiskUtiliy();
+    void doOpenTimemachine();
+    // Shows the About view of this machine as a modal pop-up.
+    void doOpenAbout();
+
+    // For tests.
+    const QList<CustemButtonView*>& rowViews() const { return rows_; }
+    QLabel* noteLabel() const;
+    // True once every row's availability is known.
+    bool availabilityKnown() const { return availabilityKnown_; }
+
+private:
+    void awakeFromNib();
+    void checkAvailability();
+    void showSummary();
+    void openRow(const QuickVisitRow& row);
+    void opened(const QuickVisitRow& row, const Result& result);
+
+    Ui::QuickVisitViewController* ui_;
+    QuickVisitVCDelegate* delegate_ = nullptr;
+    QList<CustemButtonView*> rows_;
+    bool availabilityKnown_ = false;
+};

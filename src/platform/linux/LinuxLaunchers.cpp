@@ -1,0 +1,150 @@
+// The quick-visit launchers of the Linux workspace: the first installed of
+// the desktops' own tools for each.
+#include "platform/linux/Bus.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "shell/runner/Runner.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+using Launcher = Workspace::Launcher;
+
+struct Tool {
+    QString program;
+    QStringList arguments;
+};
+
+// The first installed tool as a command line; failure naming what is missing.
+ResultOf<QStringList> firstInstalled(const QList<Tool>& tools, const QString& missing)
+{
+    for (const Tool& tool : tools) {
+        const QString path = QStandardPaths::findExecutable(tool.program);
+        if (!path.isEmpty())
+            return QStringList{path} + tool.arguments;
+    }
+    QStringList names;
+    for (const Tool& tool : tools)
+        names << tool.program;
+    return Result::failure(QStringLiteral("未安装%1（%2）").arg(missing, names.join(QStringLiteral("、"))));
+}
+
+// Only an X11 window manager takes _NET_SHOWING_DESKTOP from another client.
+bool isX11Session()
+{
+    const QString type = qEnvironmentVariable("XDG_SESSION_TYPE");
+    if (!type.isEmpty())
+        return type == QLatin1String("x11");
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The last existing folder of a standard location list: for applications
+// the machine's own folder rather than the user's nearly empty one.
+QString lastExisting(QStandardPaths::StandardLocation location)
+{
+    const QStringList folders = QStandardPaths::standardLocations(location);
+    for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
+        if (QFileInfo(*it).isDir())
+            return *it;
+    }
+    return {};
+}
+
+ResultOf<QStringList> openFolder(const QString& folder, const QString& what)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return Result::failure(QStringLiteral("%1不存在").arg(what));
+    return firstInstalled({{QStringLiteral("xdg-open"), {folder}}}, QStringLiteral("文件管理器的打开工具"));
+}
+
+ResultOf<QStringList> settingsTool()
+{
+    const QStringList command = LinuxWorkspace::settingsCommand(Workspace::SettingsPage::Main);
+    if (command.isEmpty())
+        return Result::failure(QStringLiteral("未安装系统设置工具（gnome-control-center、systemsettings…）"));
+    return QStringList{QStandardPaths::findExecutable(command.first())} + command.mid(1);
+}
+
+ResultOf<QStringList> launcherCommand(Launcher launcher)
+{
+    switch (launcher) {
+    case Launcher::Desktop:
+        if (!isX11Session())
+            return Result::failure(QStringLiteral("此桌面不提供显示桌面的方式"));
+        return firstInstalled({{QStringLiteral("wmctrl"), {QStringLiteral("-k"), QStringLiteral("on")}}}, QStringLiteral("显示桌面工具"));
+    case Launcher::ControlCenter: {
+        const ResultOf<QStringList> gnome = firstInstalled({{QStringLiteral("gnome-control-center"), {}}}, QString());
+        return gnome ? gnome : settingsTool();
+    }
+    case Launcher::Terminal:
+        return firstInstalled({{QStringLiteral("x-terminal-emulator"), {}},
+                               {QStringLiteral("gnome-terminal"), {}},
+                               {QStringLiteral("kgx"), {}},
+                               {QStringLiteral("konsole"), {}},
+                               {QStringLiteral("xfce4-terminal"), {}},
+                               {QStringLiteral("mate-terminal"), {}},
+                               {QStringLiteral("lxterminal"), {}},
+                               {QStringLiteral("xterm"), {}}},
+                              QStringLiteral("终端"));
+    case Launcher::Launchpad:
+        break;
+    case Launcher::Applications:
+        return openFolder(lastExisting(QStandardPaths::ApplicationsLocation), QStringLiteral("应用程序文件夹"));
+    case Launcher::Documents:
+        return openFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QStringLiteral("文稿文件夹"));
+    case Launcher::SystemSettings:
+        return settingsTool();
+    case Launcher::DiskUtility:
+        return firstInstalled({{QStringLiteral("gnome-disks"), {}}, {QStringLiteral("partitionmanager"), {}}}, QStringLiteral("磁盘工具"));
+    case Launcher::TimeMachine:
+        return firstInstalled({{QStringLiteral("deja-dup"), {}}, {QStringLiteral("timeshift-launcher"), {}}, {QStringLiteral("backintime-qt"), {}}},
+                              QStringLiteral("备份工具"));
+    }
+    return Result::failure(QStringLiteral("未知的启动项"));
+}
+
+const QString kShell = QStringLiteral("org.gnome.Shell");
+
+// GNOME Shell's application grid.
+Result shellAvailable()
+{
+    const QDBusConnection bus = Bus::session();
+    if (bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kShell).value())
+        return {};
+    return Result::failure(QStringLiteral("此桌面没有应用程序网格（GNOME Shell）"));
+}
+
+Result showApplications()
+{
+    if (Result available = shellAvailable(); !available)
+        return available;
+    const QDBusMessage call = QDBusMessage::createMethodCall(kShell, QStringLiteral("/org/gnome/Shell"), kShell, QStringLiteral("ShowApplications"));
+    const QDBusMessage reply = Bus::session().call(call, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return Result::failure(reply.errorMessage(), std::nullopt, reply.errorName());
+    return {};
+}
+
+} // namespace
+
+Result LinuxWorkspace::launcherAvailable(Launcher launcher)
+{
+    if (launcher == Launcher::Launchpad)
+        return shellAvailable();
+    return launcherCommand(launcher);
+}
+
+Result LinuxWorkspace::openLauncher(Launcher launcher)
+{
+    if (launcher == Launcher::Launchpad)
+        return showApplications();
+    const ResultOf<QStringList> command = launcherCommand(launcher);
+    if (!command)
+        return command;
+    LaunchCommand(command.value().first(), command.value().mid(1));
+    return {};
+}

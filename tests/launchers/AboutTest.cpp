@@ -1,0 +1,216 @@
+#include "MachineSandbox.h"
+
+#include "launchers/AboutThisMac.h"
+#include "launchers/AboutThisMacViewController.h"
+#include "platform/Platform.h"
+#include "platform/SystemInfo.h"
+#include "shell/Dispatch.h"
+#include "shell/MainViewController.h"
+#include "support/FakeSystem.h"
+#include "support/RunZelvorn.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace MachineSandbox;
+
+const QByteArray kIntelCpuinfo = "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: 11th Gen Intel(R) Core(TM) i7-1165G7 @ 2.80GHz\n"
+                                 "cpu MHz\t\t: 2803.200\napicid\t\t: 0\n\n"
+                                 "processor\t: 1\nvendor_id\t: GenuineIntel\nmodel name\t: 11th Gen Intel(R) Core(TM) i7-1165G7 @ 2.80GHz\n"
+                                 "cpu MHz\t\t: 1200.000\napicid\t\t: 2\n\n";
+
+void laptop(Sandbox& sandbox)
+{
+    writeOsRelease(sandbox, "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
+                            "VERSION=\"12 (bookworm)\"\nID=debian\n");
+    writeDmi(sandbox, QStringLiteral("sys_vendor"), "LENOVO");
+    writeDmi(sandbox, QStringLiteral("product_name"), "20XW0026GE");
+    writeDmi(sandbox, QStringLiteral("product_version"), "ThinkPad X1 Carbon Gen 9");
+    writeDmi(sandbox, QStringLiteral("product_serial"), "PF2ABCDE");
+    writeCpuinfo(sandbox, kIntelCpuinfo);
+    FakeSystem::writeMeminfo(sandbox, 16 * 1024 * 1024, 1024, 1024, 1024);
+    FakeSystem::addBacklight(sandbox, QStringLiteral("intel_backlight"), 500, 1000);
+}
+
+void desktopWithoutBacklight(Sandbox& sandbox)
+{
+    writeOsRelease(sandbox, "NAME='Fedora Linux'\nVERSION=\"40 (Workstation Edition)\"\n# a comment\n");
+    writeDmi(sandbox, QStringLiteral("sys_vendor"), "System manufacturer");
+    writeDmi(sandbox, QStringLiteral("product_name"), "System Product Name");
+    writeDmi(sandbox, QStringLiteral("product_version"), "To Be Filled By O.E.M.");
+    writeDmi(sandbox, QStringLiteral("product_serial"), "Default string");
+    writeCpuinfo(sandbox, "processor\t: 0\nmodel name\t: AMD Ryzen 7 5800X 8-Core Processor\n");
+    FakeSystem::writeMeminfo(sandbox, 32 * 1024 * 1024, 1024, 1024, 1024);
+}
+
+void armBoard(Sandbox& sandbox)
+{
+    writeOsRelease(sandbox, "PRETTY_NAME=\"Raspbian GNU/Linux 11 (bullseye)\"\nNAME=\"Raspbian GNU/Linux\"\n");
+    writeDeviceTree(sandbox, QStringLiteral("model"), QByteArray("Raspberry Pi 4 Model B Rev 1.4\0", 31));
+    writeDeviceTree(sandbox, QStringLiteral("cpus/cpu@0/compatible"), QByteArray("arm,cortex-a72\0", 15));
+    writeCpuinfo(sandbox, "processor\t: 0\nBogoMIPS\t: 108.00\n\nprocessor\t: 1\nBogoMIPS\t: 108.00\n\nHardware\t: BCM2835\n");
+    FakeSystem::writeMeminfo(sandbox, 3884 * 1024, 1024, 1024, 1024);
+}
+
+TEST(AboutFactsTest, LinuxMachines)
+{
+    struct Case {
+        const char* machine;
+        void (*make)(Sandbox&);
+        QString osName;
+        QString osVersion;
+        QString model;
+        QString cpu;
+        QString memory;
+        QString serial;
+        bool backlight;
+    };
+    const QList<Case> cases{
+        {"laptop", laptop, QStringLiteral("Debian GNU/Linux"), QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
+         QStringLiteral("LENOVO 20XW0026GE ThinkPad X1 Carbon Gen 9"), QStringLiteral("11th Gen Intel(R) Core(TM) i7-1165G7 @ 2.80GHz"),
+         QStringLiteral("内存大小: 16.00 GB"), QStringLiteral("序列号：PF2ABCDE"), true},
+        {"desktop", desktopWithoutBacklight, QStringLiteral("Fedora Linux"), QStringLiteral("Fedora Linux 40 (Workstation Edition)"), QString(),
+         QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"), QStringLiteral("内存大小: 32.00 GB"), QStringLiteral("序列号：(null)"), false},
+        {"arm board", armBoard, QStringLiteral("Raspbian GNU/Linux"), QStringLiteral("Raspbian GNU/Linux 11 (bullseye)"),
+         QStringLiteral("Raspberry Pi 4 Model B Rev 1.4"), QStringLiteral("ARM Cortex-A72"), QStringLiteral("内存大小: 3.79 GB"),
+         QStringLiteral("序列号：(null)"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        Sandbox sandbox;
+        useSysRoot(sandbox);
+        c.make(sandbox);
+        const MachineFacts facts = AboutThisMac::readFacts();
+        EXPECT_EQ(facts.osName, c.osName);
+        EXPECT_EQ(facts.osVersion, c.osVersion);
+        EXPECT_EQ(facts.model, c.model);
+        EXPECT_EQ(facts.cpu, c.cpu);
+        EXPECT_EQ(AboutThisMac::memoryText(facts), c.memory);
+        EXPECT_EQ(AboutThisMac::serialText(facts), c.serial);
+        EXPECT_EQ(Platform::current().systemInfo().hasAdjustableBacklight(), c.backlight);
+    }
+}
+
+TEST(AboutFactsTest, ProcessorIdsAndFrequencyFromCpuinfo)
+{
+    Sandbox sandbox;
+    laptop(sandbox);
+    const MachineFacts facts = AboutThisMac::readFacts();
+    EXPECT_EQ(facts.processorCount, 2);
+    EXPECT_EQ(facts.cpuFrequency, std::optional<quint32>(2'803'200'000u));
+    const ResultOf<QList<ProcessorId>> ids = Platform::current().systemInfo().processorIds();
+    ASSERT_TRUE(ids.ok());
+    EXPECT_EQ(ids.value(), (QList<ProcessorId>{{QStringLiteral("cpu0"), 0}, {QStringLiteral("cpu1"), 2}}));
+}
+
+TEST(AboutFactsTest, MacFactsFromSysctlSwVersAndIoreg)
+{
+    Sandbox sandbox(QStringLiteral("macos"));
+    sandbox.useStandins({QStringLiteral("/usr/sbin/sysctl"), QStringLiteral("/usr/bin/sw_vers"), QStringLiteral("/usr/sbin/ioreg")});
+    sandbox.answer(QStringLiteral("sysctl"),
+                   {QStringLiteral("kern.ostype"), QStringLiteral("kern.osrelease"), QStringLiteral("kern.osversion"), QStringLiteral("hw.model"),
+                    QStringLiteral("machdep.cpu.brand_string"), QStringLiteral("hw.cpufrequency"), QStringLiteral("hw.memsize"),
+                    QStringLiteral("hw.ncpu"), QStringLiteral("hw.activecpu")},
+                   "kern.ostype: Darwin\nkern.osrelease: 23.2.0\nkern.osversion: 23C71\nhw.model: Macmini8,1\n"
+                   "machdep.cpu.brand_string: Intel(R) Core(TM) i7-8700B CPU @ 3.20GHz\nhw.cpufrequency: 3200000000\n"
+                   "hw.memsize: 17179869184\nhw.ncpu: 12\nhw.activecpu: 12\n");
+    sandbox.answer(QStringLiteral("sysctl"), {QStringLiteral("hw.model")}, "hw.model: Macmini8,1\n");
+    sandbox.answer(QStringLiteral("sw_vers"), {QStringLiteral("-productVersion")}, "14.2.1\n");
+    sandbox.answer(QStringLiteral("sw_vers"), {QStringLiteral("-buildVersion")}, "23C71\n");
+    sandbox.answerAnything(QStringLiteral("ioreg"), "+-o Macmini8,1  <class IOPlatformExpertDevice>\n"
+                                                    "    \"IOPlatformSerialNumber\" = \"C07XK0ABJYVW\"\n");
+    const MachineFacts facts = AboutThisMac::readFacts();
+    EXPECT_EQ(facts.osName, QStringLiteral("macOS Sonoma"));
+    EXPECT_EQ(facts.osVersion, QStringLiteral("Version 14.2.1 (Build 23C71)"));
+    EXPECT_EQ(facts.model, QStringLiteral("Macmini8,1"));
+    EXPECT_EQ(facts.kernelType, QStringLiteral("Darwin"));
+    EXPECT_EQ(facts.cpuFrequency, std::optional<quint32>(3'200'000'000u));
+    EXPECT_EQ(AboutThisMac::memoryText(facts), QStringLiteral("内存大小: 16.00 GB"));
+    EXPECT_EQ(AboutThisMac::serialText(facts), QStringLiteral("序列号：C07XK0ABJYVW"));
+    // A Mac mini has no adjustable brightness; the test ignores letter case.
+    EXPECT_FALSE(Platform::current().systemInfo().hasAdjustableBacklight());
+    sandbox.answer(QStringLiteral("sysctl"), {QStringLiteral("hw.model")}, "hw.model: MACMINI9,1\n");
+    EXPECT_FALSE(Platform::current().systemInfo().hasAdjustableBacklight());
+    sandbox.answer(QStringLiteral("sysctl"), {QStringLiteral("hw.model")}, "hw.model: MacBookPro16,1\n");
+    EXPECT_TRUE(Platform::current().systemInfo().hasAdjustableBacklight());
+    EXPECT_FALSE(Platform::current().systemInfo().processorIds().ok()) << "the processor registry needs IOKit";
+}
+
+TEST(AboutFactsTest, MarketingNamesOfSystemVersions)
+{
+    const QList<QPair<qint32, QString>> cases{
+        {1006, QStringLiteral("Mac OS X Snow Leopard")}, {1014, QStringLiteral("macOS Mojave")}, {1015, QStringLiteral("macOS Catalina")},
+        {1005, QStringLiteral("macOS Catalina")},        {1016, QStringLiteral("macOS Catalina")}, {1100, QStringLiteral("macOS Big Sur")},
+        {1102, QStringLiteral("macOS Big Sur")},         {1207, QStringLiteral("macOS Monterey")}, {1300, QStringLiteral("macOS Ventura")},
+        {1402, QStringLiteral("macOS Sonoma")},          {1500, QStringLiteral("macOS Sequoia")},  {2600, QStringLiteral("macOS 26")},
+    };
+    for (const auto& [version, name] : cases)
+        EXPECT_EQ(AboutThisMac::osNameForVersion(version), name) << version;
+}
+
+TEST(AboutViewTest, LabelsShowTheMachine)
+{
+    Sandbox sandbox;
+    useSysRoot(sandbox);
+    desktopWithoutBacklight(sandbox);
+    AboutThisMacViewController view;
+    QSignalSpy loaded(&view, &AboutThisMacViewController::loaded);
+    ASSERT_TRUE(loaded.wait(5000));
+    const auto text = [&view](const char* name) { return view.findChild<QLabel*>(QLatin1String(name))->text(); };
+    EXPECT_EQ(text("versionName"), QStringLiteral("Fedora Linux"));
+    EXPECT_EQ(text("cpuName"), QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"));
+    EXPECT_EQ(text("memorySize"), QStringLiteral("内存大小: 32.00 GB"));
+    EXPECT_EQ(text("serName"), QStringLiteral("序列号：(null)"));
+}
+
+TEST(AboutCliTest, JsonWithMissingValuesAsNull)
+{
+    Sandbox sandbox;
+    useSysRoot(sandbox);
+    desktopWithoutBacklight(sandbox);
+    const ZelvornRun run = runZelvorn({QStringLiteral("about"), QStringLiteral("--json")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject about = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(about[QStringLiteral("osName")], QStringLiteral("Fedora Linux"));
+    EXPECT_EQ(about[QStringLiteral("cpu")], QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"));
+    EXPECT_EQ(about[QStringLiteral("memory")], QStringLiteral("32.00 GB"));
+    EXPECT_TRUE(about[QStringLiteral("model")].isNull());
+    EXPECT_TRUE(about[QStringLiteral("serial")].isNull());
+
+    EXPECT_EQ(runZelvorn({QStringLiteral("about"), QStringLiteral("--yaml")}).status, 1);
+}
+
+// Each case runs in a process of its own: the machine is read once per process.
+TEST(BrightnessButtonTest, DisabledWithoutABacklight)
+{
+    Sandbox sandbox;
+    useSysRoot(sandbox);
+    desktopWithoutBacklight(sandbox);
+    MainViewController window;
+    auto* button = window.findChild<QToolButton*>(QStringLiteral("lightBut"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isEnabled(); }, 5000));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("抱歉，这台电脑没有可调节的背光，无法调节亮度。"));
+}
+
+TEST(BrightnessButtonTest, EnabledWithABacklight)
+{
+    Sandbox sandbox;
+    laptop(sandbox);
+    MainViewController window;
+    auto* button = window.findChild<QToolButton*>(QStringLiteral("lightBut"));
+    ASSERT_NE(button, nullptr);
+    Dispatch::queue(QStringLiteral("about")).waitForDone(5000);
+    QTest::qWait(50);
+    EXPECT_TRUE(button->isEnabled());
+}
+
+} // namespace

@@ -37,9 +37,11 @@ TEST(CliUsageTest, AnythingButACommandOrKnownOptionIsAUsageError)
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }
 
-    const ZelvornRun help = zelvorn({QStringLiteral("--help")});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.contains("Usage: "));
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
+        const ZelvornRun help = zelvorn({option});
+        EXPECT_EQ(help.status, 0) << option.toStdString();
+        EXPECT_TRUE(help.out.contains("Usage: ")) << option.toStdString();
+    }
 }
 
 TEST(CliStatsTest, JsonFromFakeTrees)

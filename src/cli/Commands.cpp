@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/DiskCommand.h"
 #include "cli/Handlers.h"
 #include "cli/KeepAwakeCommand.h"
 #include "cli/SwitchCommand.h"
@@ -21,6 +22,9 @@ const QList<Command>& commands()
         {QStringLiteral("switch"), QStringLiteral("switch NAME [on|off|toggle]"), QStringLiteral("Show or change one switch"), runSwitch},
         {QStringLiteral("keep-awake"), QStringLiteral("keep-awake [--seconds N]"),
          QStringLiteral("Keep the display awake until interrupted or for N seconds"), runKeepAwake},
+        {QStringLiteral("disks"), QStringLiteral("disks [--json]"), QStringLiteral("The volumes of the disk manager"), runDisks},
+        {QStringLiteral("disk"), QStringLiteral("disk ACTION ID [TYPE] [NAME] [--yes]"),
+         QStringLiteral("mount, unmount, eject, rename or format (erase) a volume"), runDisk},
     };
     return all;
 }

@@ -15,6 +15,7 @@
 #include "statuspanel/Volume.h"
 #include "switches/HightActionVC.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "disk/DiskManagerViewController.h"
 #include "ui_MainViewController.h"
 
 #include <QMenu>
@@ -173,12 +174,16 @@ void MainViewController::buildTools()
             page = new TaskManagerViewController;
         else if (id == QLatin1String("SwitchManager"))
             page = new HightActionVC;
+        else if (id == QLatin1String("DiskManager"))
+            page = diskManager_ = new DiskManagerViewController;
         else
             page = new QWidget; // tools still to come are empty pages
         page->setObjectName(id);
         tools_.insert(id, page);
         ui_->tab->addWidget(page);
     }
+    if (diskManager_)
+        diskManager_->createView();
 }
 
 void MainViewController::registerLoginItemOnFirstLaunch()
@@ -214,6 +219,8 @@ void MainViewController::changeTabWithidStr(const QString& idStr)
         styleToolButton(button, false);
     if (QWidget* page = tools_.value(idStr))
         ui_->tab->setCurrentWidget(page);
+    if (idStr == QLatin1String("DiskManager") && diskManager_ && diskManager_->isEmpty())
+        diskManager_->createView();
     if (QPushButton* button = buttons_.value(idStr))
         styleToolButton(button, true);
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 namespace Ui {
+class DiskManagerViewController;
 class MainViewController;
 }
 class QMenu;
@@ -99,6 +100,7 @@ private:
     MainViewControllerDelegate* delegate_ = nullptr;
     QPointer<StatusAttachedWindow> superDelegate_;
     QHash<QString, QWidget*> tools_;
+    QPointer<DiskManagerViewController> diskManager_;
     QHash<QString, QPushButton*> buttons_;
     QPointer<QMenu> powerMenu_;
     QPointer<SonderVC> soundVC_;

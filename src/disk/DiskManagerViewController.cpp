@@ -71,6 +71,9 @@ DiskManagerViewController::DiskManagerViewController(QWidget* parent)
 
 DiskManagerViewController::~DiskManagerViewController()
 {
+    // A rebuild that will never place its boxes must not keep the next view waiting.
+    if (loading_)
+        beginLoad = false;
     delete ui_;
 }
 
@@ -95,6 +98,7 @@ void DiskManagerViewController::createView()
     clearList();
     loadProgress->show();
     loadProgress->raise();
+    loading_ = true;
     // The inventory waits on the disk utility; the window does not.
     Dispatch::onResult(diskQueue(), this, [] { return DiskOperations::loadVolumes(); },
                        [this](const QList<VolumeRef>& records) { showVolumes(records); });
@@ -115,6 +119,7 @@ void DiskManagerViewController::showVolumes(const QList<VolumeRef>& records)
 {
     clearList();
     loadProgress->hide();
+    loading_ = false;
     records_ = records;
     QList<VolumeRef> builtIn;
     QList<VolumeRef> external;
@@ -149,7 +154,9 @@ void DiskManagerViewController::showVolumes(const QList<VolumeRef>& records)
         applyButtonStates({});
     topScrollView->verticalScrollBar()->setValue(0);
     scrollView->update();
-    Dispatch::after(2.0, [this] { resetBeginload(); }, this);
+    // Not tied to this view: the flag is the process's, and a window closed
+    // within the two seconds must not leave it raised for the next one.
+    Dispatch::after(2.0, [] { beginLoad = false; });
 }
 
 void DiskManagerViewController::reLoadVolumes()

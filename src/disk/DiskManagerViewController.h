@@ -81,4 +81,5 @@ private:
     bool isMount = false;
     QPointer<DiskBoxViewController> diskBoxVC;
     QList<VolumeRef> records_;
+    bool loading_ = false;
 };

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <iterator>
+
 namespace Cli {
 namespace {
 

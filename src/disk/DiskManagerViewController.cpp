@@ -278,7 +278,7 @@ void DiskManagerViewController::postNotice(const DiskRules::Notice& notice)
 {
     // The banner shows, then goes, leaving nothing in the notification list.
     Dispatch::global([notice] {
-        Platform::current().userNotifications().deliver(notice.title, notice.body).warnIfFailed(lcDisk, "Notice");
+        Platform::current().userNotifications().deliver(notice.title, notice.body).warnIfFailed(lcDisk(), "Notice");
     });
     Dispatch::after(kNoticeSeconds, [] { Dispatch::global([] { Platform::current().userNotifications().removeAllDelivered(); }); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "disk/DiskBoxViewController.h"
 #include "disk/DiskBoxViewControllerDelegate.h"
 #include "disk/DiskRules.h"
 #include "disk/VolumeObj.h"

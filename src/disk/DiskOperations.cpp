@@ -61,14 +61,14 @@ Result erase(const DiskRules::EraseRequest& request)
     Result result = request.apfs ? tool().eraseApfsVolume(request.name, request.target)
                                  : tool().eraseVolume(request.typeWord, request.name, request.target);
     qCInfo(lcDisk).noquote() << QStringLiteral("format volume : %1").arg(request.target);
-    return result.warnIfFailed(lcDisk, "Erase");
+    return result.warnIfFailed(lcDisk(), "Erase");
 }
 
 Result eject(const VolumeObj& record)
 {
     if (record.diskUUID.isEmpty())
         return Result::failure(QStringLiteral("The volume has no identifier to eject it by"));
-    return tool().eject(record.diskUUID).warnIfFailed(lcDisk, "Eject");
+    return tool().eject(record.diskUUID).warnIfFailed(lcDisk(), "Eject");
 }
 
 } // namespace DiskOperations

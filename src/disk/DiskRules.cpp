@@ -1,5 +1,7 @@
 #include "disk/DiskRules.h"
 
+#include <algorithm>
+
 namespace DiskRules {
 
 namespace {

@@ -86,8 +86,8 @@ void MakeSureFormatViewController::openMenuAction()
     isPopSortWin = true;
     mouseEntered_ = false;
     // A menu the pointer never visits goes away by itself.
-    QTimer::singleShot(2000, this, [this] {
-        if (!mouseEntered_)
+    QTimer::singleShot(2000, this, [this, menu = formatTypeVC] {
+        if (menu && menu == formatTypeVC && !mouseEntered_)
             closeMattachedWindow();
     });
 }

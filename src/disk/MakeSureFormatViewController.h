@@ -2,6 +2,7 @@
 
 #include "disk/FormatTypeViewController.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 

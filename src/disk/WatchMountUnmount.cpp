@@ -20,5 +20,5 @@ void WatchMountUnmount::registerNotifications()
     connect(&wsnc, &MountEvents::volumeUnmounted, this, [this](const QVariantMap& information) {
         NotificationCenter::defaultCenter().post(QStringLiteral("MCVolumeUnmount"), this, information);
     });
-    wsnc.start().warnIfFailed(lcDisk, "Watching volumes");
+    wsnc.start().warnIfFailed(lcDisk(), "Watching volumes");
 }

@@ -11,9 +11,9 @@
 #include <QWidget>
 
 namespace Ui {
-class DiskManagerViewController;
 class MainViewController;
 }
+class DiskManagerViewController;
 class QMenu;
 class QPushButton;
 

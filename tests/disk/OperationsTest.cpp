@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kRoot = QStringLiteral("/org/freedesktop/UDisks2");

@@ -178,7 +178,7 @@ TEST(DiskViewTest, TypeMenuChoosesAndClosesByItself)
 
     dialog->openMenuAction();
     EXPECT_NE(dialog->typeMenu(), nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog->typeMenu(), nullptr, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->typeMenu() == nullptr, 3000);
     // Once the pointer has been inside, the menu waits for it to leave.
     dialog->openMenuAction();
     dialog->mouseEixtView(true);

@@ -39,3 +39,8 @@ QString FormatEndViewController::detail() const
 {
     return ui_->detailLabel->text();
 }
+
+void FormatEndViewController::setSuperDelegate(AttachedWindow* window)
+{
+    superDelegate = window;
+}

@@ -17,7 +17,7 @@ public:
     explicit FormatEndViewController(const Result& outcome, QWidget* parent = nullptr);
     ~FormatEndViewController() override;
 
-    void setSuperDelegate(AttachedWindow* window) { superDelegate = window; }
+    void setSuperDelegate(AttachedWindow* window);
     void closeWindow();
     QString title() const;
     QString detail() const;

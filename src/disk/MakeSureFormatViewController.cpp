@@ -135,3 +135,8 @@ bool MakeSureFormatViewController::typeChoosable() const { return ui_->typeSelec
 bool MakeSureFormatViewController::typeArrowShown() const { return !ui_->openImageV->isHidden(); }
 QColor MakeSureFormatViewController::typeColor() const { return ui_->typeLabel->palette().color(QPalette::WindowText); }
 bool MakeSureFormatViewController::isFormatting() const { return !ui_->formatView->isHidden(); }
+
+void MakeSureFormatViewController::setSuperDelegate(AttachedWindow* window)
+{
+    superDelegate = window;
+}

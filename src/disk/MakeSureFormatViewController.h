@@ -25,7 +25,7 @@ public:
     explicit MakeSureFormatViewController(MakeSureFormatVCDelegate* delegate, QWidget* parent = nullptr);
     ~MakeSureFormatViewController() override;
 
-    void setSuperDelegate(AttachedWindow* window) { superDelegate = window; }
+    void setSuperDelegate(AttachedWindow* window);
     void setName(const QString& name, const QString& type);
 
     void okButtonAction();

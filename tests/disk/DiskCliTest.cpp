@@ -38,8 +38,8 @@ TEST(DiskCliTest, DisksListsTheDescriptionsOnBothProfiles)
     // Aligned: every name starts in the same column.
     EXPECT_EQ(lines[1].indexOf(QStringLiteral("STICK")), lines[0].indexOf(QStringLiteral("Macintosh HD")));
 
-    Sandbox linux;
-    answerLsblkFrom(linux, QStringLiteral("lsblk-desktop.json"));
+    Sandbox desktopMachine;
+    answerLsblkFrom(desktopMachine, QStringLiteral("lsblk-desktop.json"));
     const ZelvornRun desktop = runZelvorn({QStringLiteral("disks"), QStringLiteral("--json")});
     ASSERT_EQ(desktop.status, 0) << desktop.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(desktop.out.toUtf8()).array().size(), 3);

@@ -11,6 +11,7 @@
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>

@@ -68,9 +68,9 @@ TEST(DiskCliTest, OperationsReportTheToolsOutcome)
     EXPECT_EQ(confirmed.status, 0) << confirmed.err.toStdString();
     int erases = 0;
     for (const QStringList& call : mac.callsOf(QStringLiteral("diskutil"))) {
-        if (call.value(1) == QLatin1String("eraseVolume")) {
+        if (call.value(0) == QLatin1String("eraseVolume")) {
             ++erases;
-            EXPECT_EQ(call, (QStringList{QStringLiteral("diskutil"), QStringLiteral("eraseVolume"), QStringLiteral("ExFAT"),
+            EXPECT_EQ(call, (QStringList{QStringLiteral("eraseVolume"), QStringLiteral("ExFAT"),
                                          QStringLiteral("Photos"), QStringLiteral("disk2s2")}));
         }
     }

@@ -94,10 +94,10 @@ TEST(MacInventoryTest, WholeMacListsWhatAPersonManages)
     // the information rules (never one for EFI, the store or the Data volume).
     const QList<QStringList> calls = sandbox.callsOf(QStringLiteral("diskutil"));
     ASSERT_FALSE(calls.isEmpty());
-    EXPECT_EQ(calls.first(), (QStringList{QStringLiteral("diskutil"), QStringLiteral("list"), QStringLiteral("-plist")}));
+    EXPECT_EQ(calls.first(), (QStringList{QStringLiteral("list"), QStringLiteral("-plist")}));
     for (const QString& never : {QStringLiteral("/dev/disk0s1"), QStringLiteral("/dev/disk0s2"), QStringLiteral("/dev/disk1s1")})
         for (const QStringList& call : calls)
-            EXPECT_NE(call.value(3), never);
+            EXPECT_NE(call.value(2), never);
 }
 
 TEST(MacInventoryTest, SkipRulesOnSingleVolumes)
@@ -205,7 +205,7 @@ TEST(MacInventoryTest, WholeDisksWithoutPartitions)
                    {{QStringLiteral("disk8"), image}, {QStringLiteral("disk9"), container}, {QStringLiteral("disk9s1"), volume}});
     EXPECT_EQ(volumePaths(enumerate()), (QStringList{QStringLiteral("disk8"), QStringLiteral("disk9"), QStringLiteral("disk9s1")}));
     for (const QStringList& call : sandbox.callsOf(QStringLiteral("diskutil")))
-        EXPECT_NE(call.value(3), QStringLiteral("/dev/disk6"));
+        EXPECT_NE(call.value(2), QStringLiteral("/dev/disk6"));
 }
 
 TEST(MacInventoryTest, GuardRefusesASecondEnumerationAndCommandFailuresGiveNone)
@@ -247,7 +247,7 @@ TEST(LinuxInventoryTest, CapturedMachines)
         // One process answers the whole enumeration.
         EXPECT_EQ(sandbox.callsOf(QStringLiteral("lsblk")).size(), 1) << c.fixture;
         EXPECT_EQ(sandbox.callsOf(QStringLiteral("lsblk")).value(0),
-                  (QStringList{QStringLiteral("lsblk"), QStringLiteral("--json"), QStringLiteral("--bytes"), QStringLiteral("--output-all")}));
+                  (QStringList{QStringLiteral("--json"), QStringLiteral("--bytes"), QStringLiteral("--output-all")}));
     }
 }
 

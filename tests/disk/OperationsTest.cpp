@@ -125,6 +125,7 @@ TEST(UDisksOperationsTest, RefusalsComeBackWithTheServiceText)
     UDisksFixture fixture(QStringLiteral("lsblk-unmounted-stick.json"), QString(), false);
     ASSERT_TRUE(fixture.udisks.isRunning());
     VolumeObj record = stick();
+    record.volumeName = QStringLiteral("CAMERA");
     struct Case {
         const char* method;
         std::function<Result()> run;

@@ -212,7 +212,7 @@ TEST(DiskViewTest, FailedEraseShowsWhyInTheEndDialog)
     EXPECT_FALSE(endDialog()->detail().isEmpty());
     bool erased = false;
     for (const QStringList& call : mac.sandbox.callsOf(QStringLiteral("diskutil")))
-        erased = erased || call.value(1) == QLatin1String("eraseVolume");
+        erased = erased || call.value(0) == QLatin1String("eraseVolume");
     EXPECT_TRUE(erased);
     endDialog()->closeWindow();
 }
@@ -256,7 +256,7 @@ TEST(DiskViewTest, FailedMountKeepsTheStateAndSaysWhy)
     QTRY_VERIFY_WITH_TIMEOUT(!mac.view.isLoading() && !mac.view.isEmpty(), 8000);
     const QList<QStringList> calls = mac.sandbox.callsOf(QStringLiteral("diskutil"));
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const QStringList& call) {
-        return call == QStringList{QStringLiteral("diskutil"), QStringLiteral("mount"), QStringLiteral("disk5s1")};
+        return call == QStringList{QStringLiteral("mount"), QStringLiteral("disk5s1")};
     }));
 }
 

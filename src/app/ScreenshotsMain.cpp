@@ -198,6 +198,9 @@ bool saveDiskManager(const QString& dir)
     question->mouseEixtView(true);
     settle(300);
     ok &= Screenshots::save(&questionWindow, dir, QStringLiteral("disk-format"));
+    // The menu is a window of its own beside the question.
+    if (question->typeMenu())
+        ok &= Screenshots::save(question->typeMenu()->window(), dir, QStringLiteral("disk-format-menu"));
     question->closeMattachedWindow();
 
     auto* end = new FormatEndViewController(Result::failure(QStringLiteral("无法卸载磁盘：资源忙")));

@@ -3,6 +3,7 @@
 #include "disk/DiskManagerViewController.h"
 #include "disk/DiskOperations.h"
 #include "platform/Platform.h"
+#include "shell/Dispatch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,5 +83,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The boxes' type queries may still be on the disk queue.
+    Dispatch::waitForBackgroundWork(30'000);
     return 0;
 }

@@ -1,6 +1,10 @@
 // zelvorn-screenshots DIR: renders the controls and windows into DIR.
 #include "app/Gallery.h"
 #include "app/Screenshots.h"
+#include "disk/DiskBoxViewController.h"
+#include "disk/DiskManagerViewController.h"
+#include "disk/FormatEndViewController.h"
+#include "disk/MakeSureFormatViewController.h"
 #include "platform/Platform.h"
 #include "shell/settings/SettingsStore.h"
 #include "launchers/AboutThisMacViewController.h"
@@ -170,6 +174,57 @@ bool saveTaskManager(const QString& dir)
     return Screenshots::save(&window, dir, QStringLiteral("task-manager"));
 }
 
+// The volumes of a captured desktop with a USB stick, never this machine's:
+// an lsblk of our own answers from the fixture.
+void useDemoDisks(const QString& home)
+{
+    const QString bin = home + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    QFile script(bin + QStringLiteral("/lsblk"));
+    if (script.open(QIODevice::WriteOnly)) {
+        script.write("#!/bin/sh\nexec cat '" ZELVORN_DISK_FIXTURES "/lsblk-desktop-usb.json'\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    qputenv("PATH", (bin + QLatin1Char(':')).toUtf8() + qgetenv("PATH"));
+}
+
+// The disk manager tab, the erase question with its type menu open, and the
+// dialog that ends a failed erase.
+bool saveDiskManager(const QString& dir)
+{
+    auto* view = new DiskManagerViewController;
+    auto* page = new PageBackdrop(view);
+    StatusAttachedWindow window(page, QPointF(300, 0), nullptr, 1, 5.0);
+    window.show();
+    view->createView();
+    QElapsedTimer timer;
+    timer.start();
+    while ((view->isEmpty() || view->isLoading()) && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    settle(500);
+    bool ok = Screenshots::save(&window, dir, QStringLiteral("disk-manager"));
+
+    auto* question = new MakeSureFormatViewController(nullptr);
+    question->setName(QStringLiteral("KINGSTON"), QStringLiteral("MS-DOS FAT32"));
+    PopStatusAttachedWindow questionWindow(question, QPointF(200, 0), nullptr, 1, 5.0);
+    questionWindow.show();
+    settle(300);
+    question->openMenuAction();
+    question->mouseEixtView(true);
+    settle(300);
+    ok &= Screenshots::save(&questionWindow, dir, QStringLiteral("disk-format"));
+    // The menu is a window of its own beside the question.
+    if (question->typeMenu())
+        ok &= Screenshots::save(question->typeMenu()->window(), dir, QStringLiteral("disk-format-menu"));
+    question->closeMattachedWindow();
+
+    auto* end = new FormatEndViewController(Result::failure(QStringLiteral("无法卸载磁盘：资源忙")));
+    PopStatusAttachedWindow endWindow(end, QPointF(200, 0), nullptr, 1, 5.0);
+    ok &= Screenshots::save(&endWindow, dir, QStringLiteral("disk-format-end"));
+    return ok;
+}
+
 // The update dialog in each of its outcomes.
 bool saveUpdateOutcomes(const QString& dir)
 {
@@ -272,6 +327,7 @@ int main(int argc, char** argv)
     SettingsStore::seedFromBundle();
     useDemoDesktop(home.path());
     DemoApplications demo(home.filePath(QStringLiteral("data")));
+    useDemoDisks(home.path());
 
     bool ok = true;
     {
@@ -307,6 +363,7 @@ int main(int argc, char** argv)
         ok &= Screenshots::save(&window, dir, QStringLiteral("main-window-note"));
     }
     ok &= saveTaskManager(dir);
+    ok &= saveDiskManager(dir);
     {
         auto* controller = new MainViewController;
         controller->changeTabWithidStr(QStringLiteral("SwitchManager"));

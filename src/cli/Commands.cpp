@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/DiskCommand.h"
 #include "cli/Handlers.h"
 #include "cli/KeepAwakeCommand.h"
 #include "cli/AboutCommand.h"
@@ -29,6 +30,9 @@ const QList<Command>& commands()
          runAbout},
         {QStringLiteral("open"), QStringLiteral("open PLACE"),
          QStringLiteral("Open desktop|control|terminal|launcher|applications|documents|settings|disks|backup"), runOpen},
+        {QStringLiteral("disks"), QStringLiteral("disks [--json]"), QStringLiteral("The volumes of the disk manager"), runDisks},
+        {QStringLiteral("disk"), QStringLiteral("disk ACTION ID [TYPE] [NAME] [--yes]"),
+         QStringLiteral("mount, unmount, eject, rename or format (erase) a volume"), runDisk},
     };
     return all;
 }

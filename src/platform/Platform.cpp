@@ -3,6 +3,9 @@
 #include "platform/Audio.h"
 #include "platform/Bluetooth.h"
 #include "platform/Bundle.h"
+#include "platform/DiskTool.h"
+#include "platform/MountEvents.h"
+#include "platform/UserNotifications.h"
 #include "platform/LoginItems.h"
 #include "platform/Displays.h"
 #include "platform/Power.h"
@@ -188,4 +191,19 @@ SwitchBackend& Platform::switchBackend()
 Bluetooth& Platform::bluetooth()
 {
     return lazy(bluetooth_, [this] { return makeBluetooth(); });
+}
+
+DiskTool& Platform::diskTool()
+{
+    return lazy(diskTool_, [this] { return makeDiskTool(); });
+}
+
+MountEvents& Platform::mountEvents()
+{
+    return lazy(mountEvents_, [this] { return makeMountEvents(); });
+}
+
+UserNotifications& Platform::userNotifications()
+{
+    return lazy(userNotifications_, [this] { return makeUserNotifications(); });
 }

@@ -8,6 +8,9 @@
 class Audio;
 class Bluetooth;
 class Bundle;
+class DiskTool;
+class MountEvents;
+class UserNotifications;
 class LoginItems;
 class Displays;
 class Power;
@@ -57,6 +60,10 @@ public:
     RunningApps& runningApps();
     SwitchBackend& switchBackend();
     Bluetooth& bluetooth();
+    DiskTool& diskTool();
+    // Made on first use; ask for it on the main thread, where its events arrive.
+    MountEvents& mountEvents();
+    UserNotifications& userNotifications();
 
 protected:
     Platform();
@@ -73,6 +80,9 @@ protected:
     virtual std::unique_ptr<RunningApps> makeRunningApps() = 0;
     virtual std::unique_ptr<SwitchBackend> makeSwitchBackend() = 0;
     virtual std::unique_ptr<Bluetooth> makeBluetooth() = 0;
+    virtual std::unique_ptr<DiskTool> makeDiskTool() = 0;
+    virtual std::unique_ptr<MountEvents> makeMountEvents() = 0;
+    virtual std::unique_ptr<UserNotifications> makeUserNotifications() = 0;
 
 private:
     template <class Family, class Make>
@@ -103,4 +113,7 @@ private:
     std::unique_ptr<RunningApps> runningApps_;
     std::unique_ptr<SwitchBackend> switchBackend_;
     std::unique_ptr<Bluetooth> bluetooth_;
+    std::unique_ptr<DiskTool> diskTool_;
+    std::unique_ptr<MountEvents> mountEvents_;
+    std::unique_ptr<UserNotifications> userNotifications_;
 };

@@ -19,6 +19,7 @@
 #include "statuspanel/Volume.h"
 #include "switches/HightActionVC.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "disk/DiskManagerViewController.h"
 #include "ui_MainViewController.h"
 
 #include <QMenu>
@@ -197,12 +198,16 @@ void MainViewController::buildTools()
             quickVisit->setDelegate(this);
             page = quickVisit;
         }
+        else if (id == QLatin1String("DiskManager"))
+            page = diskManager_ = new DiskManagerViewController;
         else
             page = new QWidget; // tools still to come are empty pages
         page->setObjectName(id);
         tools_.insert(id, page);
         ui_->tab->addWidget(page);
     }
+    if (diskManager_)
+        diskManager_->createView();
 }
 
 void MainViewController::styleToolButton(QPushButton* button, bool selected)
@@ -226,6 +231,8 @@ void MainViewController::changeTabWithidStr(const QString& idStr)
         styleToolButton(button, false);
     if (QWidget* page = tools_.value(idStr))
         ui_->tab->setCurrentWidget(page);
+    if (idStr == QLatin1String("DiskManager") && diskManager_ && diskManager_->isEmpty())
+        diskManager_->createView();
     if (QPushButton* button = buttons_.value(idStr))
         styleToolButton(button, true);
     if (auto* startup = qobject_cast<StartupItemsViewController*>(tools_.value(idStr)))

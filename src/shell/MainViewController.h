@@ -14,6 +14,7 @@
 namespace Ui {
 class MainViewController;
 }
+class DiskManagerViewController;
 class QMenu;
 class QPushButton;
 
@@ -103,6 +104,7 @@ private:
     MainViewControllerDelegate* delegate_ = nullptr;
     QPointer<StatusAttachedWindow> superDelegate_;
     QHash<QString, QWidget*> tools_;
+    QPointer<DiskManagerViewController> diskManager_;
     QHash<QString, QPushButton*> buttons_;
     QPointer<QMenu> powerMenu_;
     QPointer<SonderVC> soundVC_;

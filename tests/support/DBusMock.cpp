@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 
 PrivateBus::PrivateBus(Sandbox& sandbox, Kind kind) : kind_(kind)
@@ -45,11 +46,13 @@ DBusMock::DBusMock(PrivateBus& bus, const QString& templateName, const QString& 
         {QStringLiteral("bluez5"), QStringLiteral("org.bluez")},
         {QStringLiteral("gnome_screensaver"), QStringLiteral("org.gnome.ScreenSaver")},
         {QStringLiteral("notification_daemon"), QStringLiteral("org.freedesktop.Notifications")},
+        {QStringLiteral("udisks2"), QStringLiteral("org.freedesktop.UDisks2")},
     };
     QStringList arguments{QStringLiteral("--template"), templateName};
     if (!parameters.isEmpty())
         arguments << QStringLiteral("--parameters") << parameters;
-    start(arguments, busNames.value(templateName));
+    // A template of our own is given by its file (".../udisks2.py").
+    start(arguments, busNames.value(QFileInfo(templateName).completeBaseName()));
 }
 
 DBusMock::DBusMock(PrivateBus& bus, const QString& name, const QString& path, const QString& interface) : bus_(bus)

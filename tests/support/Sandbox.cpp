@@ -42,6 +42,8 @@ Sandbox::Sandbox(const QString& profile)
     for (const char* sub : {"home", "config", "data", "cache", "runtime", "tmp", "bin", "toolroot", "fixtures"})
         QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // TMPDIR is the macOS profile's private folder: it must pass the same check.
+    QFile::setPermissions(path(QStringLiteral("tmp")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setEnv("HOME", path(QStringLiteral("home")));
     setEnv("XDG_CONFIG_HOME", configDir());
     setEnv("XDG_DATA_HOME", path(QStringLiteral("data")));

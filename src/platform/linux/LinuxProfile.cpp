@@ -1,4 +1,7 @@
 #include "platform/linux/LinuxProfile.h"
+#include "platform/linux/LinuxDiskTool.h"
+#include "platform/linux/LinuxMountEvents.h"
+#include "platform/linux/LinuxUserNotifications.h"
 
 #include "platform/linux/LinuxLoginItems.h"
 #include "platform/TempDirs.h"
@@ -78,4 +81,19 @@ std::unique_ptr<SwitchBackend> LinuxProfile::makeSwitchBackend()
 std::unique_ptr<Bluetooth> LinuxProfile::makeBluetooth()
 {
     return std::make_unique<LinuxBluetooth>();
+}
+
+std::unique_ptr<DiskTool> LinuxProfile::makeDiskTool()
+{
+    return std::make_unique<LinuxDiskTool>();
+}
+
+std::unique_ptr<MountEvents> LinuxProfile::makeMountEvents()
+{
+    return std::make_unique<LinuxMountEvents>();
+}
+
+std::unique_ptr<UserNotifications> LinuxProfile::makeUserNotifications()
+{
+    return std::make_unique<LinuxUserNotifications>();
 }

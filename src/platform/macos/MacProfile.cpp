@@ -1,4 +1,6 @@
 #include "platform/macos/MacProfile.h"
+#include "platform/macos/MacDiskTool.h"
+#include "platform/macos/MacDiskEvents.h"
 
 #include "platform/macos/MacLoginItems.h"
 #include "platform/TempDirs.h"
@@ -81,4 +83,19 @@ std::unique_ptr<SwitchBackend> MacProfile::makeSwitchBackend()
 std::unique_ptr<Bluetooth> MacProfile::makeBluetooth()
 {
     return std::make_unique<MacBluetooth>();
+}
+
+std::unique_ptr<DiskTool> MacProfile::makeDiskTool()
+{
+    return std::make_unique<MacDiskTool>(*this);
+}
+
+std::unique_ptr<MountEvents> MacProfile::makeMountEvents()
+{
+    return std::make_unique<MacMountEvents>();
+}
+
+std::unique_ptr<UserNotifications> MacProfile::makeUserNotifications()
+{
+    return std::make_unique<MacUserNotifications>();
 }

@@ -22,4 +22,7 @@ protected:
     std::unique_ptr<RunningApps> makeRunningApps() override;
     std::unique_ptr<SwitchBackend> makeSwitchBackend() override;
     std::unique_ptr<Bluetooth> makeBluetooth() override;
+    std::unique_ptr<DiskTool> makeDiskTool() override;
+    std::unique_ptr<MountEvents> makeMountEvents() override;
+    std::unique_ptr<UserNotifications> makeUserNotifications() override;
 };

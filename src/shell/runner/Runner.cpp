@@ -12,8 +12,10 @@ namespace {
 // Erasing a large volume runs through a temporary-file runner.
 constexpr int kTempFileRunnerTimeoutMs = 30 * 60'000;
 
-QString runToTemporaryFile(const QByteArray& commandLine, const char* fileName)
+QString runToTemporaryFile(const QByteArray& commandLine, const char* fileName, int* exitStatus = nullptr)
 {
+    if (exitStatus)
+        *exitStatus = -1;
     if (commandLine.isNull())
         return {};
     const QString dir = HostFacts::temporaryFolder();
@@ -41,7 +43,10 @@ QString runToTemporaryFile(const QByteArray& commandLine, const char* fileName)
         qCWarning(lcRunner).noquote() << "Command timed out:" << QString::fromUtf8(commandLine);
         process.kill();
         process.waitForFinished();
+        return path;
     }
+    if (exitStatus && process.exitStatus() == QProcess::NormalExit)
+        *exitStatus = process.exitCode();
     return path;
 }
 
@@ -121,6 +126,31 @@ QString eraserExecCommand(const QByteArray& commandLine)
 QString renameExecCommand(const QByteArray& commandLine)
 {
     return runToTemporaryFile(commandLine, "NTFSRepairTemp.plist");
+}
+
+QString ExecCommand(const QByteArray& commandLine, int& exitStatus)
+{
+    return runToTemporaryFile(commandLine, "VKRTray.plist", &exitStatus);
+}
+
+QString QBExecCommand(const QByteArray& commandLine, int& exitStatus)
+{
+    return runToTemporaryFile(commandLine, "kelmora.plist", &exitStatus);
+}
+
+QString aepairExecCommand(const QByteArray& commandLine, int& exitStatus)
+{
+    return runToTemporaryFile(commandLine, "DMStartMenuRepairTemp.plist", &exitStatus);
+}
+
+QString eraserExecCommand(const QByteArray& commandLine, int& exitStatus)
+{
+    return runToTemporaryFile(commandLine, "eraserVolumeTemp.plist", &exitStatus);
+}
+
+QString renameExecCommand(const QByteArray& commandLine, int& exitStatus)
+{
+    return runToTemporaryFile(commandLine, "NTFSRepairTemp.plist", &exitStatus);
 }
 
 QString PipeCommand(const QString& launchPath, const QStringList& arguments, bool joinStandardError, bool waitForExit)

@@ -48,6 +48,13 @@ QString CleanExecCommand(const QByteArray& commandLine);   // "kelmora.plist"
 QString aepairExecCommand(const QByteArray& commandLine);  // "DMStartMenuRepairTemp.plist"
 QString eraserExecCommand(const QByteArray& commandLine);  // "eraserVolumeTemp.plist"
 QString renameExecCommand(const QByteArray& commandLine);  // "NTFSRepairTemp.plist"
+// The same runners, also handing back the line's exit status (-1 when it did
+// not run to its end), for callers that must tell a refusal from a success.
+QString ExecCommand(const QByteArray& commandLine, int& exitStatus);
+QString QBExecCommand(const QByteArray& commandLine, int& exitStatus);
+QString aepairExecCommand(const QByteArray& commandLine, int& exitStatus);
+QString eraserExecCommand(const QByteArray& commandLine, int& exitStatus);
+QString renameExecCommand(const QByteArray& commandLine, int& exitStatus);
 
 // Output decoded as UTF-8; null when the bytes are not valid UTF-8, empty when
 // the program could not be started.

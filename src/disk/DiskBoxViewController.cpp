@@ -1,0 +1,261 @@
+#include "disk/DiskBoxViewController.h"
+
+#include "disk/DiskBoxViewControllerDelegate.h"
+#include "disk/DiskOperations.h"
+#include "disk/FormatEndViewController.h"
+#include "disk/MakeSureFormatViewController.h"
+#include "platform/Bundle.h"
+#include "platform/Platform.h"
+#include "shell/Dispatch.h"
+#include "shell/format/Format.h"
+#include "shell/settings/Typefaces.h"
+#include "statuspanel/PopStatusAttachedWindow.h"
+#include "ui/TextImageButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+Dispatch::SerialQueue& diskQueue()
+{
+    return Dispatch::queue(QStringLiteral("disk"));
+}
+
+TextImageButton* renameButton(const QString& title, QWidget* parent)
+{
+    auto* button = new TextImageButton(parent);
+    button->setImageFromFileNormalName(QStringLiteral("btn_sec"), QStringLiteral("btn_sec_press"), QStringLiteral("btn_sec_hover"),
+                                       QStringLiteral("btn_sec_disable"));
+    button->setTextWithName(title, 12);
+    button->setButtonEnabled(true);
+    return button;
+}
+
+} // namespace
+
+DiskBoxViewController::DiskBoxViewController(DiskBoxViewControllerDelegate* delegate, QWidget* parent)
+    : QWidget(parent), delegate(delegate)
+{
+    setFixedSize(384, 40);
+    setCursor(Qt::PointingHandCursor);
+    selectBut = new QLabel(this);
+    selectBut->setGeometry(10, 12, 16, 16);
+    iconImageView = new QLabel(this);
+    iconImageView->setGeometry(32, 6, 28, 28);
+    nameLabel = new QLabel(this);
+    nameLabel->setGeometry(68, 0, 150, 40);
+    nameLabel->setFont(Typefaces::regular(13));
+    nameLabel->setStyleSheet(QStringLiteral("color: rgb(51, 57, 81);"));
+    usedLabel = new QLabel(this);
+    usedLabel->setGeometry(214, 0, 160, 40);
+    usedLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    usedLabel->setTextFormat(Qt::RichText);
+    noteLabel = new QLabel(this);
+    noteLabel->setGeometry(68, 27, 306, 13);
+    noteLabel->setFont(Typefaces::light(9));
+    noteLabel->setStyleSheet(QStringLiteral("color: rgb(220, 70, 70);"));
+    noteLabel->hide();
+
+    renameView = new QWidget(this);
+    renameView->setGeometry(68, 6, 310, 28);
+    renameTextField = new QLineEdit(renameView);
+    renameTextField->setGeometry(0, 0, 170, 28);
+    renameTextField->setFont(Typefaces::regular(12));
+    saveButton = renameButton(QStringLiteral("保存"), renameView);
+    saveButton->setGeometry(176, 0, 64, 28);
+    cancelButton = renameButton(QStringLiteral("取消"), renameView);
+    cancelButton->setGeometry(244, 0, 64, 28);
+    renameView->hide();
+    connect(saveButton, &QAbstractButton::clicked, this, &DiskBoxViewController::renameOkButtonAction);
+    connect(cancelButton, &QAbstractButton::clicked, this, &DiskBoxViewController::renameCancelButtonAction);
+    connect(renameTextField, &QLineEdit::returnPressed, this, &DiskBoxViewController::renameOkButtonAction);
+    changeSelectButStart(false);
+}
+
+void DiskBoxViewController::changeValue()
+{
+    if (!volumeInfo)
+        return;
+    getTypeForVoluem();
+    const VolumeObj& record = *volumeInfo;
+    nameLabel->setText(record.volumeName);
+    const QString used = PublicUtilities::longlongDiskSize(record.volumeTotalSizeNum - record.volumeFreeSizeNum);
+    const QFont regular = Typefaces::regular(12);
+    const QFont light = Typefaces::light(12);
+    usedLabel->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:12pt; color:rgb(51,57,81)\">%2</span>"
+                                      "<span style=\"font-family:'%3'; font-size:12pt; color:rgb(102,105,120)\">/%4</span>")
+                           .arg(regular.family(), used.toHtmlEscaped(), light.family(), record.volumeFreeSize.toHtmlEscaped()));
+    iconName_ = DiskRules::iconFor(record);
+    iconImageView->setPixmap(Platform::current().bundle().imageNamed(iconName_).pixmap(QSize(28, 28), devicePixelRatioF()));
+}
+
+void DiskBoxViewController::changeSelectButStart(bool selected)
+{
+    selected_ = selected;
+    const QString image = selected ? QStringLiteral("option_yes") : QStringLiteral("option_no");
+    selectBut->setPixmap(Platform::current().bundle().imageNamed(image).pixmap(QSize(16, 16), devicePixelRatioF()));
+}
+
+void DiskBoxViewController::mouseDownAction()
+{
+    if (delegate)
+        delegate->changeSelectWithVolumeInfo(this);
+}
+
+void DiskBoxViewController::getTypeForVoluem()
+{
+    const VolumeRef record = volumeInfo;
+    const QString name = record->volumeName;
+    // One query at a time on the disk queue: each box reads its own answer.
+    Dispatch::onResult(diskQueue(), this, [name] { return DiskOperations::volumeTypeOf(name); },
+                       [record](const QString& type) { record->volumeType = type; });
+}
+
+void DiskBoxViewController::showLabels(bool shown)
+{
+    nameLabel->setVisible(shown);
+    usedLabel->setVisible(shown);
+}
+
+void DiskBoxViewController::showNote(const QString& note)
+{
+    noteLabel->setText(note);
+    noteLabel->setToolTip(note);
+    noteLabel->setVisible(!note.isEmpty());
+}
+
+void DiskBoxViewController::renameButtonAction()
+{
+    showNote(QString());
+    renameTextField->setText(volumeInfo ? volumeInfo->volumeName : QString());
+    showLabels(false);
+    renameView->show();
+    renameTextField->setFocus();
+    renameTextField->selectAll();
+}
+
+void DiskBoxViewController::renameCancelButtonAction()
+{
+    showLabels(true);
+    renameView->hide();
+}
+
+void DiskBoxViewController::renameOkButtonAction()
+{
+    renameView->hide();
+    const QString typed = renameTextField->text();
+    if (!volumeInfo || DiskRules::renameNameFor(*volumeInfo, typed).isNull()) {
+        showLabels(true);
+        return;
+    }
+    const VolumeRef record = volumeInfo;
+    Dispatch::onResult(diskQueue(), this, [record, typed] { return DiskOperations::rename(*record, typed); },
+                       [this, record](const ResultOf<QString>& renamed) {
+                           if (renamed.ok() && !renamed.value().isNull()) {
+                               record->volumeName = renamed.value();
+                               nameLabel->setText(renamed.value());
+                           } else if (!renamed.ok()) {
+                               showNote(QStringLiteral("重命名失败：%1").arg(renamed.message()));
+                           }
+                           showLabels(true);
+                       });
+}
+
+void DiskBoxViewController::formatButtonAction()
+{
+    if (!volumeInfo)
+        return;
+    if (makeSureFormatVC)
+        makeSureFormatVC->close();
+    auto* dialog = new MakeSureFormatViewController(this);
+    auto* window = new PopStatusAttachedWindow(dialog, QPointF(200, 0), nullptr, 1, 5.0);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setSuperDelegate(window);
+    dialog->setName(volumeInfo->volumeName, volumeInfo->diskType);
+    makeSureFormatVC = window;
+    window->centerOnScreen();
+    window->setWindowModality(Qt::ApplicationModal);
+    window->open();
+}
+
+DiskBoxViewController::~DiskBoxViewController()
+{
+    // A question about a volume that left the list has no answer any more.
+    if (makeSureFormatVC)
+        makeSureFormatVC->close();
+}
+
+void DiskBoxViewController::makeSureToFormatSelectVolumeWithName(const QString& name, const QString& type)
+{
+    if (!volumeInfo)
+        return;
+    if (delegate)
+        delegate->beginFormat();
+    const DiskRules::EraseRequest request = DiskRules::eraseRequestFor(*volumeInfo, name, type);
+    Dispatch::onResult(diskQueue(), this, [request] { return DiskOperations::erase(request); }, [this](const Result& outcome) {
+        if (makeSureFormatVC)
+            makeSureFormatVC->close();
+        Dispatch::after(1.0, [this, outcome] { showFormatEndWindow(outcome); }, this);
+    });
+}
+
+void DiskBoxViewController::showFormatEndWindow(const Result& outcome)
+{
+    if (delegate) {
+        delegate->resetBeginload();
+        delegate->reLoadVolumes();
+    }
+    if (formatEndVC)
+        formatEndVC->close();
+    auto* dialog = new FormatEndViewController(outcome);
+    // Not a child of this box: the reload above replaces the box.
+    auto* window = new PopStatusAttachedWindow(dialog, QPointF(200, 0), nullptr, 1, 5.0);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setSuperDelegate(window);
+    formatEndVC = window;
+    window->centerOnScreen();
+    window->setWindowModality(Qt::ApplicationModal);
+    window->open();
+}
+
+void DiskBoxViewController::ejectButtonAction()
+{
+    if (!volumeInfo || volumeInfo->diskUUID.isEmpty())
+        return;
+    const VolumeRef record = volumeInfo;
+    DiskBoxViewControllerDelegate* owner = delegate;
+    QObject* ownerObject = dynamic_cast<QObject*>(delegate);
+    Dispatch::onResult(diskQueue(), ownerObject ? ownerObject : this, [record] { return DiskOperations::eject(*record); },
+                       [owner, record](const Result& ejected) {
+                           if (owner)
+                               owner->ejectButtonActionisS(ejected.ok(), record->volumeName);
+                       });
+}
+
+MakeSureFormatViewController* DiskBoxViewController::formatDialog() const
+{
+    return makeSureFormatVC ? qobject_cast<MakeSureFormatViewController*>(makeSureFormatVC->hostedView()) : nullptr;
+}
+
+FormatEndViewController* DiskBoxViewController::formatEndDialog() const
+{
+    return formatEndVC ? qobject_cast<FormatEndViewController*>(formatEndVC->hostedView()) : nullptr;
+}
+
+void DiskBoxViewController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(247, 248, 255));
+    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+}
+
+void DiskBoxViewController::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        mouseDownAction();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "disk/DiskRules.h"
+#include "disk/MakeSureFormatViewController.h"
+#include "disk/VolumeObj.h"
+#include "shell/Result.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DiskBoxViewControllerDelegate;
+class FormatEndViewController;
+class PopStatusAttachedWindow;
+class QLabel;
+class QLineEdit;
+class TextImageButton;
+
+// One volume of the list: icon, name, used/free sizes, the selection mark,
+// and the rename field. It runs its volume's type query, rename, erase and
+// eject on the disk queue and reports back to its delegate.
+class DiskBoxViewController : public QWidget, public MakeSureFormatVCDelegate {
+    Q_OBJECT
+public:
+    explicit DiskBoxViewController(DiskBoxViewControllerDelegate* delegate, QWidget* parent = nullptr);
+    ~DiskBoxViewController() override;
+
+    void setVolumeInfo(const VolumeRef& record) { volumeInfo = record; }
+    const VolumeRef& volume() const { return volumeInfo; }
+
+    void changeValue();
+    void changeSelectButStart(bool selected);
+    void mouseDownAction();
+    void getTypeForVoluem();
+
+    void renameButtonAction();
+    void renameCancelButtonAction();
+    void renameOkButtonAction();
+    void formatButtonAction();
+    void makeSureToFormatSelectVolumeWithName(const QString& name, const QString& type) override;
+    void showFormatEndWindow(const Result& outcome);
+    void ejectButtonAction();
+
+    // For views and tests.
+    QLabel* nameField() const { return nameLabel; }
+    QLabel* usageField() const { return usedLabel; }
+    QLabel* noteField() const { return noteLabel; }
+    QLineEdit* renameField() const { return renameTextField; }
+    QWidget* renameArea() const { return renameView; }
+    QString iconName() const { return iconName_; }
+    bool isSelectedMark() const { return selected_; }
+    MakeSureFormatViewController* formatDialog() const;
+    FormatEndViewController* formatEndDialog() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void showLabels(bool shown);
+    void showNote(const QString& note);
+
+    VolumeRef volumeInfo;
+    TextImageButton* saveButton = nullptr;
+    TextImageButton* cancelButton = nullptr;
+    QLabel* nameLabel = nullptr;
+    QLabel* usedLabel = nullptr;
+    QLabel* noteLabel = nullptr;
+    QLabel* selectBut = nullptr;
+    QPointer<PopStatusAttachedWindow> makeSureFormatVC;
+    QPointer<PopStatusAttachedWindow> formatEndVC;
+    DiskBoxViewControllerDelegate* delegate = nullptr;
+    QWidget* renameView = nullptr;
+    QLineEdit* renameTextField = nullptr;
+    QLabel* iconImageView = nullptr;
+    QString iconName_;
+    bool selected_ = false;
+};

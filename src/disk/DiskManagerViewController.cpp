@@ -1,0 +1,284 @@
+#include "disk/DiskManagerViewController.h"
+
+#include "disk/DiskBoxViewController.h"
+#include "disk/DiskOperations.h"
+#include "disk/WatchMountUnmount.h"
+#include "platform/Platform.h"
+#include "platform/UserNotifications.h"
+#include "platform/Workspace.h"
+#include "shell/Dispatch.h"
+#include "shell/Logging.h"
+#include "shell/NotificationCenter.h"
+#include "shell/format/Format.h"
+#include "shell/settings/Typefaces.h"
+#include "ui/TextImageButton.h"
+#include "ui_DiskManagerViewController.h"
+
+#include <QLabel>
+#include <QScrollBar>
+
+#include <atomic>
+
+namespace {
+
+// One process-wide flag, as the list is one per process: raised while a
+// rebuild or an erase runs, so bursts of mount events start no new rebuild.
+std::atomic<bool> beginLoad{false};
+
+// Banners stay up about this long before we take them back.
+constexpr double kNoticeSeconds = 6.0;
+
+Dispatch::SerialQueue& diskQueue()
+{
+    return Dispatch::queue(QStringLiteral("disk"));
+}
+
+QLabel* sectionTitle(const QString& text, const QRect& frame, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    title->setFont(Typefaces::light(12));
+    title->setStyleSheet(QStringLiteral("color: rgba(51, 57, 81, 0.6); background: transparent;"));
+    title->setGeometry(frame);
+    title->show();
+    return title;
+}
+
+} // namespace
+
+DiskManagerViewController::DiskManagerViewController(QWidget* parent)
+    : QWidget(parent), ui_(new Ui::DiskManagerViewController)
+{
+    ui_->setupUi(this);
+    scrollView = ui_->scrollView;
+    topScrollView = ui_->topScrollView;
+    loadProgress = ui_->loadProgress;
+    openBut = ui_->openBut;
+    mountBut = ui_->mountBut;
+    formatBut = ui_->formatBut;
+    renameBut = ui_->renameBut;
+    ejectBut = ui_->ejectBut;
+    ui_->noteLabel->setFont(Typefaces::light(11));
+    setUpButton(openBut, QStringLiteral("打开"), &DiskManagerViewController::openButAction);
+    setUpButton(mountBut, QStringLiteral("装载"), &DiskManagerViewController::mountButAction);
+    setUpButton(formatBut, QStringLiteral("格式化"), &DiskManagerViewController::formatButAction);
+    setUpButton(renameBut, QStringLiteral("重命名"), &DiskManagerViewController::renameButAction);
+    setUpButton(ejectBut, QStringLiteral("推出"), &DiskManagerViewController::ejectButAction);
+
+    watchMu = new WatchMountUnmount(this);
+    for (const QString& name : {QStringLiteral("MCVolumeMount"), QStringLiteral("MCVolumeUnmount")})
+        NotificationCenter::defaultCenter().observe(name, this, [this](const Notification&) { reLoadVolumes(); });
+}
+
+DiskManagerViewController::~DiskManagerViewController()
+{
+    // A rebuild that will never place its boxes must not keep the next view waiting.
+    if (loading_)
+        beginLoad = false;
+    delete ui_;
+}
+
+void DiskManagerViewController::setUpButton(TextImageButton* button, const QString& title, void (DiskManagerViewController::*action)())
+{
+    button->setButtonEnabled(false);
+    button->setImageFromFileNormalName(QStringLiteral("btn_sec"), QStringLiteral("btn_sec_press"), QStringLiteral("btn_sec_hover"),
+                                       QStringLiteral("btn_sec_disable"));
+    button->setTextWithName(title, 12);
+    connect(button, &QAbstractButton::clicked, this, action);
+}
+
+bool DiskManagerViewController::isReloadGuardRaised()
+{
+    return beginLoad;
+}
+
+void DiskManagerViewController::createView()
+{
+    if (beginLoad.exchange(true))
+        return;
+    clearList();
+    loadProgress->show();
+    loadProgress->raise();
+    loading_ = true;
+    // The inventory waits on the disk utility; the window does not.
+    Dispatch::onResult(diskQueue(), this, [] { return DiskOperations::loadVolumes(); },
+                       [this](const QList<VolumeRef>& records) { showVolumes(records); });
+}
+
+void DiskManagerViewController::clearList()
+{
+    for (QWidget* view : std::as_const(allVolumeViews)) {
+        view->hide();
+        view->deleteLater();
+    }
+    allVolumeViews.clear();
+    diskBoxVC = nullptr;
+    scrollView->resize(DiskRules::kListWidth, DiskRules::kMinimumListHeight);
+}
+
+void DiskManagerViewController::showVolumes(const QList<VolumeRef>& records)
+{
+    clearList();
+    loadProgress->hide();
+    loading_ = false;
+    records_ = records;
+    QList<VolumeRef> builtIn;
+    QList<VolumeRef> external;
+    for (const VolumeRef& record : records)
+        (record->bCanEject ? external : builtIn) << record;
+    const DiskRules::ListLayout layout = DiskRules::layoutFor(builtIn.size(), external.size());
+    scrollView->resize(DiskRules::kListWidth, layout.height);
+
+    const auto place = [this](const VolumeRef& record, const QRect& frame) {
+        auto* box = new DiskBoxViewController(this, scrollView);
+        box->setVolumeInfo(record);
+        box->setGeometry(frame);
+        box->show();
+        box->changeValue();
+        allVolumeViews << box;
+        return box;
+    };
+    allVolumeViews << sectionTitle(QStringLiteral("内置盘"), layout.builtInTitle, scrollView);
+    for (int j = 0; j < builtIn.size(); ++j) {
+        DiskBoxViewController* box = place(builtIn[j], layout.builtInBoxes[j]);
+        if (j == 0)
+            changeSelectWithVolumeInfo(box);
+    }
+    if (!external.isEmpty()) {
+        allVolumeViews << sectionTitle(QStringLiteral("外接盘"), layout.externalTitle, scrollView);
+        for (int j = 0; j < external.size(); ++j)
+            place(external[j], layout.externalBoxes[j]);
+    }
+    // With no built-in volume nothing is selected, and nothing acts on a
+    // box of the old list.
+    if (!diskBoxVC)
+        applyButtonStates({});
+    topScrollView->verticalScrollBar()->setValue(0);
+    scrollView->update();
+    // Not tied to this view: the flag is the process's, and a window closed
+    // within the two seconds must not leave it raised for the next one.
+    Dispatch::after(2.0, [] { beginLoad = false; });
+}
+
+void DiskManagerViewController::reLoadVolumes()
+{
+    createView();
+}
+
+void DiskManagerViewController::beginFormat()
+{
+    beginLoad = true;
+}
+
+void DiskManagerViewController::resetBeginload()
+{
+    beginLoad = false;
+}
+
+QList<DiskBoxViewController*> DiskManagerViewController::boxes() const
+{
+    QList<DiskBoxViewController*> result;
+    for (QWidget* view : allVolumeViews)
+        if (auto* box = qobject_cast<DiskBoxViewController*>(view))
+            result << box;
+    return result;
+}
+
+void DiskManagerViewController::changeSelectWithVolumeInfo(DiskBoxViewController* box)
+{
+    diskBoxVC = box;
+    for (DiskBoxViewController* other : boxes())
+        other->changeSelectButStart(other == box);
+    const VolumeObj& record = *box->volume();
+    applyButtonStates(DiskRules::buttonStatesFor(record, DiskRules::holdsRunningSystem(record, records_)));
+}
+
+void DiskManagerViewController::applyButtonStates(const DiskRules::ButtonStates& states)
+{
+    openBut->setButtonEnabled(states.open);
+    mountBut->setButtonEnabled(states.mount);
+    formatBut->setButtonEnabled(states.format);
+    renameBut->setButtonEnabled(states.rename);
+    ejectBut->setButtonEnabled(states.eject);
+    if (states.mount)
+        mountBut->setTextWithName(states.mountTitle(), 12);
+    isMount = states.isMount;
+}
+
+void DiskManagerViewController::showNote(const QString& text)
+{
+    ui_->noteLabel->setText(text);
+}
+
+QString DiskManagerViewController::note() const
+{
+    return ui_->noteLabel->text();
+}
+
+bool DiskManagerViewController::isLoading() const
+{
+    return !loadProgress->isHidden();
+}
+
+void DiskManagerViewController::openButAction()
+{
+    if (!diskBoxVC || !openBut->buttonEnabled())
+        return;
+    const QString mountPoint = diskBoxVC->volume()->volumeMountPoint;
+    Dispatch::global([mountPoint] { Platform::current().workspace().openFile(mountPoint); });
+}
+
+void DiskManagerViewController::mountButAction()
+{
+    if (!diskBoxVC || !mountBut->buttonEnabled())
+        return;
+    const VolumeRef record = diskBoxVC->volume();
+    if (record->volumePath.isEmpty())
+        return;
+    const bool wasMounted = isMount;
+    isMount = !isMount;
+    showNote(QString());
+    Dispatch::onResult(diskQueue(), this, [record, wasMounted] { return DiskOperations::toggleMount(*record, wasMounted); },
+                       [this, wasMounted](const Result& outcome) {
+                           if (!outcome.ok()) {
+                               isMount = wasMounted;
+                               showNote((wasMounted ? QStringLiteral("卸载失败：") : QStringLiteral("装载失败：")) + outcome.message());
+                           }
+                           resetBeginload();
+                           createView();
+                       });
+}
+
+void DiskManagerViewController::formatButAction()
+{
+    if (diskBoxVC && formatBut->buttonEnabled())
+        diskBoxVC->formatButtonAction();
+}
+
+void DiskManagerViewController::renameButAction()
+{
+    if (diskBoxVC && renameBut->buttonEnabled())
+        diskBoxVC->renameButtonAction();
+}
+
+void DiskManagerViewController::ejectButAction()
+{
+    if (diskBoxVC && ejectBut->buttonEnabled())
+        diskBoxVC->ejectButtonAction();
+}
+
+void DiskManagerViewController::ejectButtonActionisS(bool ejected, const QString& volumeName)
+{
+    resetBeginload();
+    createView();
+    if (const auto notice = DiskRules::ejectNotice(ejected, volumeName, PublicUtilities::getSystemVersion()))
+        postNotice(*notice);
+}
+
+void DiskManagerViewController::postNotice(const DiskRules::Notice& notice)
+{
+    // The banner shows, then goes, leaving nothing in the notification list.
+    Dispatch::global([notice] {
+        Platform::current().userNotifications().deliver(notice.title, notice.body).warnIfFailed(lcDisk(), "Notice");
+    });
+    Dispatch::after(kNoticeSeconds, [] { Dispatch::global([] { Platform::current().userNotifications().removeAllDelivered(); }); });
+}

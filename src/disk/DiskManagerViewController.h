@@ -1,0 +1,86 @@
+#pragma once
+
+#include "disk/DiskBoxViewController.h"
+#include "disk/DiskBoxViewControllerDelegate.h"
+#include "disk/DiskRules.h"
+#include "disk/VolumeObj.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace Ui {
+class DiskManagerViewController;
+}
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class TextImageButton;
+class WatchMountUnmount;
+
+// The disk manager tab: built-in and external volumes as boxes under two
+// section titles, and the five actions for the selected one.
+class DiskManagerViewController : public QWidget, public DiskBoxViewControllerDelegate {
+    Q_OBJECT
+public:
+    explicit DiskManagerViewController(QWidget* parent = nullptr);
+    ~DiskManagerViewController() override;
+
+    // Rebuilds the list from a fresh inventory, unless a rebuild or an erase
+    // is under way.
+    void createView();
+    // Places the boxes of these records (the second half of a rebuild).
+    void showVolumes(const QList<VolumeRef>& records);
+
+    void reLoadVolumes() override;
+    void beginFormat() override;
+    void resetBeginload() override;
+    void changeSelectWithVolumeInfo(DiskBoxViewController* box) override;
+    void ejectButtonActionisS(bool ejected, const QString& volumeName) override;
+
+    void openButAction();
+    void mountButAction();
+    void formatButAction();
+    void renameButAction();
+    void ejectButAction();
+
+    static bool isReloadGuardRaised();
+
+    // For the main window, views and tests.
+    bool isEmpty() const { return allVolumeViews.isEmpty(); }
+    const QList<QWidget*>& listedViews() const { return allVolumeViews; }
+    QList<DiskBoxViewController*> boxes() const;
+    DiskBoxViewController* selectedBox() const { return diskBoxVC; }
+    QWidget* contentView() const { return scrollView; }
+    TextImageButton* openButton() const { return openBut; }
+    TextImageButton* mountButton() const { return mountBut; }
+    TextImageButton* formatButton() const { return formatBut; }
+    TextImageButton* renameButton() const { return renameBut; }
+    TextImageButton* ejectButton() const { return ejectBut; }
+    bool mountState() const { return isMount; }
+    QString note() const;
+    bool isLoading() const;
+
+private:
+    void setUpButton(TextImageButton* button, const QString& title, void (DiskManagerViewController::*action)());
+    void clearList();
+    void applyButtonStates(const DiskRules::ButtonStates& states);
+    void showNote(const QString& text);
+    void postNotice(const DiskRules::Notice& notice);
+
+    Ui::DiskManagerViewController* ui_;
+    WatchMountUnmount* watchMu = nullptr;
+    QList<QWidget*> allVolumeViews;
+    QWidget* scrollView = nullptr;
+    QScrollArea* topScrollView = nullptr;
+    QProgressBar* loadProgress = nullptr;
+    TextImageButton* formatBut = nullptr;
+    TextImageButton* renameBut = nullptr;
+    TextImageButton* ejectBut = nullptr;
+    TextImageButton* openBut = nullptr;
+    TextImageButton* mountBut = nullptr;
+    bool isMount = false;
+    QPointer<DiskBoxViewController> diskBoxVC;
+    QList<VolumeRef> records_;
+    bool loading_ = false;
+};

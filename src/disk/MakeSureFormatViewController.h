@@ -1,0 +1,60 @@
+#pragma once
+
+#include "disk/FormatTypeViewController.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+namespace Ui {
+class MakeSureFormatViewController;
+}
+class AttachedWindow;
+class PopStatusAttachedWindow;
+
+class MakeSureFormatVCDelegate {
+public:
+    virtual ~MakeSureFormatVCDelegate() = default;
+    virtual void makeSureToFormatSelectVolumeWithName(const QString& name, const QString& type) = 0;
+};
+
+// Asks before an erase, with the new name and the file-system menu.
+class MakeSureFormatViewController : public QWidget, public FormatTypeVCDelegate {
+    Q_OBJECT
+public:
+    explicit MakeSureFormatViewController(MakeSureFormatVCDelegate* delegate, QWidget* parent = nullptr);
+    ~MakeSureFormatViewController() override;
+
+    void setSuperDelegate(AttachedWindow* window);
+    void setName(const QString& name, const QString& type);
+
+    void okButtonAction();
+    void noButtonAction();
+    void openMenuAction();
+    void selectFormatbyType(qint32 type) override;
+    void mouseEixtView(bool inside) override;
+    void closeMattachedWindow();
+    void closeWindow();
+
+    // For views and tests.
+    QString titleText() const;
+    QString questionText() const;
+    QString typeText() const;
+    QString nameText() const;
+    void setNameText(const QString& name);
+    bool nameEditable() const;
+    bool typeChoosable() const;
+    bool typeArrowShown() const;
+    QColor typeColor() const;
+    bool isFormatting() const;
+    FormatTypeViewController* typeMenu() const { return formatTypeVC; }
+
+private:
+    Ui::MakeSureFormatViewController* ui_;
+    bool isPopSortWin = false;
+    bool mouseEntered_ = false;
+    QPointer<FormatTypeViewController> formatTypeVC;
+    QPointer<PopStatusAttachedWindow> sortAttachedWindow;
+    MakeSureFormatVCDelegate* delegate;
+    QPointer<AttachedWindow> superDelegate;
+};

@@ -1,0 +1,232 @@
+#include "platform/linux/Lsblk.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kEfiGpt = QStringLiteral("c12a7328-f81f-11d2-ba4b-00a0c93ec93b");
+
+QString text(const QJsonObject& device, const char* key)
+{
+    const QJsonValue value = device.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+// Older lsblk writes booleans and numbers as texts ("1", "512").
+bool flag(const QJsonObject& device, const char* key)
+{
+    const QJsonValue value = device.value(QLatin1String(key));
+    if (value.isBool())
+        return value.toBool();
+    return value.toString() == QLatin1String("1") || value.toInt() == 1;
+}
+
+quint64 bytes(const QJsonObject& device, const char* key)
+{
+    const QJsonValue value = device.value(QLatin1String(key));
+    if (value.isString())
+        return value.toString().toULongLong();
+    return value.isDouble() ? static_cast<quint64>(value.toDouble()) : 0;
+}
+
+QStringList mountPoints(const QJsonObject& device)
+{
+    QStringList points;
+    for (const QJsonValue& value : device.value(QLatin1String("mountpoints")).toArray())
+        if (value.isString() && !value.toString().isEmpty())
+            points << value.toString();
+    const QString single = text(device, "mountpoint");
+    if (points.isEmpty() && !single.isEmpty())
+        points << single;
+    return points;
+}
+
+// A device mounted in several places (btrfs subvolumes) is named by its
+// shortest mount point, so the one that holds "/" reads as "/".
+QString mainMountPoint(const QStringList& points)
+{
+    QString best;
+    for (const QString& point : points)
+        if (best.isEmpty() || point.size() < best.size())
+            best = point;
+    return best;
+}
+
+QString filesystemName(const QString& fstype)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("vfat"), QStringLiteral("MS-DOS FAT32")},
+        {QStringLiteral("exfat"), QStringLiteral("ExFAT")},
+        {QStringLiteral("ntfs"), QStringLiteral("NTFS")},
+        {QStringLiteral("ntfs3"), QStringLiteral("NTFS")},
+        {QStringLiteral("hfsplus"), QStringLiteral("Journaled HFS+")},
+    };
+    return names.value(fstype, fstype);
+}
+
+QString busProtocol(const QString& tran)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("usb"), QStringLiteral("USB")},     {QStringLiteral("nvme"), QStringLiteral("PCI-Express")},
+        {QStringLiteral("sata"), QStringLiteral("SATA")},   {QStringLiteral("ata"), QStringLiteral("ATA")},
+        {QStringLiteral("sas"), QStringLiteral("SAS")},     {QStringLiteral("mmc"), QStringLiteral("Secure Digital")},
+        {QStringLiteral("scsi"), QStringLiteral("SCSI")},   {QStringLiteral("virtio"), QStringLiteral("Virtual")},
+    };
+    return names.value(tran, tran);
+}
+
+bool isExtendedPartition(const QJsonObject& device)
+{
+    const QString type = text(device, "parttype").toLower();
+    return type == QLatin1String("0x5") || type == QLatin1String("0xf") || type == QLatin1String("0x85");
+}
+
+bool isContainer(const QString& fstype)
+{
+    return fstype == QLatin1String("crypto_LUKS") || fstype == QLatin1String("LVM2_member");
+}
+
+struct Disk {
+    QString identifier;
+    QString bus;
+    bool ejectable = false;
+};
+
+class Translator {
+public:
+    LsblkSnapshot snapshot;
+
+    void addWholeDisk(const QJsonObject& device)
+    {
+        const QString type = text(device, "type");
+        const QString fstype = text(device, "fstype");
+        if (type == QLatin1String("zram") || text(device, "kname").startsWith(QLatin1String("zram")))
+            return;
+        if (fstype == QLatin1String("squashfs") || fstype == QLatin1String("swap"))
+            return;
+        const QJsonArray children = device.value(QLatin1String("children")).toArray();
+        if (bytes(device, "size") == 0 && children.isEmpty())
+            return; // a card reader or drive without a medium
+
+        Disk disk;
+        disk.identifier = text(device, "kname");
+        disk.ejectable = flag(device, "rm") || flag(device, "hotplug");
+        disk.bus = type == QLatin1String("loop") ? QStringLiteral("Disk Image") : busProtocol(text(device, "tran"));
+
+        QVariantMap entry{{QStringLiteral("DeviceIdentifier"), disk.identifier}};
+        const QString scheme = text(device, "pttype");
+        if (scheme == QLatin1String("gpt"))
+            entry.insert(QStringLiteral("Content"), QStringLiteral("GUID_partition_scheme"));
+        else if (scheme == QLatin1String("dos"))
+            entry.insert(QStringLiteral("Content"), QStringLiteral("FDisk_partition_scheme"));
+        else
+            entry.insert(QStringLiteral("Content"), QString(QLatin1String("")));
+        snapshot.infoByDevice.insert(disk.identifier, info(device, disk, QString()));
+
+        QVariantList partitions;
+        for (const QJsonValue& child : children)
+            addPartition(child.toObject(), disk, partitions);
+        if (!partitions.isEmpty())
+            entry.insert(QStringLiteral("Partitions"), partitions);
+        allDisks_.append(entry);
+    }
+
+    void finish()
+    {
+        snapshot.list.insert(QStringLiteral("AllDisksAndPartitions"), allDisks_);
+        snapshot.valid = true;
+    }
+
+private:
+    void addPartition(const QJsonObject& device, const Disk& disk, QVariantList& partitions)
+    {
+        const QString fstype = text(device, "fstype");
+        if (fstype == QLatin1String("swap") || fstype == QLatin1String("squashfs") || isExtendedPartition(device))
+            return;
+        const QVariantMap information = info(device, disk, content(device));
+        const QString identifier = text(device, "kname");
+        snapshot.infoByDevice.insert(identifier, information);
+        QVariantMap entry{{QStringLiteral("DeviceIdentifier"), identifier},
+                          {QStringLiteral("Content"), information.value(QStringLiteral("Content"))},
+                          {QStringLiteral("MountPoint"), information.value(QStringLiteral("MountPoint"))}};
+        if (information.contains(QStringLiteral("FilesystemName")))
+            entry.insert(QStringLiteral("FilesystemName"), information.value(QStringLiteral("FilesystemName")));
+        partitions.append(entry);
+        // What an encrypted or LVM partition holds follows it, as APFS
+        // volumes follow their container.
+        for (const QJsonValue& child : device.value(QLatin1String("children")).toArray())
+            addPartition(child.toObject(), disk, partitions);
+    }
+
+    QString content(const QJsonObject& device) const
+    {
+        const QString parttype = text(device, "parttype").toLower();
+        const QStringList points = mountPoints(device);
+        if (parttype == kEfiGpt || parttype == QLatin1String("0xef") || points.contains(QStringLiteral("/boot/efi")))
+            return QStringLiteral("EFI");
+        if (points.contains(QStringLiteral("/boot")))
+            return QStringLiteral("Apple_Boot");
+        if (isContainer(text(device, "fstype")))
+            return QStringLiteral("Apple_CoreStorage");
+        const QString typeName = text(device, "parttypename");
+        return typeName.isNull() ? QString(QLatin1String("")) : typeName;
+    }
+
+    QVariantMap info(const QJsonObject& device, const Disk& disk, const QString& content) const
+    {
+        const QString identifier = text(device, "kname");
+        const QStringList points = mountPoints(device);
+        const QString mountPoint = mainMountPoint(points);
+        QVariantMap map{
+            {QStringLiteral("DeviceIdentifier"), identifier},
+            {QStringLiteral("DeviceNode"), text(device, "path").isEmpty() ? QStringLiteral("/dev/") + identifier : text(device, "path")},
+            {QStringLiteral("ParentWholeDisk"), disk.identifier},
+            {QStringLiteral("MountPoint"), mountPoint.isEmpty() ? QString(QLatin1String("")) : mountPoint},
+            {QStringLiteral("Ejectable"), disk.ejectable || flag(device, "rm") || flag(device, "hotplug")},
+            {QStringLiteral("Writable"), !flag(device, "ro")},
+            {QStringLiteral("TotalSize"), bytes(device, "size")},
+            {QStringLiteral("FreeSpace"), mountPoint.isEmpty() ? quint64(0) : bytes(device, "fsavail")},
+            {QStringLiteral("Content"), content.isNull() ? QString(QLatin1String("")) : content},
+        };
+        if (!disk.bus.isEmpty())
+            map.insert(QStringLiteral("BusProtocol"), disk.bus);
+        const QString fstype = text(device, "fstype");
+        if (!fstype.isEmpty() && !isContainer(fstype))
+            map.insert(QStringLiteral("FilesystemName"), filesystemName(fstype));
+        const QString label = text(device, "label");
+        if (!label.isNull())
+            map.insert(QStringLiteral("VolumeName"), label);
+        const QString volumeUuid = text(device, "uuid");
+        const QString partitionUuid = text(device, "partuuid");
+        if (!volumeUuid.isEmpty())
+            map.insert(QStringLiteral("VolumeUUID"), volumeUuid);
+        // A stick formatted without a partition table has only its file
+        // system's identifier; that is what names it for an eject.
+        if (!partitionUuid.isEmpty())
+            map.insert(QStringLiteral("DiskUUID"), partitionUuid);
+        else if (!volumeUuid.isEmpty())
+            map.insert(QStringLiteral("DiskUUID"), volumeUuid);
+        if (!points.isEmpty())
+            map.insert(QStringLiteral("MountPoints"), points);
+        return map;
+    }
+
+    QVariantList allDisks_;
+};
+
+} // namespace
+
+LsblkSnapshot translateLsblk(const QByteArray& json)
+{
+    Translator translator;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return translator.snapshot;
+    for (const QJsonValue& device : document.object().value(QLatin1String("blockdevices")).toArray())
+        translator.addWholeDisk(device.toObject());
+    translator.finish();
+    return translator.snapshot;
+}

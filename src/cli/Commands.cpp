@@ -3,6 +3,7 @@
 #include "cli/Handlers.h"
 #include "cli/KeepAwakeCommand.h"
 #include "cli/SwitchCommand.h"
+#include "cli/UninstallerCommands.h"
 
 namespace Cli {
 
@@ -11,8 +12,12 @@ const QList<Command>& commands()
     static const QList<Command> all{
         {QStringLiteral("stats"), QStringLiteral("stats [--json]"),
          QStringLiteral("CPU load over one second, memory use, temperature and sensors"), statsCommand},
-        {QStringLiteral("apps"), QStringLiteral("apps --running [--json]"), QStringLiteral("The running applications (pid, name)"),
-         appsCommand},
+        {QStringLiteral("apps"), QStringLiteral("apps [--running] [--json]"),
+         QStringLiteral("The installed applications, or the running ones (pid, name)"), appsCommand},
+        {QStringLiteral("leftovers"), QStringLiteral("leftovers APP [--json]"),
+         QStringLiteral("An application and the files it keeps elsewhere, with their sizes"), leftoversCommand},
+        {QStringLiteral("uninstall"), QStringLiteral("uninstall APP... [--yes] [--keep PATH...]"),
+         QStringLiteral("Remove applications and their files for good"), uninstallCommand},
         {QStringLiteral("volume"), QStringLiteral("volume [get | set V | mute]"), QStringLiteral("Output volume, V from 0 to 1"),
          volumeCommand},
         {QStringLiteral("brightness"), QStringLiteral("brightness [get | set B]"), QStringLiteral("Display brightness, B from 0 to 1"),

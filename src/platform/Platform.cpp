@@ -5,12 +5,15 @@
 #include "platform/Bundle.h"
 #include "platform/LoginItems.h"
 #include "platform/Displays.h"
+#include "platform/InstalledApps.h"
 #include "platform/Power.h"
 #include "platform/Preferences.h"
+#include "platform/PrivilegedRunner.h"
 #include "platform/Reachability.h"
 #include "platform/RunningApps.h"
 #include "platform/ScriptHost.h"
 #include "platform/SmcTransport.h"
+#include "platform/StandardFolders.h"
 #include "platform/SwitchBackend.h"
 #include "platform/SystemInfo.h"
 #include "platform/TempDirs.h"
@@ -171,4 +174,19 @@ SwitchBackend& Platform::switchBackend()
 Bluetooth& Platform::bluetooth()
 {
     return lazy(bluetooth_, [this] { return makeBluetooth(); });
+}
+
+StandardFolders& Platform::standardFolders()
+{
+    return lazy(standardFolders_, [this] { return makeStandardFolders(); });
+}
+
+InstalledApps& Platform::installedApps()
+{
+    return lazy(installedApps_, [this] { return makeInstalledApps(); });
+}
+
+PrivilegedRunner& Platform::privilegedRunner()
+{
+    return lazy(privilegedRunner_, [this] { return makePrivilegedRunner(); });
 }

@@ -10,12 +10,15 @@ class Bluetooth;
 class Bundle;
 class LoginItems;
 class Displays;
+class InstalledApps;
 class Power;
 class Preferences;
+class PrivilegedRunner;
 class Reachability;
 class RunningApps;
 class ScriptHost;
 class SmcTransport;
+class StandardFolders;
 class SwitchBackend;
 class SystemInfo;
 class TempDirs;
@@ -57,6 +60,9 @@ public:
     RunningApps& runningApps();
     SwitchBackend& switchBackend();
     Bluetooth& bluetooth();
+    StandardFolders& standardFolders();
+    InstalledApps& installedApps();
+    PrivilegedRunner& privilegedRunner();
 
 protected:
     Platform();
@@ -73,6 +79,9 @@ protected:
     virtual std::unique_ptr<RunningApps> makeRunningApps() = 0;
     virtual std::unique_ptr<SwitchBackend> makeSwitchBackend() = 0;
     virtual std::unique_ptr<Bluetooth> makeBluetooth() = 0;
+    virtual std::unique_ptr<StandardFolders> makeStandardFolders() = 0;
+    virtual std::unique_ptr<InstalledApps> makeInstalledApps() = 0;
+    virtual std::unique_ptr<PrivilegedRunner> makePrivilegedRunner() = 0;
 
 private:
     template <class Family, class Make>
@@ -103,4 +112,7 @@ private:
     std::unique_ptr<RunningApps> runningApps_;
     std::unique_ptr<SwitchBackend> switchBackend_;
     std::unique_ptr<Bluetooth> bluetooth_;
+    std::unique_ptr<StandardFolders> standardFolders_;
+    std::unique_ptr<InstalledApps> installedApps_;
+    std::unique_ptr<PrivilegedRunner> privilegedRunner_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Result.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -14,4 +16,7 @@ public:
     virtual bool openURL(const QUrl& url) = 0;
     virtual bool openFile(const QString& path) = 0;
     virtual bool openSystemSettings(SettingsPage page) = 0;
+    // Starts an application (brought forward when it runs already) from its
+    // bundle, desktop entry or program.
+    virtual Result launchApplication(const QString& path) = 0;
 };

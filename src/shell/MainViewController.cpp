@@ -15,6 +15,8 @@
 #include "statuspanel/Volume.h"
 #include "switches/HightActionVC.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "launchers/ApplicationsViewController.h"
+#include "uninstaller/UninstallViewController.h"
 #include "ui_MainViewController.h"
 
 #include <QMenu>
@@ -173,6 +175,10 @@ void MainViewController::buildTools()
             page = new TaskManagerViewController;
         else if (id == QLatin1String("SwitchManager"))
             page = new HightActionVC;
+        else if (id == QLatin1String("AppUininstaller"))
+            page = new UninstallViewController;
+        else if (id == QLatin1String("Applications"))
+            page = new ApplicationsViewController;
         else
             page = new QWidget; // tools still to come are empty pages
         page->setObjectName(id);

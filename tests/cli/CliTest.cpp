@@ -72,7 +72,6 @@ TEST(CliAppsTest, RunningNeedsAList)
         int status;
         QByteArray error;
     } cases[] = {
-        {"linux", {QStringLiteral("apps")}, 1, "usage: zelvorn apps --running [--json]"},
         {"linux", {QStringLiteral("apps"), QStringLiteral("--all")}, 1, "unexpected argument \"--all\""},
         {"macos", {QStringLiteral("apps"), QStringLiteral("--running")}, 1, "cannot be listed on this platform"},
     };

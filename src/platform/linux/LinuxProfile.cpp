@@ -1,3 +1,6 @@
+#include "platform/linux/LinuxStandardFolders.h"
+#include "platform/linux/LinuxInstalledApps.h"
+#include "platform/linux/LinuxPrivilegedRunner.h"
 #include "platform/linux/LinuxProfile.h"
 
 #include "platform/linux/LinuxLoginItems.h"
@@ -78,4 +81,19 @@ std::unique_ptr<SwitchBackend> LinuxProfile::makeSwitchBackend()
 std::unique_ptr<Bluetooth> LinuxProfile::makeBluetooth()
 {
     return std::make_unique<LinuxBluetooth>();
+}
+
+std::unique_ptr<StandardFolders> LinuxProfile::makeStandardFolders()
+{
+    return std::make_unique<LinuxStandardFolders>();
+}
+
+std::unique_ptr<InstalledApps> LinuxProfile::makeInstalledApps()
+{
+    return std::make_unique<LinuxInstalledApps>();
+}
+
+std::unique_ptr<PrivilegedRunner> LinuxProfile::makePrivilegedRunner()
+{
+    return std::make_unique<LinuxPrivilegedRunner>();
 }

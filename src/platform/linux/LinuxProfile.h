@@ -20,4 +20,7 @@ protected:
     std::unique_ptr<RunningApps> makeRunningApps() override;
     std::unique_ptr<SwitchBackend> makeSwitchBackend() override;
     std::unique_ptr<Bluetooth> makeBluetooth() override;
+    std::unique_ptr<StandardFolders> makeStandardFolders() override;
+    std::unique_ptr<InstalledApps> makeInstalledApps() override;
+    std::unique_ptr<PrivilegedRunner> makePrivilegedRunner() override;
 };

@@ -11,6 +11,7 @@ public:
     bool openURL(const QUrl& url) override;
     bool openFile(const QString& path) override;
     bool openSystemSettings(SettingsPage page) override;
+    Result launchApplication(const QString& path) override;
 
     // The settings tool and its arguments for a page; empty when none is installed.
     static QStringList settingsCommand(SettingsPage page);

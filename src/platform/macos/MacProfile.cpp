@@ -1,3 +1,6 @@
+#include "platform/macos/MacStandardFolders.h"
+#include "platform/macos/MacInstalledApps.h"
+#include "platform/macos/MacPrivilegedRunner.h"
 #include "platform/macos/MacProfile.h"
 
 #include "platform/macos/MacLoginItems.h"
@@ -81,4 +84,19 @@ std::unique_ptr<SwitchBackend> MacProfile::makeSwitchBackend()
 std::unique_ptr<Bluetooth> MacProfile::makeBluetooth()
 {
     return std::make_unique<MacBluetooth>();
+}
+
+std::unique_ptr<StandardFolders> MacProfile::makeStandardFolders()
+{
+    return std::make_unique<MacStandardFolders>(*this);
+}
+
+std::unique_ptr<InstalledApps> MacProfile::makeInstalledApps()
+{
+    return std::make_unique<MacInstalledApps>();
+}
+
+std::unique_ptr<PrivilegedRunner> MacProfile::makePrivilegedRunner()
+{
+    return std::make_unique<MacPrivilegedRunner>();
 }

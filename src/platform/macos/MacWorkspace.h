@@ -11,6 +11,7 @@ public:
     bool openURL(const QUrl& url) override;
     bool openFile(const QString& path) override;
     bool openSystemSettings(SettingsPage page) override;
+    Result launchApplication(const QString& path) override;
 
 private:
     Platform& platform_;

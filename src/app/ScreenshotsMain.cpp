@@ -254,6 +254,7 @@ int main(int argc, char** argv)
         ok &= Screenshots::save(&window, dir, QStringLiteral("about"));
     }
     ok &= saveUpdateOutcomes(dir);
+    ok &= Screenshots::saveUninstaller(dir);
     QThreadPool::globalInstance()->waitForDone();
     return ok ? 0 : 1;
 }

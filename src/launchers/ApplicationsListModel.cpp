@@ -104,6 +104,6 @@ void ApplicationsListModel::openApplication(const AppItemRef& record)
     const QString target = record->launchPath.isEmpty() ? record->path : record->launchPath;
     qCDebug(lcShell).noquote() << QStringLiteral("---------------open::%1").arg(record->path);
     Dispatch::queue(QStringLiteral("workspace")).async([target] {
-        Platform::current().workspace().launchApplication(target).warnIfFailed(lcPlatform, "Opening an application");
+        Platform::current().workspace().launchApplication(target).warnIfFailed(lcPlatform(), "Opening an application");
     });
 }

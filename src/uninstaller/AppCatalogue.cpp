@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kBatchMs = 50;

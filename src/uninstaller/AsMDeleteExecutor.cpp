@@ -120,18 +120,19 @@ void AsMDeleteExecutor::finished(const AppItemRef& item, bool removed, const QSt
 
 bool AsMDeleteExecutor::removeTrahFile(const AppItemRef& item)
 {
+    // Its package tool removes such an application; no path is deleted here.
+    const InstalledApps& apps = Platform::current().installedApps();
+    if (item->isApplication && apps.isRemovedByPackageTool(item->installedApp())) {
+        const Result removed = apps.removeWithPackageTool(item->installedApp());
+        removed.warnIfFailed(lcUninstaller(), "Uninstall");
+        finished(item, removed.ok(), removed.message());
+        return removed.ok();
+    }
     const Result allowed = scope_.permits(*item);
     if (!allowed) {
         qCWarning(lcUninstaller).noquote() << "Refused to remove:" << allowed.message();
         finished(item, false, allowed.message());
         return false;
-    }
-    const InstalledApps& apps = Platform::current().installedApps();
-    if (item->isApplication && apps.isRemovedByPackageTool(item->installedApp())) {
-        const Result removed = apps.removeWithPackageTool(item->installedApp());
-        removed.warnIfFailed(lcUninstaller, "Uninstall");
-        finished(item, removed.ok(), removed.message());
-        return removed.ok();
     }
     // Gone already (a Flatpak's files go with it): nothing is left to do.
     if (isGone(item->path)) {
@@ -140,9 +141,10 @@ bool AsMDeleteExecutor::removeTrahFile(const AppItemRef& item)
     }
     const QByteArray native = QFile::encodeName(item->path);
     if (::access(native.constData(), W_OK) != 0) {
-        // The owner may empty a folder it can write to; nobody else gets in.
+        // The owner may empty a folder it can write to; nobody else gets in
+        // should the removal still fail.
         struct stat info;
-        if (::lstat(native.constData(), &info) == 0 && !S_ISLNK(info.st_mode))
+        if (::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode))
             ::chmod(native.constData(), 0700);
     }
     RunOptions options;
@@ -167,7 +169,7 @@ bool AsMDeleteExecutor::authDeleteAtPath(const QString& path)
     if (!run.ok()) {
         if (run.exitStatus() == 126 || run.exitStatus() == 127)
             qCWarning(lcUninstaller).noquote() << "Alloc authorization failed!!!";
-        run.warnIfFailed(lcUninstaller, "Removal with administrator rights");
+        run.warnIfFailed(lcUninstaller(), "Removal with administrator rights");
         return false;
     }
     isValidAuth_ = true;

@@ -75,7 +75,7 @@ TEST(CatalogueTest, FindsEachKindOnceWithItsDescription)
         if (path.startsWith(sandbox.root()))
             sandboxed << path;
     }
-    EXPECT_EQ(sandboxed.size(), std::size(expected)) << sandboxed.join('\n').toStdString();
+    EXPECT_EQ(sandboxed.size(), qsizetype(std::size(expected))) << sandboxed.join('\n').toStdString();
 }
 
 TEST(CatalogueTest, AppImageNamesComeFromTheFileWithoutAnEntry)

@@ -170,19 +170,14 @@ bool underFolder(const QString& path, const QString& folder)
     return path.startsWith(folder + QLatin1Char('/'));
 }
 
-// The distribution's own entries: in a shared data folder other than
-// /usr/local's, running a program under /usr.
+// What the distribution installed: snaps, and entries (wherever they lie,
+// a user's copy included) whose program is the package manager's, under
+// /usr but not /usr/local.
 bool isDistributionEntry(const DesktopEntry& entry)
 {
     if (entry.folder.contains(QLatin1String("/snapd/")))
         return true;
-    if (!entry.program.startsWith(QLatin1String("/usr/")) || entry.program.startsWith(QLatin1String("/usr/local/")))
-        return false;
-    for (const QString& dir : LinuxStandardFolders::dataDirs()) {
-        if (entry.folder == dir + QStringLiteral("/applications") && !dir.startsWith(QLatin1String("/usr/local")))
-            return true;
-    }
-    return false;
+    return entry.program.startsWith(QLatin1String("/usr/")) && !entry.program.startsWith(QLatin1String("/usr/local/"));
 }
 
 void applyEntry(InstalledApp& app, const DesktopEntry& entry)

@@ -11,7 +11,7 @@
 namespace Ui {
 class AMRelatedFilesViewController;
 }
-class QDialog;
+#include <QDialog>
 class QTreeView;
 class RelatedFilesModel;
 class TextImageButton;

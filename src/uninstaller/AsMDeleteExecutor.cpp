@@ -86,7 +86,10 @@ Result RemovalScope::permits(const AMAppItem& item) const
     return Result::failure(QStringLiteral("%1 is not inside an application folder").arg(path));
 }
 
-AsMDeleteExecutor::AsMDeleteExecutor(RemovalScope scope) : scope_(std::move(scope)) {}
+AsMDeleteExecutor::AsMDeleteExecutor(RemovalScope scope, QString userRemoveTool)
+    : scope_(std::move(scope)), userRemoveTool_(std::move(userRemoveTool))
+{
+}
 
 AsMDeleteExecutor::~AsMDeleteExecutor() = default;
 
@@ -149,7 +152,7 @@ bool AsMDeleteExecutor::removeTrahFile(const AppItemRef& item)
     }
     RunOptions options;
     options.timeoutMs = 10 * 60'000;
-    const CommandResult run = RunCommand(kRemoveTool, {QStringLiteral("-rf"), item->path}, options);
+    const CommandResult run = RunCommand(userRemoveTool_, {QStringLiteral("-rf"), item->path}, options);
     if (run.succeeded() && isGone(item->path)) {
         finished(item, true, {});
         return true;

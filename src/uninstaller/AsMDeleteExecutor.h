@@ -44,7 +44,10 @@ private:
 // through flatpak instead. An item counts as removed only when it is gone.
 class AsMDeleteExecutor : public std::enable_shared_from_this<AsMDeleteExecutor> {
 public:
-    explicit AsMDeleteExecutor(RemovalScope scope = RemovalScope::current());
+    // userRemoveTool is the program of the removal with the user's own
+    // rights ("/bin/rm"); tests that run with every right put one there that
+    // refuses.
+    explicit AsMDeleteExecutor(RemovalScope scope = RemovalScope::current(), QString userRemoveTool = QStringLiteral("/bin/rm"));
     ~AsMDeleteExecutor();
 
     // A delegate that goes away sets none first; a run then goes on silently.
@@ -66,6 +69,7 @@ private:
     void finished(const AppItemRef& item, bool removed, const QString& reason);
 
     RemovalScope scope_;
+    QString userRemoveTool_;
     std::mutex delegateMutex_;
     AsMDeleteExecutorDelegate* delegate_ = nullptr;
     std::atomic<bool> isValidAuth_ = false;

@@ -6,7 +6,7 @@
 namespace Ui {
 class UninstallProgressViewController;
 }
-class QDialog;
+#include <QDialog>
 
 class UninstallProgressDelegate {
 public:

@@ -77,5 +77,5 @@ TEST(ApplicationsListTest, OpensEntriesThroughGioAndRunsAppImages)
     for (int i = 0; i < 100 && (!QFile::exists(marker) || sandbox.callsOf("gio").isEmpty()); ++i)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(marker));
-    EXPECT_EQ(sandbox.callsOf("gio"), (QList<QStringList>{{"gio", "launch", entry}}));
+    EXPECT_EQ(sandbox.callsOf("gio"), (QList<QStringList>{{"launch", entry}}));
 }

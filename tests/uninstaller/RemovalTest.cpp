@@ -61,6 +61,15 @@ void installGrantingPkexec(Sandbox& sandbox)
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// The user's own removal fails, as it does for a folder of another user
+// (which these tests, run with every right, cannot make).
+std::shared_ptr<AsMDeleteExecutor> refusingUserRemoval(Sandbox& sandbox)
+{
+    sandbox.useStandins({QStringLiteral("rm")});
+    sandbox.answerAnything(QStringLiteral("rm"), "rm: cannot remove: Permission denied\n", 1);
+    return std::make_shared<AsMDeleteExecutor>(RemovalScope::current(), sandbox.path(QStringLiteral("bin/rm")));
+}
+
 } // namespace
 
 TEST(RemovalScopeTest, PermitsOnlyConfirmedPlaces)
@@ -145,10 +154,10 @@ TEST(RemovalTest, AsksForAdministratorRightsForWhatTheUserMayNotDelete)
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
     installGrantingPkexec(sandbox);
 
-    auto executor = std::make_shared<AsMDeleteExecutor>();
+    auto executor = refusingUserRemoval(sandbox);
     EXPECT_TRUE(executor->removeTrahFile(item(fixture.config("Foo Studio"))));
     EXPECT_FALSE(exists(fixture.config("Foo Studio")));
-    EXPECT_EQ(sandbox.callsOf("pkexec"), (QList<QStringList>{{"pkexec", "/bin/rm", "-rf", fixture.config("Foo Studio")}}));
+    EXPECT_EQ(sandbox.callsOf("pkexec"), (QList<QStringList>{{"/bin/rm", "-rf", fixture.config("Foo Studio")}}));
     EXPECT_TRUE(executor->isValidAuth());
 }
 
@@ -162,7 +171,7 @@ TEST(RemovalTest, RefusedRightsLeaveTheItemAndReportFailure)
     sandbox.useStandins({QStringLiteral("pkexec")});
     sandbox.answerAnything(QStringLiteral("pkexec"), {}, 126);
 
-    auto executor = std::make_shared<AsMDeleteExecutor>();
+    auto executor = refusingUserRemoval(sandbox);
     Outcomes outcomes;
     executor->setDelegate(&outcomes);
     EXPECT_FALSE(executor->removeTrahFile(item(fixture.config("Foo Studio"))));
@@ -200,7 +209,7 @@ TEST(RemovalTest, FlatpaksGoThroughFlatpak)
     EXPECT_TRUE(executor->removeTrahFile(group.at(0)));
     EXPECT_TRUE(executor->removeTrahFile(group.at(1)));
     EXPECT_EQ(sandbox.callsOf("flatpak"),
-              (QList<QStringList>{{"flatpak", "uninstall", "--noninteractive", "--user", "org.example.Zed"}}));
+              (QList<QStringList>{{"uninstall", "--noninteractive", "--user", "org.example.Zed"}}));
     EXPECT_FALSE(exists(fixture.home(".var/app/org.example.Zed")));
 
     sandbox.answerAnything(QStringLiteral("flatpak"), "error: org.example.Zed not installed\n", 1);

@@ -55,7 +55,7 @@ TEST(UninstallListTest, TicksCountLineAndSelectAll)
         list.clickButtonAction(row);
     EXPECT_EQ(list.countLine().string, "选择了: 3/10 项");
     ASSERT_EQ(list.countLine().runs.size(), 1);
-    EXPECT_EQ(list.countLine().runs.first().start, 4);
+    EXPECT_EQ(list.countLine().runs.first().start, 5);
     EXPECT_TRUE(list.countLine().runs.first().font->bold());
     EXPECT_EQ(list.selectAllImage(), "option_a");
     EXPECT_TRUE(list.uninstallEnabled());

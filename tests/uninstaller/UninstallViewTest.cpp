@@ -24,7 +24,7 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     UninstallListModel* list = view.model();
     QSignalSpy scanned(list, &UninstallListModel::scanFinished);
     ASSERT_TRUE(scanned.wait(20'000));
-    EXPECT_FALSE(view.uninstallButton()->isEnabled());
+    EXPECT_FALSE(view.uninstallButton()->buttonEnabled());
 
     int row = -1;
     for (int i = 0; i < list->rowCount(); ++i) {
@@ -35,7 +35,7 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     }
     ASSERT_GE(row, 0);
     list->clickButtonAction(row);
-    EXPECT_TRUE(view.uninstallButton()->isEnabled());
+    EXPECT_TRUE(view.uninstallButton()->buttonEnabled());
     EXPECT_TRUE(view.countLabel()->text().contains(QStringLiteral("选择了")));
 
     AMRelatedFilesViewController* shown = nullptr;
@@ -45,7 +45,7 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     QSignalSpy found(shown->model(), &RelatedFilesModel::searchFinished);
     ASSERT_TRUE(found.wait(20'000));
     EXPECT_EQ(shown->model()->selectDeletePath().size(), fixture.fooLeftovers.size() + 1);
-    EXPECT_TRUE(shown->deleteButton()->isEnabled());
+    EXPECT_TRUE(shown->deleteButton()->buttonEnabled());
 
     UninstallProgressViewController* progress = nullptr;
     shown->setProgressPresenter([&](UninstallProgressViewController* dialog) { progress = dialog; });
@@ -61,5 +61,5 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     EXPECT_TRUE(list->uninsatllAppArr().isEmpty());
     for (const AppItemRef& app : list->allApplications())
         EXPECT_NE(app->path, fixture.fooAppImage);
-    EXPECT_FALSE(view.uninstallButton()->isEnabled());
+    EXPECT_FALSE(view.uninstallButton()->buttonEnabled());
 }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kCheckWidth = 40;
-constexpr int kSizeWidth = 90;
+constexpr int kSizeWidth = 100;
 
 void useSecondaryLook(TextImageButton* button, const QString& title)
 {

@@ -4,6 +4,8 @@
 #include "shell/format/Format.h"
 #include "uninstaller/RelatedAppFilesScanner.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -116,8 +118,16 @@ QVariant RelatedFilesModel::data(const QModelIndex& index, int role) const
             return group ? groupCheckImage(index.row()) : (isTicked(shown) ? QStringLiteral("option_yes") : QStringLiteral("option_no"));
         break;
     case NameColumn:
-        if (role == Qt::DisplayRole)
-            return shown->name;
+        if (role == Qt::DisplayRole) {
+            if (group || shown->isApplication)
+                return shown->name;
+            // Several folders may hold an entry of the same name; say which.
+            QString folder = QFileInfo(shown->path).path();
+            const QString home = QDir::homePath();
+            if (folder == home || folder.startsWith(home + QLatin1Char('/')))
+                folder.replace(0, home.size(), QStringLiteral("~"));
+            return QStringLiteral("%1  ·  %2").arg(shown->name, folder);
+        }
         if (role == Qt::ToolTipRole)
             return shown->path;
         if (role == Qt::DecorationRole)

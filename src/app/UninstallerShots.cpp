@@ -56,15 +56,15 @@ void fillDemoHome(const QString& root)
     for (const Demo& demo : demos) {
         const QString appImage = root + QStringLiteral("/home/Applications/") + QLatin1String(demo.file);
         write(appImage, "#!/bin/sh\n" + QByteArray(demo.megabytes * 100'000, '#'), true);
-        write(root + QStringLiteral("/data/applications/%1.desktop").arg(QLatin1String(demo.id)),
+        write(root + QStringLiteral("/home/.local/share/applications/%1.desktop").arg(QLatin1String(demo.id)),
               QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\"\nIcon=%3\n")
                   .arg(QLatin1String(demo.name), appImage, QLatin1String(demo.icon))
                   .toUtf8());
         QString squeezed = QLatin1String(demo.name);
         squeezed.remove(QLatin1Char(' '));
-        write(root + QStringLiteral("/config/%1/settings.json").arg(QLatin1String(demo.name)), QByteArray(2400, '{'));
-        write(root + QStringLiteral("/cache/%1/index").arg(squeezed.toLower()), QByteArray(demo.megabytes * 20'000, 'c'));
-        write(root + QStringLiteral("/state/%1.log").arg(QLatin1String(demo.name)), QByteArray(5600, 'l'));
+        write(root + QStringLiteral("/home/.config/%1/settings.json").arg(QLatin1String(demo.name)), QByteArray(2400, '{'));
+        write(root + QStringLiteral("/home/.cache/%1/index").arg(squeezed.toLower()), QByteArray(demo.megabytes * 20'000, 'c'));
+        write(root + QStringLiteral("/home/.local/state/%1.log").arg(QLatin1String(demo.name)), QByteArray(5600, 'l'));
     }
     write(root + QStringLiteral("/usr/share/applications/system-monitor.desktop"),
           "[Desktop Entry]\nType=Application\nName=System Monitor\nExec=true\nIcon=utilities-system-monitor\n");
@@ -91,14 +91,14 @@ bool saveUninstaller(const QString& dir)
     const QByteArray savedState = qgetenv("XDG_STATE_HOME");
     const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
     qputenv("HOME", root.filePath(QStringLiteral("home")).toUtf8());
-    qputenv("XDG_STATE_HOME", root.filePath(QStringLiteral("state")).toUtf8());
-    qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_STATE_HOME", root.filePath(QStringLiteral("home/.local/state")).toUtf8());
+    qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("home/.cache")).toUtf8());
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
     const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
     qputenv("XDG_DATA_DIRS", root.filePath(QStringLiteral("usr/share")).toUtf8());
-    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("home/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("home/.config")).toUtf8());
     fillDemoHome(root.path());
     Platform::reload();
 

@@ -380,6 +380,7 @@ int main(int argc, char** argv)
     ok &= saveUpdateOutcomes(dir);
     ok &= saveStartupItems(dir, home.path());
     ok &= saveQuickVisit(dir);
+    ok &= Screenshots::saveUninstaller(dir);
     QThreadPool::globalInstance()->waitForDone();
     return ok ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "cli/Handlers.h"
+#include "cli/UninstallerCommands.h"
 
 #include "platform/Platform.h"
 #include "platform/RunningApps.h"
@@ -22,14 +23,12 @@ int appsCommand(const QStringList& arguments)
             json = true;
         } else {
             err << "zelvorn: unexpected argument \"" << argument << "\"\n";
-            running = false;
-            break;
+            err << "usage: zelvorn apps [--running] [--json]\n";
+            return kExitUsage;
         }
     }
-    if (!running) {
-        err << "usage: zelvorn apps --running [--json]\n";
-        return kExitUsage;
-    }
+    if (!running)
+        return listApplications(json);
     RunningApps& apps = Platform::current().runningApps();
     if (!apps.isAvailable()) {
         err << "zelvorn: the running applications cannot be listed on this platform\n";

@@ -6,6 +6,7 @@
 #include "cli/AboutCommand.h"
 #include "cli/StartupCommand.h"
 #include "cli/SwitchCommand.h"
+#include "cli/UninstallerCommands.h"
 
 namespace Cli {
 
@@ -14,8 +15,12 @@ const QList<Command>& commands()
     static const QList<Command> all{
         {QStringLiteral("stats"), QStringLiteral("stats [--json]"),
          QStringLiteral("CPU load over one second, memory use, temperature and sensors"), statsCommand},
-        {QStringLiteral("apps"), QStringLiteral("apps --running [--json]"), QStringLiteral("The running applications (pid, name)"),
-         appsCommand},
+        {QStringLiteral("apps"), QStringLiteral("apps [--running] [--json]"),
+         QStringLiteral("The installed applications, or the running ones (pid, name)"), appsCommand},
+        {QStringLiteral("leftovers"), QStringLiteral("leftovers APP [--json]"),
+         QStringLiteral("An application and the files it keeps elsewhere, with their sizes"), leftoversCommand},
+        {QStringLiteral("uninstall"), QStringLiteral("uninstall APP... [--yes] [--keep PATH...]"),
+         QStringLiteral("Remove applications and their files for good"), uninstallCommand},
         {QStringLiteral("volume"), QStringLiteral("volume [get [--json] | set V | mute | unmute]"), QStringLiteral("Output volume, V from 0 to 1"),
          volumeCommand},
         {QStringLiteral("brightness"), QStringLiteral("brightness [get | set B [--allow-off]]"), QStringLiteral("Display brightness, B from 0 to 1"),

@@ -8,12 +8,15 @@
 #include "platform/UserNotifications.h"
 #include "platform/LoginItems.h"
 #include "platform/Displays.h"
+#include "platform/InstalledApps.h"
 #include "platform/Power.h"
 #include "platform/Preferences.h"
+#include "platform/PrivilegedRunner.h"
 #include "platform/Reachability.h"
 #include "platform/RunningApps.h"
 #include "platform/ScriptHost.h"
 #include "platform/SmcTransport.h"
+#include "platform/StandardFolders.h"
 #include "platform/SwitchBackend.h"
 #include "platform/SystemInfo.h"
 #include "platform/TempDirs.h"
@@ -206,4 +209,17 @@ MountEvents& Platform::mountEvents()
 UserNotifications& Platform::userNotifications()
 {
     return lazy(userNotifications_, [this] { return makeUserNotifications(); });
+StandardFolders& Platform::standardFolders()
+{
+    return lazy(standardFolders_, [this] { return makeStandardFolders(); });
+}
+
+InstalledApps& Platform::installedApps()
+{
+    return lazy(installedApps_, [this] { return makeInstalledApps(); });
+}
+
+PrivilegedRunner& Platform::privilegedRunner()
+{
+    return lazy(privilegedRunner_, [this] { return makePrivilegedRunner(); });
 }

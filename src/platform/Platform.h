@@ -13,12 +13,15 @@ class MountEvents;
 class UserNotifications;
 class LoginItems;
 class Displays;
+class InstalledApps;
 class Power;
 class Preferences;
+class PrivilegedRunner;
 class Reachability;
 class RunningApps;
 class ScriptHost;
 class SmcTransport;
+class StandardFolders;
 class SwitchBackend;
 class SystemInfo;
 class TempDirs;
@@ -64,6 +67,9 @@ public:
     // Made on first use; ask for it on the main thread, where its events arrive.
     MountEvents& mountEvents();
     UserNotifications& userNotifications();
+    StandardFolders& standardFolders();
+    InstalledApps& installedApps();
+    PrivilegedRunner& privilegedRunner();
 
 protected:
     Platform();
@@ -83,6 +89,9 @@ protected:
     virtual std::unique_ptr<DiskTool> makeDiskTool() = 0;
     virtual std::unique_ptr<MountEvents> makeMountEvents() = 0;
     virtual std::unique_ptr<UserNotifications> makeUserNotifications() = 0;
+    virtual std::unique_ptr<StandardFolders> makeStandardFolders() = 0;
+    virtual std::unique_ptr<InstalledApps> makeInstalledApps() = 0;
+    virtual std::unique_ptr<PrivilegedRunner> makePrivilegedRunner() = 0;
 
 private:
     template <class Family, class Make>
@@ -116,4 +125,7 @@ private:
     std::unique_ptr<DiskTool> diskTool_;
     std::unique_ptr<MountEvents> mountEvents_;
     std::unique_ptr<UserNotifications> userNotifications_;
+    std::unique_ptr<StandardFolders> standardFolders_;
+    std::unique_ptr<InstalledApps> installedApps_;
+    std::unique_ptr<PrivilegedRunner> privilegedRunner_;
 };

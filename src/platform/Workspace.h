@@ -22,4 +22,7 @@ public:
     // failure names what is missing (a text for the user).
     virtual Result launcherAvailable(Launcher launcher) = 0;
     virtual Result openLauncher(Launcher launcher) = 0;
+    // Starts an application (brought forward when it runs already) from its
+    // bundle, desktop entry or program.
+    virtual Result launchApplication(const QString& path) = 0;
 };

@@ -20,6 +20,8 @@
 #include "switches/HightActionVC.h"
 #include "taskmanager/TaskManagerViewController.h"
 #include "disk/DiskManagerViewController.h"
+#include "launchers/ApplicationsViewController.h"
+#include "uninstaller/UninstallViewController.h"
 #include "ui_MainViewController.h"
 
 #include <QMenu>
@@ -200,6 +202,10 @@ void MainViewController::buildTools()
         }
         else if (id == QLatin1String("DiskManager"))
             page = diskManager_ = new DiskManagerViewController;
+        else if (id == QLatin1String("AppUininstaller"))
+            page = new UninstallViewController;
+        else if (id == QLatin1String("Applications"))
+            page = new ApplicationsViewController;
         else
             page = new QWidget; // tools still to come are empty pages
         page->setObjectName(id);

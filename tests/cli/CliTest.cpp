@@ -98,7 +98,6 @@ TEST(CliAppsTest, RunningNeedsAList)
         int status;
         QByteArray error;
     } cases[] = {
-        {"linux", {QStringLiteral("apps")}, 2, "usage: zelvorn apps --running [--json]"},
         {"linux", {QStringLiteral("apps"), QStringLiteral("--all")}, 2, "unexpected argument \"--all\""},
         {"macos", {QStringLiteral("apps"), QStringLiteral("--running")}, 1, "cannot be listed on this platform"},
     };

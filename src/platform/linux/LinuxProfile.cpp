@@ -1,3 +1,6 @@
+#include "platform/linux/LinuxStandardFolders.h"
+#include "platform/linux/LinuxInstalledApps.h"
+#include "platform/linux/LinuxPrivilegedRunner.h"
 #include "platform/linux/LinuxProfile.h"
 #include "platform/linux/LinuxDiskTool.h"
 #include "platform/linux/LinuxMountEvents.h"
@@ -96,4 +99,17 @@ std::unique_ptr<MountEvents> LinuxProfile::makeMountEvents()
 std::unique_ptr<UserNotifications> LinuxProfile::makeUserNotifications()
 {
     return std::make_unique<LinuxUserNotifications>();
+std::unique_ptr<StandardFolders> LinuxProfile::makeStandardFolders()
+{
+    return std::make_unique<LinuxStandardFolders>();
+}
+
+std::unique_ptr<InstalledApps> LinuxProfile::makeInstalledApps()
+{
+    return std::make_unique<LinuxInstalledApps>();
+}
+
+std::unique_ptr<PrivilegedRunner> LinuxProfile::makePrivilegedRunner()
+{
+    return std::make_unique<LinuxPrivilegedRunner>();
 }

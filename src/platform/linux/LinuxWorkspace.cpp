@@ -3,6 +3,7 @@
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -82,4 +83,23 @@ Result LinuxWorkspace::openSystemSettings(SettingsPage page)
     if (command.isEmpty())
         return Result::failure(QStringLiteral("No system settings tool is installed")).warnIfFailed(lcPlatform(), "Open");
     return launch(command.first(), command.mid(1));
+}
+
+Result LinuxWorkspace::launchApplication(const QString& path)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return Result::failure(QStringLiteral("%1 does not exist").arg(path));
+    if (path.endsWith(QLatin1String(".desktop"))) {
+        // GIO starts the entry the way the desktop's own launcher does.
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (gio.isEmpty())
+            return Result::failure(QStringLiteral("gio is not installed"));
+        LaunchCommand(gio, {QStringLiteral("launch"), path});
+        return {};
+    }
+    if (!target.isFile() || !target.isExecutable())
+        return Result::failure(QStringLiteral("%1 is not a program").arg(path));
+    LaunchCommand(path, {});
+    return {};
 }

@@ -13,6 +13,7 @@ public:
     Result openSystemSettings(SettingsPage page) override;
     Result launcherAvailable(Launcher launcher) override;
     Result openLauncher(Launcher launcher) override;
+    Result launchApplication(const QString& path) override;
 
     // The settings tool and its arguments for a page; empty when none is installed.
     static QStringList settingsCommand(SettingsPage page);

@@ -1,3 +1,6 @@
+#include "platform/macos/MacStandardFolders.h"
+#include "platform/macos/MacInstalledApps.h"
+#include "platform/macos/MacPrivilegedRunner.h"
 #include "platform/macos/MacProfile.h"
 #include "platform/macos/MacDiskTool.h"
 #include "platform/macos/MacDiskEvents.h"
@@ -98,4 +101,17 @@ std::unique_ptr<MountEvents> MacProfile::makeMountEvents()
 std::unique_ptr<UserNotifications> MacProfile::makeUserNotifications()
 {
     return std::make_unique<MacUserNotifications>();
+std::unique_ptr<StandardFolders> MacProfile::makeStandardFolders()
+{
+    return std::make_unique<MacStandardFolders>(*this);
+}
+
+std::unique_ptr<InstalledApps> MacProfile::makeInstalledApps()
+{
+    return std::make_unique<MacInstalledApps>();
+}
+
+std::unique_ptr<PrivilegedRunner> MacProfile::makePrivilegedRunner()
+{
+    return std::make_unique<MacPrivilegedRunner>();
 }

@@ -25,4 +25,7 @@ protected:
     std::unique_ptr<DiskTool> makeDiskTool() override;
     std::unique_ptr<MountEvents> makeMountEvents() override;
     std::unique_ptr<UserNotifications> makeUserNotifications() override;
+    std::unique_ptr<StandardFolders> makeStandardFolders() override;
+    std::unique_ptr<InstalledApps> makeInstalledApps() override;
+    std::unique_ptr<PrivilegedRunner> makePrivilegedRunner() override;
 };

@@ -36,3 +36,11 @@ Result MacWorkspace::openSystemSettings(SettingsPage page)
     }
     return openFile(QStringLiteral("/System/Applications/System Settings.app"));
 }
+
+Result MacWorkspace::launchApplication(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return Result::failure(QStringLiteral("%1 does not exist").arg(path));
+    LaunchCommand(platform_.toolPath(QStringLiteral("/usr/bin/open")), {QStringLiteral("-a"), path});
+    return {};
+}

@@ -13,6 +13,7 @@ public:
     Result openSystemSettings(SettingsPage page) override;
     Result launcherAvailable(Launcher launcher) override;
     Result openLauncher(Launcher launcher) override;
+    Result launchApplication(const QString& path) override;
 
 private:
     Platform& platform_;

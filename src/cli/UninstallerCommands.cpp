@@ -1,0 +1,195 @@
+#include "cli/UninstallerCommands.h"
+
+#include "platform/InstalledApps.h"
+#include "shell/format/Format.h"
+#include "uninstaller/AppCatalogue.h"
+#include "uninstaller/AppPaths.h"
+#include "uninstaller/AsMDeleteExecutor.h"
+#include "uninstaller/RelatedAppFilesScanner.h"
+#include "uninstaller/RelatedFilesModel.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace Cli {
+
+namespace {
+
+QJsonValue textOrNull(const QString& text)
+{
+    return text.isNull() ? QJsonValue() : QJsonValue(text);
+}
+
+// An application named by its path (as listed or as typed) or its identifier.
+AppItemRef findApplication(const QList<AppItemRef>& catalogue, const QString& wanted)
+{
+    const QString path = QDir::isAbsolutePath(wanted) || wanted.startsWith(QLatin1Char('.'))
+                             ? QDir::cleanPath(QDir::current().absoluteFilePath(wanted))
+                             : QString();
+    for (const AppItemRef& app : catalogue) {
+        if ((!path.isEmpty() && app->path == path) || (!app->bundleID.isEmpty() && app->bundleID == wanted))
+            return app;
+    }
+    return {};
+}
+
+QJsonObject itemObject(const AMAppItem& item)
+{
+    return QJsonObject{{QStringLiteral("path"), item.path},
+                       {QStringLiteral("name"), item.name},
+                       {QStringLiteral("size"), item.size},
+                       {QStringLiteral("bytes"), QJsonValue(qint64(PublicUtilities::sizeOfFileRef(item.path)))}};
+}
+
+bool confirmOnTerminal(int count)
+{
+    if (!::isatty(STDIN_FILENO))
+        return false;
+    QTextStream err(stderr);
+    err << "Remove these " << count << " items for good? [y/N] ";
+    err.flush();
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
+} // namespace
+
+int listApplications(bool json)
+{
+    const QList<AppItemRef> catalogue = AppCatalogue::scan(PublicUtilities::applicationPaths());
+    QTextStream out(stdout);
+    if (json) {
+        QJsonArray list;
+        for (const AppItemRef& app : catalogue)
+            list.append(QJsonObject{{QStringLiteral("name"), app->name},
+                                    {QStringLiteral("path"), app->path},
+                                    {QStringLiteral("bundleID"), textOrNull(app->bundleID)},
+                                    {QStringLiteral("bundleVersion"), textOrNull(app->bundleVersion)},
+                                    {QStringLiteral("isSystemApp"), app->isSystemApp},
+                                    {QStringLiteral("kind"), InstalledApp::kindName(app->kind)}});
+        out << QJsonDocument(list).toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    for (const AppItemRef& app : catalogue)
+        out << app->name << '\t' << InstalledApp::kindName(app->kind) << (app->isSystemApp ? "\tsystem\t" : "\tuser\t") << app->path << '\n';
+    return 0;
+}
+
+int leftoversCommand(const QStringList& arguments)
+{
+    QTextStream err(stderr);
+    bool json = false;
+    QString wanted;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--json"))
+            json = true;
+        else if (wanted.isEmpty() && !argument.startsWith(QLatin1String("--")))
+            wanted = argument;
+        else {
+            err << "usage: zelvorn leftovers APP [--json]\n";
+            return 1;
+        }
+    }
+    if (wanted.isEmpty()) {
+        err << "usage: zelvorn leftovers APP [--json]\n";
+        return 1;
+    }
+    const AppItemRef app = findApplication(AppCatalogue::scan(PublicUtilities::applicationPaths()), wanted);
+    if (!app) {
+        err << "zelvorn: no installed application \"" << wanted << "\" (see zelvorn apps)\n";
+        return 1;
+    }
+    const QList<AppItemRef> items = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app);
+    QTextStream out(stdout);
+    if (json) {
+        QJsonArray list;
+        for (const AppItemRef& item : items)
+            list.append(itemObject(*item));
+        out << QJsonDocument(list).toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    for (const AppItemRef& item : items)
+        out << item->size << '\t' << item->path << '\n';
+    return 0;
+}
+
+int uninstallCommand(const QStringList& arguments)
+{
+    QTextStream err(stderr);
+    const char* usage = "usage: zelvorn uninstall APP... [--yes] [--keep PATH...]\n";
+    bool yes = false;
+    bool keeping = false;
+    QStringList wanted;
+    QSet<QString> keep;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--yes")) {
+            yes = true;
+        } else if (argument == QLatin1String("--keep")) {
+            keeping = true;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            err << usage;
+            return 1;
+        } else if (keeping) {
+            keep.insert(QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
+        } else {
+            wanted << argument;
+        }
+    }
+    if (wanted.isEmpty()) {
+        err << usage;
+        return 1;
+    }
+    const QList<AppItemRef> catalogue = AppCatalogue::scan(PublicUtilities::applicationPaths());
+    QList<AppItemRef> items;
+    for (const QString& name : std::as_const(wanted)) {
+        const AppItemRef app = findApplication(catalogue, name);
+        if (!app) {
+            err << "zelvorn: no installed application \"" << name << "\" (see zelvorn apps)\n";
+            return 1;
+        }
+        if (app->isSystemApp) {
+            err << "zelvorn: " << app->path << " belongs to the system and is not removed here\n";
+            return 1;
+        }
+        for (const AppItemRef& item : RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app)) {
+            if (!keep.contains(item->path))
+                items << item;
+        }
+    }
+    if (items.isEmpty()) {
+        err << "zelvorn: nothing to remove\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    if (!yes) {
+        for (const AppItemRef& item : std::as_const(items))
+            err << item->size << '\t' << item->path << '\n';
+        if (!confirmOnTerminal(int(items.size()))) {
+            err << "zelvorn: nothing removed" << (::isatty(STDIN_FILENO) ? "" : " (confirm on a terminal or pass --yes)") << '\n';
+            return 1;
+        }
+    }
+    auto executor = std::make_shared<AsMDeleteExecutor>();
+    QList<AppItemRef> removed;
+    int failures = 0;
+    for (const AppItemRef& item : std::as_const(items)) {
+        if (executor->removeTrahFile(item)) {
+            removed << item;
+        } else {
+            ++failures;
+            err << "zelvorn: could not remove " << item->path << '\n';
+        }
+    }
+    out << PublicUtilities::convertVolSpace(RelatedFilesModel::totalOfSizes(removed)) << '\n';
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace Cli

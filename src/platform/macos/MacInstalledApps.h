@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/InstalledApps.h"
+
+// Application bundles: folders whose extension is exactly "app", described
+// by their "Contents/Info.plist"; identifiers beginning with "com.apple."
+// are the system's. Bundles are never entered.
+class MacInstalledApps : public InstalledApps {
+public:
+    void applicationsInPaths(const QStringList& folders, const std::function<void(const InstalledApp&)>& found) const override;
+    bool isRemovedByPackageTool(const InstalledApp&) const override { return false; }
+    Result removeWithPackageTool(const InstalledApp& app) const override;
+
+    static InstalledApp bundleAtPath(const QString& path);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/PrivilegedRunner.h"
+
+// Administrator rights come from the Security framework, which this build
+// cannot reach: every request fails the way a refused one does.
+class MacPrivilegedRunner : public PrivilegedRunner {
+public:
+    ResultOf<QByteArray> run(const QString& program, const QStringList& arguments) override
+    {
+        Q_UNUSED(arguments);
+        return Result::failure(QStringLiteral("no authorization service for %1 in this build").arg(program));
+    }
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/InstalledApps.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+// One installed application, or one file or folder that belongs to one.
+// Lists share records; identity decides membership.
+struct AMAppItem {
+    AMAppItem() = default;
+    AMAppItem(const QString& image, const QString& name, const QString& path, const QString& bundleID, const QString& bundleVersion,
+              const QDateTime& date, const QString& isSystemAppStr, const QString& size);
+
+    // A new record of the same item: the eight described values and what the
+    // system said about the application; the three marks start false.
+    std::shared_ptr<AMAppItem> copy() const;
+    // The application as the system described it.
+    InstalledApp installedApp() const;
+
+    bool isSystemApp = false;
+    bool bIsSelected = false;
+    // Set once the size measurement of this record has been started.
+    bool bIsGetSize = false;
+    // A theme icon name or an image file; empty for the item's generic icon.
+    QString image;
+    QString name;
+    QString path;
+    QString bundleID;
+    QString bundleVersion;
+    QDateTime date;
+    QString isSystemAppStr;
+    // "0KB" until measured.
+    QString size;
+
+    // The application itself rather than one of its files.
+    bool isApplication = false;
+    InstalledApp::Kind kind = InstalledApp::Kind::Package;
+    QString termName;
+    QString launchPath;
+    bool userInstallation = false;
+};
+
+using AppItemRef = std::shared_ptr<AMAppItem>;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "uninstaller/AMAppItem.h"
+#include "uninstaller/UninstallProgressViewController.h"
+
+#include <QPointer>
+#include <QSet>
+#include <functional>
+#include <QWidget>
+
+namespace Ui {
+class AMRelatedFilesViewController;
+}
+#include <QDialog>
+class QTreeView;
+class RelatedFilesModel;
+class TextImageButton;
+
+class RelatedFilesCleanDelegate {
+public:
+    virtual ~RelatedFilesCleanDelegate() = default;
+    // A removal run ended; these paths are gone.
+    virtual void completeCleanRelatedFiles(const QSet<QString>& removedPaths) = 0;
+};
+
+// The review of an uninstall request: each application with its related
+// files, all ticked, then the removal with its progress and completion
+// dialog. The groups fill in as the search finds them.
+class AMRelatedFilesViewController : public QWidget, public UninstallProgressDelegate {
+    Q_OBJECT
+public:
+    explicit AMRelatedFilesViewController(QWidget* parent = nullptr);
+    ~AMRelatedFilesViewController() override;
+
+    void setDelegate(RelatedFilesCleanDelegate* delegate) { delegate_ = delegate; }
+    void setSuperDelegate(QDialog* window) { superDelegate_ = window; }
+    RelatedFilesModel* model() const { return model_; }
+    QTreeView* outlineView() const;
+    TextImageButton* deleteButton() const;
+    UninstallProgressViewController* progressViewController() const { return uninstallPVC_; }
+
+    // Looks for the applications' files; the groups appear as found.
+    void showApplications(const QList<AppItemRef>& applications);
+
+    void clickedDeleteBtn();
+    void clickedCancelBtn();
+    void uninstallEnd() override;
+
+    // How the progress dialog is shown; tests and screenshots replace the
+    // modal run.
+    void setProgressPresenter(std::function<void(UninstallProgressViewController*)> present) { presentProgress_ = std::move(present); }
+
+private:
+    void refreshButtons();
+    void startRemoval();
+
+    Ui::AMRelatedFilesViewController* ui_;
+    RelatedFilesModel* model_;
+    RelatedFilesCleanDelegate* delegate_ = nullptr;
+    QPointer<QDialog> superDelegate_;
+    QPointer<UninstallProgressViewController> uninstallPVC_;
+    std::function<void(UninstallProgressViewController*)> presentProgress_;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace PublicUtilities {
+
+// The folders searched for applications, in search order.
+QStringList applicationPaths();
+// Bytes held by a file, or by a folder and everything in it: the logical
+// lengths of the files (a link counts as itself, never followed). A missing
+// or unreadable item measures 0, an unreadable subfolder adds nothing.
+quint64 sizeOfFileRef(const QString& path);
+
+} // namespace PublicUtilities

@@ -1,0 +1,313 @@
+#include "uninstaller/RelatedFilesModel.h"
+
+#include "shell/Dispatch.h"
+#include "shell/format/Format.h"
+#include "uninstaller/RelatedAppFilesScanner.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+// Top-level rows carry no group number; a child carries its group's plus one.
+constexpr quintptr kTopLevel = 0;
+
+} // namespace
+
+RelatedFilesModel::RelatedFilesModel(QObject* parent) : QAbstractItemModel(parent), alive_(std::make_shared<bool>(true)) {}
+
+RelatedFilesModel::~RelatedFilesModel()
+{
+    if (deleteExecutor_)
+        deleteExecutor_->setDelegate(nullptr);
+}
+
+void RelatedFilesModel::setExecutor(std::shared_ptr<AsMDeleteExecutor> executor)
+{
+    if (deleteExecutor_)
+        deleteExecutor_->setDelegate(nullptr);
+    deleteExecutor_ = std::move(executor);
+    deleteExecutor_->setDelegate(this);
+}
+
+QModelIndex RelatedFilesModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column < 0 || column >= ColumnCount || row < 0)
+        return {};
+    if (!parent.isValid())
+        return row < allRelaltedFiles_.size() ? createIndex(row, column, kTopLevel) : QModelIndex();
+    if (parent.internalId() != kTopLevel || parent.row() >= allRelaltedFiles_.size())
+        return {};
+    if (row >= allRelaltedFiles_.at(parent.row()).size())
+        return {};
+    return createIndex(row, column, quintptr(parent.row()) + 1);
+}
+
+QModelIndex RelatedFilesModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid() || child.internalId() == kTopLevel)
+        return {};
+    return createIndex(int(child.internalId() - 1), 0, kTopLevel);
+}
+
+int RelatedFilesModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return int(allRelaltedFiles_.size());
+    if (parent.internalId() != kTopLevel || parent.column() != 0 || parent.row() >= allRelaltedFiles_.size())
+        return 0;
+    return int(allRelaltedFiles_.at(parent.row()).size());
+}
+
+int RelatedFilesModel::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
+
+const AppItemRef* RelatedFilesModel::itemAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.internalId() == kTopLevel)
+        return nullptr;
+    const qsizetype group = qsizetype(index.internalId() - 1);
+    if (group >= allRelaltedFiles_.size() || index.row() >= allRelaltedFiles_.at(group).size())
+        return nullptr;
+    return &allRelaltedFiles_.at(group).at(index.row());
+}
+
+QString RelatedFilesModel::groupCheckImage(int group) const
+{
+    const QList<AppItemRef>& items = allRelaltedFiles_.value(group);
+    qsizetype ticked = 0;
+    for (const AppItemRef& item : items)
+        ticked += isTicked(item) ? 1 : 0;
+    if (items.isEmpty() || ticked == 0)
+        return QStringLiteral("option_no");
+    return ticked == items.size() ? QStringLiteral("option_yes") : QStringLiteral("option_a");
+}
+
+quint64 RelatedFilesModel::totalOfSizes(const QList<AppItemRef>& items)
+{
+    quint64 total = 0;
+    for (const AppItemRef& item : items)
+        total += PublicUtilities::volSpaceFromString(item->size);
+    return total;
+}
+
+QVariant RelatedFilesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    static const char* const identifiers[] = {"CheckBox", "Name", "Size"};
+    if (role == ColumnIdentifierRole)
+        return QString::fromLatin1(identifiers[index.column()]);
+    const AppItemRef* item = itemAt(index);
+    const bool group = index.internalId() == kTopLevel;
+    if (group && index.row() >= allRelaltedFiles_.size())
+        return {};
+    const QList<AppItemRef> empty;
+    const QList<AppItemRef>& members = group ? allRelaltedFiles_.at(index.row()) : empty;
+    const AppItemRef shown = group ? members.value(0) : (item ? *item : AppItemRef());
+    if (!shown)
+        return {};
+    if (role == PathRole)
+        return shown->path;
+    switch (index.column()) {
+    case CheckColumn:
+        if (role == ImageNameRole)
+            return group ? groupCheckImage(index.row()) : (isTicked(shown) ? QStringLiteral("option_yes") : QStringLiteral("option_no"));
+        break;
+    case NameColumn:
+        if (role == Qt::DisplayRole) {
+            if (group || shown->isApplication)
+                return shown->name;
+            // Several folders may hold an entry of the same name; say which.
+            QString folder = QFileInfo(shown->path).path();
+            const QString home = QDir::homePath();
+            if (folder == home || folder.startsWith(home + QLatin1Char('/')))
+                folder.replace(0, home.size(), QStringLiteral("~"));
+            return QStringLiteral("%1  ·  %2").arg(shown->name, folder);
+        }
+        if (role == Qt::ToolTipRole)
+            return shown->path;
+        if (role == Qt::DecorationRole)
+            return shown->image;
+        break;
+    case SizeColumn:
+        if (role == Qt::DisplayRole)
+            return group ? PublicUtilities::convertVolSpace(totalOfSizes(members)) : shown->size;
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+bool RelatedFilesModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    Q_UNUSED(value);
+    if (role != Qt::CheckStateRole || index.column() != CheckColumn || running_)
+        return false;
+    selectRemoveLanguage(index);
+    return true;
+}
+
+Qt::ItemFlags RelatedFilesModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Sizes are shown greyed, as information only.
+    if (index.column() == SizeColumn)
+        return Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void RelatedFilesModel::appendGroup(const QList<AppItemRef>& group)
+{
+    const int row = int(allRelaltedFiles_.size());
+    beginInsertRows({}, row, row);
+    allRelaltedFiles_ << group;
+    selectDeletePath_ << group;
+    endInsertRows();
+    emit tickStateChanged();
+}
+
+void RelatedFilesModel::searchRelatedFiles(const QList<AppItemRef>& applications)
+{
+    searching_ = true;
+    emit tickStateChanged();
+    QPointer<RelatedFilesModel> self(this);
+    std::weak_ptr<bool> alive = alive_;
+    QList<AppItemRef> wanted;
+    for (const AppItemRef& app : applications)
+        wanted << app;
+    Dispatch::queue(QStringLiteral("uninstaller")).async([self, alive, wanted] {
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            if (alive.expired())
+                return;
+            const QList<AppItemRef> group = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*wanted.at(i));
+            const bool last = i + 1 == wanted.size();
+            Dispatch::main([self, group, last] {
+                if (!self)
+                    return;
+                self->appendGroup(group);
+                if (last) {
+                    self->searching_ = false;
+                    emit self->tickStateChanged();
+                    emit self->searchFinished();
+                }
+            });
+        }
+        if (wanted.isEmpty()) {
+            Dispatch::main([self] {
+                if (!self)
+                    return;
+                self->searching_ = false;
+                emit self->searchFinished();
+            });
+        }
+    });
+}
+
+void RelatedFilesModel::selectRemoveLanguage(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    if (index.internalId() == kTopLevel) {
+        const QList<AppItemRef>& group = allRelaltedFiles_.value(index.row());
+        const bool allTicked = groupCheckImage(index.row()) == QLatin1String("option_yes");
+        for (const AppItemRef& item : group) {
+            if (allTicked)
+                selectDeletePath_.removeOne(item);
+            else if (!isTicked(item))
+                selectDeletePath_ << item;
+        }
+    } else if (const AppItemRef* item = itemAt(index)) {
+        if (!selectDeletePath_.removeOne(*item))
+            selectDeletePath_ << *item;
+    }
+    // The group's box follows its items' and the other way round.
+    const QModelIndex groupIndex = index.internalId() == kTopLevel ? index : parent(index);
+    emit dataChanged(this->index(groupIndex.row(), CheckColumn), this->index(groupIndex.row(), CheckColumn));
+    const int children = rowCount(groupIndex.siblingAtColumn(0));
+    if (children > 0)
+        emit dataChanged(this->index(0, CheckColumn, groupIndex.siblingAtColumn(0)),
+                         this->index(children - 1, CheckColumn, groupIndex.siblingAtColumn(0)));
+    emit tickStateChanged();
+}
+
+bool RelatedFilesModel::startRemoval()
+{
+    if (selectDeletePath_.isEmpty() || running_)
+        return false;
+    if (!deleteExecutor_)
+        setExecutor(std::make_shared<AsMDeleteExecutor>());
+    running_ = true;
+    deleteCount_ = 0;
+    totalSize_ = 0;
+    allSelectCount_ = int(selectDeletePath_.size());
+    removedPaths_.clear();
+    failedItems_.clear();
+    // The run starts first: showing its progress may wait in a modal loop.
+    deleteExecutor_->executeDelete(selectDeletePath_);
+    emit runStarted(allSelectCount_);
+    return true;
+}
+
+void RelatedFilesModel::deleteRelatedFile(const AppItemRef& item)
+{
+    QPointer<RelatedFilesModel> self(this);
+    Dispatch::main([self, item] {
+        if (self)
+            self->itemFinished(item, true);
+    });
+}
+
+void RelatedFilesModel::deleteRelatedFileFail(const AppItemRef& item, const QString& reason)
+{
+    Q_UNUSED(reason);
+    QPointer<RelatedFilesModel> self(this);
+    Dispatch::main([self, item] {
+        if (self)
+            self->itemFinished(item, false);
+    });
+}
+
+void RelatedFilesModel::itemFinished(const AppItemRef& item, bool removed)
+{
+    if (!running_)
+        return;
+    ++deleteCount_;
+    if (removed) {
+        totalSize_ += PublicUtilities::volSpaceFromString(item->size);
+        removedPaths_.insert(item->path);
+    } else {
+        failedItems_ << item;
+    }
+    const int percent = deleteCount_ * 100 / allSelectCount_;
+    if (percent >= 100) {
+        running_ = false;
+        emit runCompleted(completionMessage(totalSize_, failedItems_));
+    }
+    emit progressChanged(percent, item->path);
+}
+
+void RelatedFilesModel::uninstallEnd()
+{
+    beginResetModel();
+    allRelaltedFiles_.clear();
+    selectDeletePath_.clear();
+    endResetModel();
+    emit tickStateChanged();
+}
+
+QString RelatedFilesModel::completionMessage(quint64 freedBytes, const QList<AppItemRef>& failed)
+{
+    const QString freed = PublicUtilities::convertVolSpace(freedBytes);
+    if (failed.isEmpty())
+        return QStringLiteral("\"Zelvorn\"已成功移除所选应用程序及其所有关联文件。释放%1磁盘空间。").arg(freed);
+    QStringList paths;
+    for (const AppItemRef& item : failed)
+        paths << item->path;
+    return QStringLiteral("\"Zelvorn\"释放了%1磁盘空间，但有 %2 项未能移除：\n%3").arg(freed).arg(failed.size()).arg(paths.join(QLatin1Char('\n')));
+}

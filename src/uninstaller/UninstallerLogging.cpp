@@ -1,0 +1,3 @@
+#include "uninstaller/UninstallerLogging.h"
+
+Q_LOGGING_CATEGORY(lcUninstaller, "zelvorn.uninstaller")

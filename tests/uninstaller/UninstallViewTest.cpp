@@ -1,0 +1,65 @@
+#include "FixtureHome.h"
+
+#include "ui/TextImageButton.h"
+#include "uninstaller/AMRelatedFilesViewController.h"
+#include "uninstaller/RelatedFilesModel.h"
+#include "uninstaller/UninstallListModel.h"
+#include "uninstaller/UninstallProgressViewController.h"
+#include "uninstaller/UninstallViewController.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// From a tick in the list to the completion message and back to the list,
+// with the dialogs shown without their modal runs.
+TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
+{
+    Sandbox sandbox;
+    FixtureHome fixture(sandbox);
+    UninstallViewController view;
+    UninstallListModel* list = view.model();
+    QSignalSpy scanned(list, &UninstallListModel::scanFinished);
+    ASSERT_TRUE(scanned.wait(20'000));
+    EXPECT_FALSE(view.uninstallButton()->buttonEnabled());
+
+    int row = -1;
+    for (int i = 0; i < list->rowCount(); ++i) {
+        if (list->showListArr().at(i)->path == fixture.fooAppImage)
+            row = i;
+        // The distribution's own applications are not offered.
+        EXPECT_NE(list->showListArr().at(i)->path, fixture.pkgEntry);
+    }
+    ASSERT_GE(row, 0);
+    list->clickButtonAction(row);
+    EXPECT_TRUE(view.uninstallButton()->buttonEnabled());
+    EXPECT_TRUE(view.countLabel()->text().contains(QStringLiteral("选择了")));
+
+    AMRelatedFilesViewController* shown = nullptr;
+    view.setReviewPresenter([&](AMRelatedFilesViewController* review) { shown = review; });
+    view.uninstallAppButtonAction();
+    ASSERT_TRUE(shown);
+    QSignalSpy found(shown->model(), &RelatedFilesModel::searchFinished);
+    ASSERT_TRUE(found.wait(20'000));
+    EXPECT_EQ(shown->model()->selectDeletePath().size(), fixture.fooLeftovers.size() + 1);
+    EXPECT_TRUE(shown->deleteButton()->buttonEnabled());
+
+    UninstallProgressViewController* progress = nullptr;
+    shown->setProgressPresenter([&](UninstallProgressViewController* dialog) { progress = dialog; });
+    QSignalSpy completed(shown->model(), &RelatedFilesModel::runCompleted);
+    shown->clickedDeleteBtn();
+    ASSERT_TRUE(completed.wait(20'000));
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isShowingEnd());
+    EXPECT_TRUE(progress->message().startsWith(QStringLiteral("\"Zelvorn\"已成功移除"))) << progress->message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fixture.fooAppImage));
+
+    progress->okButtonAction();
+    EXPECT_TRUE(list->uninsatllAppArr().isEmpty());
+    for (const AppItemRef& app : list->allApplications())
+        EXPECT_NE(app->path, fixture.fooAppImage);
+    EXPECT_FALSE(view.uninstallButton()->buttonEnabled());
+}

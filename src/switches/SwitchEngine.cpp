@@ -193,7 +193,7 @@ void SwitchEngine::setNightLight()
 {
     const bool wasOpen = SettingsStore::boolValue(SettingsStore::load().value(kOpenNight));
     const QString argument = wasOpen ? QStringLiteral("0") : QStringLiteral("50");
-    SettingsStore::setValue(kOpenNight, !wasOpen, PropertyList::WriteMode::InPlace);
+    SettingsStore::setValue(kOpenNight, !wasOpen);
     const QString tool = Platform::current().bundle().pathForResource(QStringLiteral("nshift"), QString());
     if (tool.isNull()) {
         qCWarning(lcSwitches).noquote() << "No bundle tool nshift";

@@ -115,3 +115,23 @@ TEST(AttachedWindowTest, ClosingAModalPopUpEndsItsRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AttachedWindowTest, EscapeClosesThePanelNotTheMainWindow)
+{
+    Sandbox sandbox;
+    RecordingDelegate panelDelegate;
+    MStatusAttachedWindow panel(view(300, 240), QPointF(500, 30), nullptr, 1, 5.0);
+    panel.setMattachedWDelegate(&panelDelegate);
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    EXPECT_EQ(panelDelegate.events, QStringList{QStringLiteral("hide")});
+
+    RecordingDelegate hostDelegate;
+    StatusAttachedWindow host(view(480, 600), QPointF(0, 0), nullptr, 1, 5.0);
+    host.setMattachedWDelegate(&hostDelegate);
+    QTest::keyClick(&host, Qt::Key_Escape);
+    EXPECT_TRUE(hostDelegate.events.isEmpty());
+}
+
+} // namespace

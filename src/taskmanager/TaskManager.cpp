@@ -239,7 +239,7 @@ void TaskManager::closeButtonAction()
         Dispatch::queue(QStringLiteral("taskmanager")), this, [ending] { return Platform::current().runningApps().endApplications(ending); },
         [this](const Result& result) {
             // Whatever was skipped is the system's business again: show its view.
-            if (!result.warnIfFailed(lcTaskManager, "Ending applications").ok())
+            if (!result.warnIfFailed(lcTaskManager(), "Ending applications").ok())
                 getAllProcess();
         });
 }

@@ -106,7 +106,7 @@ TEST(RunningAppsTest, EntriesAddedLaterAreFound)
 
 TEST(RunningAppsWatcherTest, CompareFindsLaunchesAndTerminations)
 {
-    const auto app = [](qint32 pid, const char* path) { return LaunchedApplication{pid, QStringLiteral("x"), QLatin1String(path), {}}; };
+    const auto app = [](qint32 pid, const char* path) { return LaunchedApplication{.pid = pid, .name = QStringLiteral("x"), .path = QLatin1String(path)}; };
     const struct {
         const char* name;
         QList<LaunchedApplication> before;
@@ -315,7 +315,7 @@ TEST(EndApplicationsMacTest, KillsThroughBinKillAndRefusesGroupPids)
 {
     Sandbox sandbox(QStringLiteral("macos"));
     sandbox.useStandins({QStringLiteral("/bin/kill")});
-    const auto application = [](qint32 pid) { return LaunchedApplication{pid, QStringLiteral("x"), {}, {}}; };
+    const auto application = [](qint32 pid) { return LaunchedApplication{.pid = pid, .name = QStringLiteral("x")}; };
     const Result result = Platform::current().runningApps().endApplications({application(-1), application(0), application(1), application(4242)});
     EXPECT_FALSE(result.ok());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sandbox.callsOf(QStringLiteral("kill")).isEmpty(); }, 5000));

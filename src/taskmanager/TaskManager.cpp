@@ -238,9 +238,10 @@ void TaskManager::closeButtonAction()
     Dispatch::onResult(
         Dispatch::queue(QStringLiteral("taskmanager")), this, [ending] { return Platform::current().runningApps().endApplications(ending); },
         [this](const Result& result) {
-            // Whatever was skipped is the system's business again: show its view.
-            if (!result.warnIfFailed(lcTaskManager(), "Ending applications").ok())
-                getAllProcess();
+            result.warnIfFailed(lcTaskManager(), "Ending applications");
+            // The applications have ended (or were skipped): show the
+            // system's view without waiting for the next scan.
+            getAllProcess();
         });
 }
 

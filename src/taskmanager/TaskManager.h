@@ -55,8 +55,8 @@ public:
     // Shows "选择了: n/total 进程".
     void changeSelectCount(int n);
     // Ends every ticked application and drops its record at once; the count
-    // text stays until the next rebuild. A row whose pid no longer runs the
-    // listed process is skipped, and the list is rebuilt.
+    // text stays until the rebuild that follows the ending. A row whose pid
+    // no longer runs the listed process is skipped.
     void closeButtonAction();
 
     // "选择了: %d/%d 进程" with the first occurrence of n in bold 13 pt.

@@ -75,8 +75,9 @@ TEST(TaskManagerTest, TicksKillsAndRebuilds)
     }
     EXPECT_EQ(apps.process(started[1])->state(), QProcess::Running);
 
-    // The terminations rebuild the list: the system's view, no ticks.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.selectCountLabel().string == QStringLiteral("选择了: 0/1 进程"); }, 5000));
+    // The ending is followed by a rebuild: the system's view.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.selectCountLabel().string == QStringLiteral("选择了: 0/1 进程"); }, 5000))
+        << manager.selectCountLabel().string.toStdString();
     EXPECT_EQ(pids(manager), QList<qint64>{started[1]});
 
     // A launch while the tab is open adds the application; the tick stays

@@ -107,7 +107,8 @@ TEST(AttachedWindowTest, ClosingAModalPopUpEndsItsRun)
                 QTest::keyClick(&pop, Qt::Key_Escape);
         });
         bool finished = false;
-        QTimer::singleShot(5000, [&finished] { EXPECT_TRUE(finished) << "modal run did not end"; });
+        // Tied to the pop-up, so it cannot fire into a later test.
+        QTimer::singleShot(5000, &pop, [&finished] { EXPECT_TRUE(finished) << "modal run did not end"; });
         pop.exec();
         finished = true;
         EXPECT_FALSE(pop.isVisible());

@@ -75,8 +75,9 @@ BENCHMARK(CpuSample);
 static void MemorySample(benchmark::State& state)
 {
     SSMemoryMonitor monitor;
+    SSMemoryInfo record;
     for (auto _ : state)
-        benchmark::DoNotOptimize(percentText(memoryPercentage(monitor.usagePercent())));
+        benchmark::DoNotOptimize(percentText(memoryFigure(monitor, record).value_or(0.0f)));
 }
 BENCHMARK(MemorySample);
 
@@ -95,12 +96,13 @@ static void Refresh(benchmark::State& state)
     SSCpuMonitor cpu;
     const quint32 count = cpu.getNumCPUs();
     SSMemoryMonitor memory;
+    SSMemoryInfo record;
     TemperatureReader::sensorNames();
     for (auto _ : state) {
         const std::optional<float> load = combinedCpuLoad(cpu.monitorCPU(), count);
         if (load)
             benchmark::DoNotOptimize(percentText(100.0f * *load));
-        benchmark::DoNotOptimize(percentText(memoryPercentage(memory.usagePercent())));
+        benchmark::DoNotOptimize(percentText(memoryFigure(memory, record).value_or(0.0f)));
         benchmark::DoNotOptimize(temperatureText(TaskManager::cpuProximityTemperature()));
     }
 }

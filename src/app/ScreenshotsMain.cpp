@@ -61,7 +61,7 @@ void useDemoDesktop(const QString& home)
     };
     for (const QStringList& setting : settings)
         QProcess::execute(QStringLiteral("gsettings"), QStringList{QStringLiteral("set")} + setting);
-    SettingsStore::setValue(QStringLiteral("openNight"), true, PropertyList::WriteMode::InPlace);
+    SettingsStore::setValue(QStringLiteral("openNight"), true);
 }
 
 // A few applications for the task manager to list: copies of sleep, each

@@ -46,16 +46,16 @@ int statsCommand(const QStringList& arguments)
     }
 
     SSMemoryMonitor memoryMonitor;
-    const SSMemoryInfo memory = memoryMonitor.usagePercent();
-    const bool haveMemory = memory.totalMemory > 0;
-    const float memoryPercent = memoryPercentage(memory);
+    SSMemoryInfo memory;
+    const std::optional<float> memoryPercent = memoryFigure(memoryMonitor, memory);
+    const bool haveMemory = memoryPercent.has_value();
 
     const std::optional<QStringList> sensors = TemperatureReader::sensorNames();
     TemperatureReader reader;
     const QString defaultSensor = reader.defaultSensor();
     const QString sensor = reader.preferredSensor();
     const float temperature = reader.temperatureOfSensorWithName(sensor);
-    const bool haveTemperature = temperature != TemperatureReader::kNoTemperature;
+    const bool haveTemperature = TemperatureReader::isReading(temperature);
 
     QTextStream out(stdout);
     if (json) {
@@ -67,7 +67,7 @@ int statsCommand(const QStringList& arguments)
             object.insert(QStringLiteral("cpu"), QJsonValue::Null);
         }
         if (haveMemory) {
-            const QString text = percentText(memoryPercent);
+            const QString text = percentText(*memoryPercent);
             object.insert(QStringLiteral("memory"), QJsonObject{{QStringLiteral("percent"), shownNumber(text)}, {QStringLiteral("text"), text}});
         } else {
             object.insert(QStringLiteral("memory"), QJsonValue::Null);
@@ -86,7 +86,7 @@ int statsCommand(const QStringList& arguments)
     } else {
         const QString unavailable = QStringLiteral("unavailable");
         out << "CPU: " << (load ? percentText(100.0f * *load) : unavailable) << '\n';
-        out << "Memory: " << (haveMemory ? percentText(memoryPercent) : unavailable) << '\n';
+        out << "Memory: " << (haveMemory ? percentText(*memoryPercent) : unavailable) << '\n';
         out << "Temperature: " << (haveTemperature ? temperatureText(temperature) + QStringLiteral(" (") + sensor + QLatin1Char(')') : unavailable)
             << '\n';
         out << "Sensors: " << (sensors ? (sensors->isEmpty() ? QStringLiteral("none") : sensors->join(QLatin1Char(' '))) : unavailable) << '\n';

@@ -1,6 +1,9 @@
 #include "monitor/LoadFigures.h"
 
+#include "monitor/TemperatureReader.h"
+
 #include <algorithm>
+#include <cmath>
 
 std::optional<float> combinedCpuLoad(const std::optional<CpuSample>& sample, quint32 cpuCount)
 {
@@ -15,9 +18,23 @@ std::optional<float> combinedCpuLoad(const std::optional<CpuSample>& sample, qui
     return load;
 }
 
-float memoryPercentage(const SSMemoryInfo& info)
+std::optional<float> memoryPercentage(const SSMemoryInfo& info)
 {
-    return float(double(info.usedMomory) / double(info.totalMemory) * 100.0);
+    // usedMomory wraps around when free and inactive add up past the total.
+    if (info.totalMemory == 0 || info.usedMomory > info.totalMemory)
+        return std::nullopt;
+    const float percent = float(double(info.usedMomory) / double(info.totalMemory) * 100.0);
+    if (!std::isfinite(percent) || percent < 0.0f || percent > 100.0f)
+        return std::nullopt;
+    return percent;
+}
+
+std::optional<float> memoryFigure(SSMemoryMonitor& monitor, SSMemoryInfo& record)
+{
+    record = monitor.usagePercent();
+    if (!monitor.statisticsRead)
+        return std::nullopt;
+    return memoryPercentage(record);
 }
 
 QString percentText(float percent)
@@ -27,5 +44,7 @@ QString percentText(float percent)
 
 QString temperatureText(float degrees)
 {
+    if (!TemperatureReader::isReading(degrees))
+        return QStringLiteral("--°C");
     return QString::asprintf("%.1f°C", double(degrees));
 }

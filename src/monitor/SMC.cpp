@@ -4,6 +4,7 @@
 #include "platform/SmcTransport.h"
 #include "shell/Diagnostics.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -19,9 +20,19 @@ qint32 SMCCall(SMCKeyData& input, SMCKeyData& output)
     return connTransport->callStructMethod(conn, Smc::kKernelIndexSmc, &input, sizeof input, &output, &outputSize);
 }
 
+// Every refresh tries to open the controller; a machine without one would
+// print the same line every two seconds.
+std::atomic<bool> failureReported = false;
+
+void reportOpenFailure(const QByteArray& line)
+{
+    if (!failureReported.exchange(true))
+        Diagnostics::printOut(line);
+}
+
 void printHex(const char* format, qint32 code)
 {
-    Diagnostics::printOut(QString::asprintf(format, quint32(code)).toUtf8());
+    reportOpenFailure(QString::asprintf(format, quint32(code)).toUtf8());
 }
 
 } // namespace
@@ -36,7 +47,7 @@ qint32 SMCOpen()
         return matched;
     }
     if (service == 0) {
-        Diagnostics::printOut("Error: no SMC found\n");
+        reportOpenFailure("Error: no SMC found\n");
         return SmcReturn::NoDevice;
     }
     quint32 connection = 0;
@@ -48,6 +59,7 @@ qint32 SMCOpen()
     }
     conn = connection;
     connTransport = &transport;
+    failureReported = false;
     return SmcReturn::Success;
 }
 
@@ -122,6 +134,11 @@ quint32 SMCKeyFromName(const QString& name)
     for (int i = 0; i < 4; ++i)
         key = (key << 8) | quint32(i < bytes.size() ? quint8(bytes[i]) : 0);
     return key;
+}
+
+void SMCResetForTesting()
+{
+    failureReported = false;
 }
 
 QString SMCKeyName(quint32 key)

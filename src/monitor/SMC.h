@@ -20,7 +20,8 @@ struct SMCValue {
     quint8 bytes[32] = {};
 };
 
-// 0, or the IOKit error (the failure is printed on standard output).
+// 0, or the IOKit error. The failure is printed on standard output once,
+// and again only after the controller was opened and then lost.
 qint32 SMCOpen();
 void SMCClose();
 qint32 SMCReadKey(quint32 key, SMCValue& value);
@@ -31,5 +32,7 @@ qint32 SMCReadKeyAtIndex(quint32 index, SMCValue& value);
 // The first four bytes of the name's UTF-8 text, the first in the most
 // significant byte, missing ones as 0.
 quint32 SMCKeyFromName(const QString& name);
+// Forgets which failure was printed, for tests that change the hardware.
+void SMCResetForTesting();
 // The four characters of a key, most significant byte first.
 QString SMCKeyName(quint32 key);

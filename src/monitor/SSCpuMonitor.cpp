@@ -2,6 +2,18 @@
 
 #include "platform/Platform.h"
 
+namespace {
+
+// Ticks since the baseline. A counter that went backwards (the kernel's
+// iowait may) adds nothing; one that wrapped past 2^32 still counts.
+quint64 ticksSince(quint32 now, quint32 before)
+{
+    const quint32 difference = now - before;
+    return difference > 0x7FFFFFFFu ? 0 : difference;
+}
+
+} // namespace
+
 SSCpuMonitor::SSCpuMonitor() : host(Platform::current().systemInfo()) {}
 
 quint32 SSCpuMonitor::getNumCPUs()
@@ -30,11 +42,10 @@ std::optional<CpuSample> SSCpuMonitor::monitorCPU()
     for (qsizetype i = 0; i < ticks.size(); ++i) {
         const ProcessorTicks& now = ticks[i];
         const ProcessorTicks& before = (*priorCPUTicks)[i];
-        // Unsigned 32-bit differences, so a wrapped counter still counts right.
-        const quint64 du = quint32(now.user - before.user);
-        const quint64 dn = quint32(now.nice - before.nice);
-        const quint64 di = quint32(now.idle - before.idle);
-        const quint64 ds = quint32(now.system - before.system);
+        const quint64 du = ticksSince(now.user, before.user);
+        const quint64 dn = ticksSince(now.nice, before.nice);
+        const quint64 di = ticksSince(now.idle, before.idle);
+        const quint64 ds = ticksSince(now.system, before.system);
         quint64 total = du + dn + ds + di;
         if (total == 0)
             total = 1;

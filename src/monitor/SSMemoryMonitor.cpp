@@ -13,10 +13,12 @@ void SSMemoryMonitor::getMemoryInfo()
     if (sizes.memorySize)
         totalMemory = *sizes.memorySize;
     VmStatistics statistics;
-    if (host_.vmStatistics(statistics))
+    if (host_.vmStatistics(statistics)) {
         vmStats = statistics;
-    else
+        statisticsRead = true;
+    } else {
         qCWarning(lcMonitor).noquote() << "host_statistics failed";
+    }
 }
 
 SSMemoryInfo SSMemoryMonitor::usagePercent()

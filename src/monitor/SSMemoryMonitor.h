@@ -17,6 +17,9 @@ public:
     quint64 pagesize = 4096;
     quint64 totalMemory = 0;
     VmStatistics vmStats{};
+    // False until a statistics query has succeeded: until then the page
+    // counts are zeros, not readings.
+    bool statisticsRead = false;
 
 private:
     SystemInfo& host_;

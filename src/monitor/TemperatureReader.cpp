@@ -3,6 +3,8 @@
 #include "monitor/SMC.h"
 #include "monitor/VoriZorirDefaults.h"
 
+#include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -29,6 +31,25 @@ std::optional<QStringList> computeSensorNames()
     }
     SMCClose();
     return list;
+}
+
+// Degrees from a key's bytes by its type: "flt" a big-endian single-precision
+// float, everything else the signed 8.8 fixed point of "sp78". A value that
+// is not a temperature at all reads as none.
+float degreesOf(const SMCValue& value)
+{
+    float degrees = 0;
+    if (value.dataType == Smc::kTypeFlt) {
+        if (value.dataSize < 4)
+            return TemperatureReader::kNoTemperature;
+        const quint32 bits = (quint32(value.bytes[0]) << 24) | (quint32(value.bytes[1]) << 16) | (quint32(value.bytes[2]) << 8) | quint32(value.bytes[3]);
+        std::memcpy(&degrees, &bits, sizeof degrees);
+    } else {
+        degrees = float(qint16(quint16((quint32(value.bytes[0]) << 8) | quint32(value.bytes[1])))) / 256.0f;
+    }
+    if (!std::isfinite(degrees) || degrees < TemperatureReader::kNoTemperature || degrees > TemperatureReader::kHighestTemperature)
+        return TemperatureReader::kNoTemperature;
+    return degrees;
 }
 
 } // namespace
@@ -79,13 +100,19 @@ float TemperatureReader::temperatureOfSensorWithName(const QString& name)
         SMCClose();
         return kNoTemperature;
     }
-    const float t = float((quint32(value.bytes[0]) << 8) | quint32(value.bytes[1])) / 256.0f;
+    const float t = degreesOf(value);
     SMCClose();
     return t;
 }
 
+bool TemperatureReader::isReading(float degrees)
+{
+    return std::isfinite(degrees) && degrees > kNoTemperature;
+}
+
 void TemperatureReader::resetForTesting()
 {
+    SMCResetForTesting();
     std::lock_guard lock(onceMutex);
     namesComputed = false;
     names.reset();

@@ -19,12 +19,17 @@ public:
     // The sensor that stands for the processor: the user's choice
     // ("CPUTemperatureSensor"), or defaultSensor() while that is the default.
     QString preferredSensor();
-    // The key's first two bytes as an unsigned 8.8 fixed-point number,
-    // whatever its type; -273.15 when the SMC or the key cannot be read.
+    // The key's value decoded by its type: a float for "flt", else the first
+    // two bytes as a signed 8.8 fixed-point number; -273.15 when the SMC or
+    // the key cannot be read or the value is no temperature.
     float temperatureOfSensorWithName(const QString& name);
+    // False for -273.15 (no reading) and anything that is not a number.
+    static bool isReading(float degrees);
 
     // Forgets the once-per-process answers, for tests that change the hardware.
     static void resetForTesting();
 
     static constexpr float kNoTemperature = -273.15f;
+    // Above this a float key is taken for garbage, not a temperature.
+    static constexpr float kHighestTemperature = 1000.0f;
 };

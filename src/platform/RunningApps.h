@@ -1,7 +1,12 @@
 #pragma once
 
+#include "shell/Result.h"
+
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // One running application as the workspace reports it.
 struct LaunchedApplication {
@@ -11,9 +16,26 @@ struct LaunchedApplication {
     QString path;
     // An icon theme name or an absolute image file; empty when there is none.
     QString icon;
+    // With the pid, these name the one process that was listed, so a pid
+    // reused by another program is not taken for it: when it started (clock
+    // ticks since boot; 0 when unknown), the program it runs and its
+    // command line (empty when unknown).
+    quint64 startTime = 0;
+    QString executable;
+    QString commandLine;
 
     bool operator==(const LaunchedApplication&) const = default;
 };
+
+// A process id in plain decimal and nothing else (no sign, no spaces, no
+// overflow); absent otherwise.
+std::optional<qint32> parseProcessId(QByteArrayView text);
+// Only one real process may be signalled: 0 and -1 reach whole groups or
+// every process of the user, 1 is init.
+inline bool isSignallable(qint32 pid)
+{
+    return pid > 1;
+}
 
 // The user's running (graphical) applications.
 class RunningApps {
@@ -24,6 +46,8 @@ public:
     virtual bool isAvailable() const = 0;
     // In the order the system reports them. Safe to call from any thread.
     virtual QList<LaunchedApplication> launchedApplications() = 0;
-    // The program that ends a process with a signal ("/bin/kill").
-    virtual QString killToolPath() const = 0;
+    // Ends the listed applications. One whose pid no longer runs the listed
+    // process, or may not be signalled, is skipped and the result says so.
+    // May wait for the applications to end: run it on a worker.
+    virtual Result endApplications(const QList<LaunchedApplication>& applications) = 0;
 };

@@ -10,7 +10,7 @@ namespace {
 
 QString identity(const LaunchedApplication& application)
 {
-    return QString::number(application.pid) + QLatin1Char('\n') + application.path;
+    return QString::number(application.pid) + QLatin1Char('\n') + QString::number(application.startTime) + QLatin1Char('\n') + application.path;
 }
 
 } // namespace

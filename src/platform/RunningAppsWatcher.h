@@ -20,7 +20,7 @@ public:
     bool isActive() const { return timer_.isActive(); }
 
     // Applications of after that are not in before, and the other way round;
-    // a process is the same application while its pid and path stay.
+    // a process is the same application while its pid, start time and path stay.
     static void compare(const QList<LaunchedApplication>& before, const QList<LaunchedApplication>& after,
                         QList<LaunchedApplication>& launched, QList<LaunchedApplication>& terminated);
 

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QStyle>
 
 namespace {
@@ -48,6 +49,30 @@ QPixmap circularPicture(const QString& path, int side, qreal dpr)
     const QImage scaled = source.scaled(QSize(side, side) * dpr, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     painter.drawImage(QRectF(0, 0, side, side), scaled);
     painter.setClipping(false);
+    QPen border(QColor(0, 0, 0, 90));
+    border.setWidthF(0.5);
+    painter.setPen(border);
+    painter.drawPath(circle);
+    return pixmap;
+}
+
+// Without a picture of the user: the initial of the name in the accent
+// colour, in the same bordered circle.
+QPixmap initialAvatar(const QString& name, int side, qreal dpr)
+{
+    QPixmap pixmap(QSize(side, side) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0.25, 0.25, side - 0.5, side - 0.5));
+    painter.fillPath(circle, getColor(223, 231, 251, 1));
+    QFont font = Typefaces::regular(side * 0.45);
+    painter.setFont(font);
+    painter.setPen(getColor(89, 143, 255, 1));
+    const QString initial = name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
+    painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, initial);
     QPen border(QColor(0, 0, 0, 90));
     border.setWidthF(0.5);
     painter.setPen(border);
@@ -135,6 +160,14 @@ void MainViewController::awakeFromNib()
     connect(ui_->lightBut, &QToolButton::clicked, this, &MainViewController::openLightView);
     connect(ui_->soundButton, &QToolButton::clicked, this, &MainViewController::openSoundView);
 
+    // The keys of any window: Ctrl+W hides it as its close button does,
+    // Ctrl+Q quits as the menu does.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this, &MainViewController::miniWindowAction);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, [this] {
+        if (delegate_)
+            delegate_->quitApplication();
+    });
+
     // The login items may be a command (System Events) or a file to write:
     // not the window's work.
     Dispatch::queue(QStringLiteral("loginitems")).async([] { FirstLaunch::registerLoginItem(); });
@@ -174,8 +207,12 @@ void MainViewController::setUpUser()
     SystemInfo& info = Platform::current().systemInfo();
     ui_->nameLabel->setText(info.loginName());
     const QString picture = info.userPicturePath();
+    QPixmap avatar;
     if (!picture.isNull())
-        ui_->userIcon->setPixmap(circularPicture(picture, ui_->userIcon->width(), devicePixelRatioF()));
+        avatar = circularPicture(picture, ui_->userIcon->width(), devicePixelRatioF());
+    if (avatar.isNull())
+        avatar = initialAvatar(info.loginName(), ui_->userIcon->width(), devicePixelRatioF());
+    ui_->userIcon->setPixmap(avatar);
 }
 
 void MainViewController::buildTools()
@@ -304,7 +341,7 @@ QMenu* MainViewController::powerMenu()
     menu->setFont(Typefaces::light(14));
     Bundle& bundle = Platform::current().bundle();
     menu->addAction(bundle.imageNamed(QStringLiteral("ic_shutdown")).icon(), QStringLiteral("关机"), this, &MainViewController::shutdonwButtonAction);
-    menu->addAction(bundle.imageNamed(QStringLiteral("ic_sleep")).icon(), QStringLiteral("休眠"), this, &MainViewController::sleepButtonAction);
+    menu->addAction(bundle.imageNamed(QStringLiteral("ic_sleep")).icon(), QStringLiteral("睡眠"), this, &MainViewController::sleepButtonAction);
     menu->addAction(bundle.imageNamed(QStringLiteral("ic_restart")).icon(), QStringLiteral("重启"), this, &MainViewController::restartButtonAction);
     powerMenu_ = menu;
     return menu;
@@ -341,9 +378,9 @@ QString MainViewController::userName() const
     return ui_->nameLabel->text();
 }
 
-bool MainViewController::hasUserPicture() const
+QPixmap MainViewController::userPicture() const
 {
-    return !ui_->userIcon->pixmap().isNull();
+    return ui_->userIcon->pixmap();
 }
 
 QPushButton* MainViewController::shutdownButton() const

@@ -7,7 +7,9 @@
 #include "statuspanel/SonderVC.h"
 #include "statuspanel/StatusAttachedWindow.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +27,8 @@ public:
     virtual void changeSelectTypeWithIdStr(const QString& idStr) { (void)idStr; }
     virtual void miniWindowAction() {}
     virtual void closeMainWindow() {}
+    // Ctrl+Q: ends the program as the menu's quit does.
+    virtual void quitApplication() { QCoreApplication::exit(0); }
     // The application menu shown from the window's menu button.
     virtual QMenu* applicationMenu() { return nullptr; }
     // Shows the tray panel under a point, for desktops without a tray.
@@ -82,7 +86,8 @@ public:
     bool isToolButtonSelected(const QString& idStr) const;
     TabBarView* tabView() const;
     QString userName() const;
-    bool hasUserPicture() const;
+    // The picture beside the name: the user's own, or the initial.
+    QPixmap userPicture() const;
     QPushButton* shutdownButton() const;
 
 private:

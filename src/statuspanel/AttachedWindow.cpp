@@ -1,8 +1,10 @@
 #include "statuspanel/AttachedWindow.h"
 
 #include "ui/TransientNote.h"
+#include "ui/RoundedWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +19,7 @@ AttachedWindow::AttachedWindow(QWidget* view, const QPointF& point, QWidget* win
     , distance_(distance)
     , look_(look)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    RoundedWindow::setUp(this);
     setAttribute(Qt::WA_Hover);
     setWindowOpacity(look_.windowAlpha);
     // Transient notes shown in this window match its surface.
@@ -91,6 +93,12 @@ void AttachedWindow::paintEvent(QPaintEvent*)
     }
 }
 
+void AttachedWindow::resizeEvent(QResizeEvent* event)
+{
+    RoundedWindow::updateShape(this, look_.cornerRadius);
+    QDialog::resizeEvent(event);
+}
+
 void AttachedWindow::enterEvent(QEnterEvent* event)
 {
     if (delegate_)
@@ -121,11 +129,16 @@ void AttachedWindow::closeEvent(QCloseEvent* event)
 
 void AttachedWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Escape closes a modal dialog, as its close button would, and nothing else.
-    if (isModal())
+    // Escape closes a modal dialog, as its close button would, and a pop-up
+    // that would close anyway when it loses the focus; never the main window.
+    if (isModal()) {
         QDialog::keyPressEvent(event);
-    else
+    } else if (event->key() == Qt::Key_Escape && look_.hideOnResignKey) {
+        closeMattachedWindow();
+        event->accept();
+    } else {
         QWidget::keyPressEvent(event);
+    }
 }
 
 void AttachedWindow::mousePressEvent(QMouseEvent* event)

@@ -6,7 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
-// A borderless, translucent window that hosts one view inside a rounded
+// A borderless window (translucent, or cut to its shape without a
+// compositor) that hosts one view inside a rounded
 // background with a border, placed next to a point: side 1 puts it below the
 // point, centred on it, its top edge `distance` points lower. The three
 // program windows differ in colours, radius and which window event asks the
@@ -60,6 +61,7 @@ protected:
     AttachedWindow(QWidget* view, const QPointF& point, QWidget* window, int side, qreal distance, const Look& look, Qt::WindowFlags flags);
 
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -195,12 +195,12 @@ Result SwitchEngine::setNightLight()
         return Result::failure(QStringLiteral("no bundle tool nshift")).warnIfFailed(lcSwitches(), "night shift");
     const QString argument = wasOpen ? QStringLiteral("0") : QStringLiteral("50");
     const bool recorded = SettingsStore::boolValue(SettingsStore::value(kOpenNight));
-    SettingsStore::setValue(kOpenNight, !wasOpen, PropertyList::WriteMode::InPlace);
+    SettingsStore::setValue(kOpenNight, !wasOpen);
     const Result ran = RunCommand(tool, {argument}).outcome(QStringLiteral("nshift"));
     if (!ran) {
         // The record says what night shift was last switched to, so a
         // refused switch leaves it where it was.
-        SettingsStore::setValue(kOpenNight, recorded, PropertyList::WriteMode::InPlace);
+        SettingsStore::setValue(kOpenNight, recorded);
         return ran.warnIfFailed(lcSwitches(), "night shift");
     }
     return ran;

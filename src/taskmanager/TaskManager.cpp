@@ -5,28 +5,56 @@
 #include "monitor/TemperatureReader.h"
 #include "platform/Platform.h"
 #include "platform/RunningApps.h"
+#include "platform/Bundle.h"
 #include "shell/Dispatch.h"
+#include "shell/Logging.h"
 #include "shell/format/Format.h"
-#include "shell/runner/Runner.h"
 #include "shell/settings/Typefaces.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 
 namespace {
 
+// The samplers keep baselines: one worker at a time may touch them.
+Dispatch::SerialQueue& monitorQueue()
+{
+    return Dispatch::queue(QStringLiteral("monitor"));
+}
+
 QIcon iconFor(const QString& icon)
 {
-    if (icon.isEmpty())
-        return {};
-    if (QFileInfo(icon).isAbsolute())
-        return QIcon(icon);
-    return QIcon::fromTheme(icon);
+    QIcon image;
+    if (QFileInfo(icon).isAbsolute()) {
+        if (QFileInfo(icon).isFile())
+            image = QIcon(icon);
+    } else if (!icon.isEmpty()) {
+        image = QIcon::fromTheme(icon);
+    }
+    // An entry without an icon, or with one the theme lacks, still gets one.
+    if (image.isNull())
+        image = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    if (image.isNull())
+        image = Platform::current().bundle().imageNamed(QStringLiteral("ic_app_generic")).icon();
+    return image;
+}
+
+LaunchedApplication identityOf(const TaskManagerInfo& record)
+{
+    LaunchedApplication application;
+    application.pid = record.pID;
+    application.name = record.name;
+    application.startTime = record.startTime;
+    application.executable = record.executable;
+    application.commandLine = record.commandLine;
+    return application;
 }
 
 } // namespace
 
-TaskManager::TaskManager(QObject* parent) : QObject(parent), cpuMonitor_(std::make_shared<SSCpuMonitor>())
+TaskManager::TaskManager(QObject* parent)
+    : QObject(parent), cpuMonitor_(std::make_shared<SSCpuMonitor>()), memoryMonitor_(std::make_shared<SSMemoryMonitor>())
 {
     connect(&timer_, &QTimer::timeout, this, &TaskManager::changeCpuAndMemory);
     connect(&watcher_, &RunningAppsWatcher::applicationLaunched, this, &TaskManager::getAllProcess);
@@ -60,6 +88,12 @@ void TaskManager::getAllProcess()
         Dispatch::main([self, applications] {
             if (!self)
                 return;
+            // A tick belongs to the process, not to the row number.
+            QHash<qint32, quint64> ticked;
+            for (const auto& old : std::as_const(self->allApplications_)) {
+                if (old->bIsSelected)
+                    ticked.insert(old->pID, old->startTime);
+            }
             QList<std::shared_ptr<TaskManagerInfo>> records;
             records.reserve(applications.size());
             for (const LaunchedApplication& application : applications) {
@@ -67,11 +101,18 @@ void TaskManager::getAllProcess()
                 record->name = application.name;
                 record->pID = application.pid;
                 record->image = iconFor(application.icon);
+                record->startTime = application.startTime;
+                record->executable = application.executable;
+                record->commandLine = application.commandLine;
+                const auto tick = ticked.constFind(application.pid);
+                record->bIsSelected = tick != ticked.constEnd() && tick.value() == application.startTime;
                 records.append(record);
             }
+            self->listed_ = true;
             self->replaceApplications(records);
-            self->changeSelectCount(0);
-            self->setCloseButtonEnabled(false);
+            const int count = self->tickedCount();
+            self->changeSelectCount(count);
+            self->setCloseButtonEnabled(count > 0);
         });
     });
 }
@@ -85,19 +126,44 @@ void TaskManager::replaceApplications(const QList<std::shared_ptr<TaskManagerInf
 
 void TaskManager::updateSysStat()
 {
-    QPointer<TaskManager> self(this);
-    Dispatch::global([self, monitor = cpuMonitor_, count = cpuCount_] {
-        const std::optional<float> load = combinedCpuLoad(monitor->monitorCPU(), count);
-        if (!load)
-            return;
-        Dispatch::main([self, load] {
-            if (self)
-                self->showCpu(100.0f * *load);
+    struct Figures {
+        std::optional<float> load;
+        // The processor count when it changed since the baseline.
+        std::optional<quint32> newCount;
+        SSMemoryInfo memory;
+        std::optional<float> memoryPercent;
+    };
+    Dispatch::onResult(
+        monitorQueue(), this,
+        [cpu = cpuMonitor_, memory = memoryMonitor_, count = cpuCount_] {
+            Figures figures;
+            const std::optional<CpuSample> sample = cpu->monitorCPU();
+            figures.load = combinedCpuLoad(sample, count);
+            // A processor went offline or came online: without a new baseline
+            // and count no sample would ever match again.
+            if (!figures.load && (!sample || quint32(sample->size()) != count)) {
+                const quint32 now = cpu->getNumCPUs();
+                if (now != count)
+                    figures.newCount = now;
+            }
+            figures.memoryPercent = memoryFigure(*memory, figures.memory);
+            return figures;
+        },
+        [this](Figures figures) {
+            if (figures.newCount)
+                cpuCount_ = *figures.newCount;
+            if (figures.load)
+                showCpu(100.0f * *figures.load);
+            showMemory(figures.memory, figures.memoryPercent);
         });
-    });
+}
 
-    memoryInfo_ = memoryMonitor_.usagePercent();
-    memoryPercent_ = memoryPercentage(memoryInfo_);
+void TaskManager::showMemory(const SSMemoryInfo& info, std::optional<float> percent)
+{
+    memoryInfo_ = info;
+    if (!percent)
+        return;
+    memoryPercent_ = *percent;
     memoryText_ = getStringColor(percentText(memoryPercent_));
     emit memoryChanged(memoryPercent_, memoryText_);
 }
@@ -112,8 +178,11 @@ void TaskManager::showCpu(float percent)
 void TaskManager::changeCpuAndMemory()
 {
     updateSysStat();
-    temperatureText_ = temperatureText(cpuProximityTemperature());
-    emit temperatureChanged(temperatureText_);
+    Dispatch::onResult(monitorQueue(), this, [] { return temperatureText(cpuProximityTemperature()); },
+                       [this](const QString& text) {
+                           temperatureText_ = text;
+                           emit temperatureChanged(temperatureText_);
+                       });
 }
 
 float TaskManager::cpuProximityTemperature()
@@ -129,11 +198,17 @@ void TaskManager::changeCloseButtonState(int row)
     TaskManagerInfo& record = *allApplications_[row];
     record.bIsSelected = !record.bIsSelected;
     emit applicationTicked(row);
-    int count = 0;
-    for (const auto& application : std::as_const(allApplications_))
-        count += application->bIsSelected ? 1 : 0;
+    const int count = tickedCount();
     setCloseButtonEnabled(count > 0);
     changeSelectCount(count);
+}
+
+int TaskManager::tickedCount() const
+{
+    int count = 0;
+    for (const auto& application : allApplications_)
+        count += application->bIsSelected ? 1 : 0;
+    return count;
 }
 
 void TaskManager::changeSelectCount(int n)
@@ -146,18 +221,31 @@ void TaskManager::closeButtonAction()
 {
     setCloseButtonEnabled(false);
     QList<std::shared_ptr<TaskManagerInfo>> remaining = allApplications_;
+    QList<LaunchedApplication> ending;
     for (const auto& record : std::as_const(allApplications_)) {
         if (!record->bIsSelected)
             continue;
-        doCloseWithPID(QString::asprintf("%d", record->pID));
+        ending << identityOf(*record);
         remaining.removeOne(record);
     }
     replaceApplications(remaining);
+    if (ending.isEmpty())
+        return;
+    Dispatch::onResult(
+        Dispatch::queue(QStringLiteral("taskmanager")), this, [ending] { return Platform::current().runningApps().endApplications(ending); },
+        [this](const Result& result) {
+            result.warnIfFailed(lcTaskManager(), "Ending applications");
+            // The applications have ended (or were skipped): show the
+            // system's view without waiting for the next scan.
+            getAllProcess();
+        });
 }
 
-void TaskManager::doCloseWithPID(const QString& pid)
+QString TaskManager::processDescription(const TaskManagerInfo& record)
 {
-    LaunchCommand(Platform::current().runningApps().killToolPath(), {QStringLiteral("-9"), pid});
+    if (record.commandLine.isEmpty())
+        return QStringLiteral("进程 %1").arg(record.pID);
+    return QStringLiteral("进程 %1：%2").arg(record.pID).arg(record.commandLine);
 }
 
 AttributedString TaskManager::selectCountText(int n, int total)

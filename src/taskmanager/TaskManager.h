@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class SSCpuMonitor;
 
@@ -35,13 +36,16 @@ public:
     // The records shown, in the order the system reported them.
     const QList<std::shared_ptr<TaskManagerInfo>>& allApplications() const { return allApplications_; }
 
-    // Rebuilds the list on a worker; the result replaces the list whole (ticks
-    // are not carried over), the count text shows 0 and the button is disabled.
+    // Rebuilds the list on a worker; the result replaces the list whole. A
+    // row keeps its tick while its process runs (a launch elsewhere must not
+    // undo the user's choice); the count text and the button follow.
     void getAllProcess();
-    // The CPU figure on a worker (kept as it was when there is no sample),
-    // the memory figure at once.
+    // The CPU and memory figures, sampled on a worker; a figure that cannot
+    // be had keeps the one shown. A change in the processor count takes a
+    // new baseline.
     void updateSysStat();
-    // The timer's tick: updateSysStat, then the temperature text.
+    // The timer's tick: updateSysStat, then the temperature text ("--°C"
+    // without a reading).
     void changeCpuAndMemory();
     // The sensor preference, or the default sensor, in degrees Celsius.
     static float cpuProximityTemperature();
@@ -50,11 +54,10 @@ public:
     void changeCloseButtonState(int row);
     // Shows "选择了: n/total 进程".
     void changeSelectCount(int n);
-    // Kills every ticked application and drops its record at once; the count
-    // text stays until the next rebuild.
+    // Ends every ticked application and drops its record at once; the count
+    // text stays until the rebuild that follows the ending. A row whose pid
+    // no longer runs the listed process is skipped.
     void closeButtonAction();
-    // "/bin/kill -9 <pid>", not waited for.
-    static void doCloseWithPID(const QString& pid);
 
     // "选择了: %d/%d 进程" with the first occurrence of n in bold 13 pt.
     static AttributedString selectCountText(int n, int total);
@@ -62,11 +65,15 @@ public:
     static AttributedString getStringColor(const QString& text);
     // The name as listed: every ".app" removed.
     static QString listName(const QString& name);
+    // What tells a row from others of the same name: its pid and command line.
+    static QString processDescription(const TaskManagerInfo& record);
 
     // The latest state, for a view that connects after the fact.
     bool closeButtonEnabled() const { return closeButtonEnabled_; }
     quint32 cpuCount() const { return cpuCount_; }
     const SSMemoryInfo& memoryInfo() const { return memoryInfo_; }
+    // False until the first rebuild has arrived.
+    bool listed() const { return listed_; }
     AttributedString selectCountLabel() const { return selectCount_; }
     float cpuPercent() const { return cpuPercent_; }
     AttributedString cpuLabel() const { return cpuText_; }
@@ -94,15 +101,18 @@ private:
     void replaceApplications(const QList<std::shared_ptr<TaskManagerInfo>>& records);
     void setCloseButtonEnabled(bool enabled);
     void showCpu(float percent);
+    void showMemory(const SSMemoryInfo& info, std::optional<float> percent);
+    int tickedCount() const;
 
     QList<std::shared_ptr<TaskManagerInfo>> allApplications_;
     QTimer timer_;
     RunningAppsWatcher watcher_;
-    // Shared with the worker that samples it, which may outlive us.
+    // Shared with the worker that samples them, which may outlive us.
     std::shared_ptr<SSCpuMonitor> cpuMonitor_;
-    SSMemoryMonitor memoryMonitor_;
+    std::shared_ptr<SSMemoryMonitor> memoryMonitor_;
     SSMemoryInfo memoryInfo_;
     quint32 cpuCount_ = 0;
+    bool listed_ = false;
 
     bool closeButtonEnabled_ = false;
     AttributedString selectCount_;

@@ -10,4 +10,8 @@ struct TaskManagerInfo {
     QString name;
     // Ticked for ending.
     bool bIsSelected = false;
+    // Which process the pid named when listed (see LaunchedApplication).
+    quint64 startTime = 0;
+    QString executable;
+    QString commandLine;
 };

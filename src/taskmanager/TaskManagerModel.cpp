@@ -65,8 +65,16 @@ QVariant TaskManagerModel::data(const QModelIndex& index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return TaskManager::listName(record.name);
+    case Qt::ToolTipRole: {
+        // Rows of one name differ only in their process.
+        const QString name = TaskManager::listName(record.name);
+        for (const auto& other : source_->allApplications()) {
+            if (other.get() != &record && TaskManager::listName(other->name) == name)
+                return name + QLatin1Char('\n') + TaskManager::processDescription(record);
+        }
+        return name;
+    }
     case Qt::DecorationRole:
         return record.image;
     default:

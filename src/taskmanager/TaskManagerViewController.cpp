@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -185,6 +186,22 @@ void TaskManagerViewController::setUpList()
     rows->setSectionResizeMode(QHeaderView::Fixed);
     list->verticalScrollBar()->setSingleStep(kRowHeight / 2);
     keepSelectionAcrossRebuilds();
+
+    auto* viewportLayout = new QVBoxLayout(list->viewport());
+    emptyLabel_ = new QLabel(QStringLiteral("没有正在运行的应用程序"), list->viewport());
+    emptyLabel_->setObjectName(QStringLiteral("emptyListLabel"));
+    emptyLabel_->setAlignment(Qt::AlignCenter);
+    emptyLabel_->setFont(Typefaces::light(13));
+    emptyLabel_->setStyleSheet(QStringLiteral("color: rgb(102, 105, 120);"));
+    viewportLayout->addWidget(emptyLabel_);
+    emptyLabel_->hide();
+    connect(model_, &QAbstractItemModel::modelReset, this, &TaskManagerViewController::showEmptyLine);
+}
+
+void TaskManagerViewController::showEmptyLine()
+{
+    // Not before the first list has arrived: "none" would be a guess.
+    emptyLabel_->setVisible(manager_->listed() && model_->rowCount() == 0);
 }
 
 void TaskManagerViewController::keepSelectionAcrossRebuilds()

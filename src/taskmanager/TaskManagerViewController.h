@@ -34,13 +34,17 @@ public:
     QLabel* memoryLabel() const;
     TMProgressView* mPro() const;
     QLabel* tempLabel() const;
+    // Says that no applications are running while the list is empty.
+    QLabel* emptyListLabel() const { return emptyLabel_; }
 
 private:
     void awakeFromNib();
     void setUpList();
     void keepSelectionAcrossRebuilds();
+    void showEmptyLine();
 
     Ui::TaskManagerViewController* ui_;
     TaskManager* manager_;
     TaskManagerModel* model_;
+    QLabel* emptyLabel_ = nullptr;
 };

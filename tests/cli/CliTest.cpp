@@ -61,14 +61,15 @@ TEST(CliStatsTest, JsonFromFakeTrees)
     EXPECT_EQ(stats[QStringLiteral("cpu")][QStringLiteral("text")], QStringLiteral("0.0%"));
     EXPECT_EQ(stats[QStringLiteral("memory")][QStringLiteral("text")], QStringLiteral("75.0%"));
     EXPECT_EQ(stats[QStringLiteral("memory")][QStringLiteral("percent")].toDouble(), 75.0);
-    EXPECT_EQ(stats[QStringLiteral("temperature")][QStringLiteral("text")], QStringLiteral("47.5°C"));
+    // Tctl is offset where Tdie exists: the processor reads Tdie.
+    EXPECT_EQ(stats[QStringLiteral("temperature")][QStringLiteral("text")], QStringLiteral("40.0°C"));
     EXPECT_EQ(stats[QStringLiteral("temperature")][QStringLiteral("sensor")], QStringLiteral("TC0P"));
     EXPECT_EQ(stats[QStringLiteral("sensors")].toArray(), QJsonArray({QStringLiteral("TA0P"), QStringLiteral("TC0D"), QStringLiteral("TC0P")}));
     EXPECT_EQ(stats[QStringLiteral("defaultSensor")], QStringLiteral("TC0P"));
 
     const ZelvornRun text = zelvorn({QStringLiteral("stats")});
     EXPECT_EQ(text.status, 0);
-    EXPECT_EQ(text.out, "CPU: 0.0%\nMemory: 75.0%\nTemperature: 47.5°C (TC0P)\nSensors: TA0P TC0D TC0P\nDefault sensor: TC0P\n");
+    EXPECT_EQ(text.out, "CPU: 0.0%\nMemory: 75.0%\nTemperature: 40.0°C (TC0P)\nSensors: TA0P TC0D TC0P\nDefault sensor: TC0P\n");
 }
 
 TEST(CliStatsTest, MissingServicesFailClearlyAndKeepStandardOutputClean)

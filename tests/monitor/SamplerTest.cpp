@@ -87,7 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         // nice counts as user; irq, softirq and steal as system; iowait as idle.
         CpuCase{"LinuxColumns", {ticks(0, 0, 0, 0)}, {ticks(10, 30, 10, 20, 10, 5, 5, 10)}, {{0.4f, 0.3f}}, QStringLiteral("70.0%")},
         // A counter past 2^32 wraps in the 32-bit record; the difference still holds.
-        CpuCase{"CounterWraps", {ticks(0xFFFFFFF0ull, 0, 0, 100)}, {ticks(0x100000010ull, 0, 0, 132)}, {{0.5f, 0}}, QStringLiteral("50.0%")}),
+        CpuCase{"CounterWraps", {ticks(0xFFFFFFF0ull, 0, 0, 100)}, {ticks(0x100000010ull, 0, 0, 132)}, {{0.5f, 0}}, QStringLiteral("50.0%")},
+        // iowait may go down: a counter that went back adds nothing, so a
+        // busy processor does not read idle.
+        CpuCase{"IowaitGoesBack", {ticks(0, 0, 0, 100, 50)}, {ticks(100, 0, 0, 100, 40)}, {{1, 0}}, QStringLiteral("100.0%")},
+        CpuCase{"SystemGoesBack", {ticks(0, 0, 60, 100)}, {ticks(50, 0, 50, 150)}, {{0.5f, 0}}, QStringLiteral("50.0%")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CpuMonitorTest, ProcessorCountChangeGivesNoFigureAndNoOverread)
@@ -169,7 +173,36 @@ TEST(MemoryMonitorTest, UsedIsTotalLessFreeAndInactive)
     EXPECT_EQ(info.inactiveMemory, 3 * kGiB);
     EXPECT_EQ(info.wiredMemory, 2 * kGiB);
     EXPECT_EQ(info.usedMomory, 12 * kGiB);
-    EXPECT_EQ(percentText(memoryPercentage(info)), QStringLiteral("75.0%"));
+    EXPECT_EQ(percentText(*memoryPercentage(info)), QStringLiteral("75.0%"));
+}
+
+TEST(MemoryMonitorTest, AFigureOutsideZeroToHundredIsNoFigure)
+{
+    const struct {
+        const char* name;
+        QByteArray meminfo;
+        std::optional<QString> text;
+    } cases[] = {
+        {"consistent", "MemTotal: 8388608 kB\nMemFree: 2097152 kB\nActive: 1048576 kB\nInactive: 2097152 kB\n", QStringLiteral("50.0%")},
+        // Free and inactive add up past the total: used would wrap around.
+        {"more free than total", "MemTotal: 1048576 kB\nMemFree: 819200 kB\nActive: 1024 kB\nInactive: 409600 kB\n", std::nullopt},
+        // Without the statistics nothing is known to be free: not 100 %.
+        {"no Active line", "MemTotal: 8388608 kB\nMemFree: 2097152 kB\nInactive: 2097152 kB\n", std::nullopt},
+        {"no total", "MemFree: 2097152 kB\nActive: 1048576 kB\nInactive: 2097152 kB\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox sandbox;
+        sandbox.setEnv("ZELVORN_PROC_ROOT", sandbox.path(QStringLiteral("proc")));
+        sandbox.writeFile(QStringLiteral("proc/meminfo"), c.meminfo);
+        SSMemoryMonitor monitor;
+        SSMemoryInfo record;
+        const std::optional<float> percent = memoryFigure(monitor, record);
+        ASSERT_EQ(percent.has_value(), c.text.has_value());
+        if (percent) {
+            EXPECT_EQ(percentText(*percent), *c.text);
+        }
+    }
 }
 
 TEST(MemoryMonitorTest, FailedReadKeepsTheLastValuesAndLogs)
@@ -184,12 +217,12 @@ TEST(MemoryMonitorTest, FailedReadKeepsTheLastValuesAndLogs)
         const SSMemoryInfo info = fresh.usagePercent();
         EXPECT_TRUE(log.contains(QStringLiteral("host_statistics failed")));
         EXPECT_EQ(info.totalMemory, 0u);
-        EXPECT_EQ(percentText(memoryPercentage(info)), QStringLiteral("nan%"));
+        EXPECT_FALSE(memoryPercentage(info).has_value());
     }
     FakeSystem::writeMeminfo(sandbox, 8 * kGiBInKb, 2 * kGiBInKb, 1 * kGiBInKb, 2 * kGiBInKb);
     SSMemoryMonitor monitor2;
     const SSMemoryInfo good = monitor2.usagePercent();
-    EXPECT_EQ(percentText(memoryPercentage(good)), QStringLiteral("50.0%"));
+    EXPECT_EQ(percentText(*memoryPercentage(good)), QStringLiteral("50.0%"));
 
     QFile::remove(sandbox.path(QStringLiteral("proc/meminfo")));
     LogCapture log;

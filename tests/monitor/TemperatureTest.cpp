@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST_F(TemperatureTest, DefaultSensorFollowsTheControllersKeys)
         std::function<void(Sandbox&)> hardware;
         QStringList sensors;
         QString defaultSensor;
+        float processorDegrees;
     };
     const Case cases[] = {
         {"AMD with Tctl and Tdie",
@@ -40,18 +42,22 @@ TEST_F(TemperatureTest, DefaultSensorFollowsTheControllersKeys)
              FakeSystem::addHwmon(s, QStringLiteral("k10temp"), {{QStringLiteral("Tctl"), 51000}, {QStringLiteral("Tdie"), 41000}});
          },
          {QStringLiteral("TA0P"), QStringLiteral("TC0D"), QStringLiteral("TC0P")},
-         QStringLiteral("TC0P")},
+         QStringLiteral("TC0P"),
+         // Tctl carries an offset there: the processor's reading is Tdie's.
+         41.0f},
         {"no TC0P: the first TC key",
          [](Sandbox& s) {
              FakeSystem::addHwmon(s, QStringLiteral("acpitz"), {{{}, 27800}});
              FakeSystem::addHwmon(s, QStringLiteral("k10temp"), {{QStringLiteral("Tdie"), 41000}});
          },
          {QStringLiteral("TA0P"), QStringLiteral("TC0D")},
-         QStringLiteral("TC0D")},
+         QStringLiteral("TC0D"),
+         41.0f},
         {"only an ambient sensor",
          [](Sandbox& s) { FakeSystem::addHwmon(s, QStringLiteral("acpitz"), {{{}, 27800}}); },
          {QStringLiteral("TA0P")},
-         QStringLiteral("TA0P")},
+         QStringLiteral("TA0P"),
+         27.8f},
         {"Intel package and cores, an NVMe drive",
          [](Sandbox& s) {
              FakeSystem::addHwmon(s, QStringLiteral("nvme"), {{QStringLiteral("Composite"), 38850}, {QStringLiteral("Sensor 1"), 38850}});
@@ -60,8 +66,14 @@ TEST_F(TemperatureTest, DefaultSensorFollowsTheControllersKeys)
              FakeSystem::addHwmon(s, QStringLiteral("unknownchip"), {{QStringLiteral("temp1"), 30000}});
          },
          {QStringLiteral("TC0C"), QStringLiteral("TC0P"), QStringLiteral("TC1C"), QStringLiteral("TH0P")},
-         QStringLiteral("TC0P")},
-        {"no temperatures at all", [](Sandbox& s) { FakeSystem::emptyHwmon(s); }, {}, QStringLiteral("TC0P")},
+         QStringLiteral("TC0P"),
+         55.0f},
+        {"AMD with Tctl only",
+         [](Sandbox& s) { FakeSystem::addHwmon(s, QStringLiteral("k10temp"), {{QStringLiteral("Tctl"), 51000}}); },
+         {QStringLiteral("TC0P")},
+         QStringLiteral("TC0P"),
+         51.0f},
+        {"no temperatures at all", [](Sandbox& s) { FakeSystem::emptyHwmon(s); }, {}, QStringLiteral("TC0P"), -273.15f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,14 +84,14 @@ TEST_F(TemperatureTest, DefaultSensorFollowsTheControllersKeys)
         ASSERT_TRUE(sensors.has_value());
         EXPECT_EQ(*sensors, c.sensors);
         EXPECT_EQ(TemperatureReader().defaultSensor(), c.defaultSensor);
+        EXPECT_NEAR(TaskManager::cpuProximityTemperature(), c.processorDegrees, 0.01f);
     }
 }
 
-TEST_F(TemperatureTest, ReadingsAreUnsignedEightDotEight)
+TEST_F(TemperatureTest, ControllerAnswersWithTheKeysBytes)
 {
     Sandbox sandbox;
-    FakeSystem::addHwmon(sandbox, QStringLiteral("k10temp"), {{QStringLiteral("Tctl"), 47500}, {QStringLiteral("Tdie"), 0}});
-    // 300 °C does not fit an sp78: that key is a float instead.
+    FakeSystem::addHwmon(sandbox, QStringLiteral("k10temp"), {{QStringLiteral("Tctl"), 47500}});
     FakeSystem::addHwmon(sandbox, QStringLiteral("acpitz"), {{{}, 27800}, {{}, 300000}});
 
     SMCValue value;
@@ -89,29 +101,65 @@ TEST_F(TemperatureTest, ReadingsAreUnsignedEightDotEight)
     EXPECT_EQ(value.bytes[1], 0x80);
     EXPECT_EQ(value.dataSize, 2u);
     EXPECT_EQ(value.dataType, Smc::kTypeSp78);
+    // 300 °C does not fit an sp78: that key is a float instead.
+    ASSERT_EQ(SMCReadKey(SMCKeyFromName(QStringLiteral("TA1P")), value), 0);
+    EXPECT_EQ(value.dataType, Smc::kTypeFlt);
+    EXPECT_EQ(value.dataSize, 4u);
     quint32 count = 12345;
     SMCReadKeysCount(count);
-    EXPECT_EQ(count, 5u);  // #KEY, TA0P, TA1P, TC0D, TC0P
+    EXPECT_EQ(count, 4u);  // #KEY, TA0P, TA1P, TC0P
     SMCValue past;
     EXPECT_NE(SMCReadKeyAtIndex(count, past), 0);
     SMCClose();
+    // A T key of another type is no sensor.
+    EXPECT_EQ(TemperatureReader::sensorNames(), (QStringList{QStringLiteral("TA0P"), QStringLiteral("TC0P")}));
+}
 
+TEST_F(TemperatureTest, ReadingsAreDecodedByTheirType)
+{
+    const struct {
+        const char* name;
+        QByteArray millidegrees;
+        float degrees;
+    } cases[] = {
+        {"sp78", "47500", 47.5f},
+        {"zero", "0", 0.0f},
+        // Stored to the nearest 1/256.
+        {"rounded", "27800", 7117.0f / 256.0f},
+        // sp78 is signed: below zero is not 251 °C.
+        {"below zero", "-5000", -5.0f},
+        {"sp78's lowest", "-128000", -128.0f},
+        // Outside sp78 the controller answers a float, which reads as one.
+        {"float at 128", "128000", 128.0f},
+        {"float at 300", "300000", 300.0f},
+        {"float far below", "-200000", -200.0f},
+        // What hwmon cannot mean is no reading (2^55 would overflow the scaling).
+        {"2^55", "36028797018963968", -273.15f},
+        {"beyond 64 bits", "99999999999999999999", -273.15f},
+        {"below absolute zero", "-300000", -273.15f},
+        {"not a number", "n/a", -273.15f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemperatureReader::resetForTesting();
+        Sandbox sandbox;
+        const QString device = FakeSystem::addHwmon(sandbox, QStringLiteral("acpitz"), {{{}, 0}});
+        sandbox.writeFile(device + QStringLiteral("/temp1_input"), c.millidegrees + "\n");
+        EXPECT_FLOAT_EQ(TemperatureReader().temperatureOfSensorWithName(QStringLiteral("TA0P")), c.degrees);
+    }
+}
+
+TEST_F(TemperatureTest, MissingKeysAndNoReadingShowNoFigure)
+{
+    Sandbox sandbox;
+    FakeSystem::addHwmon(sandbox, QStringLiteral("acpitz"), {{{}, 30000}});
     TemperatureReader reader;
-    EXPECT_FLOAT_EQ(reader.temperatureOfSensorWithName(QStringLiteral("TC0P")), 47.5f);
-    EXPECT_FLOAT_EQ(reader.temperatureOfSensorWithName(QStringLiteral("TC0D")), 0.0f);
-    // 27.8 °C is stored to the nearest 1/256.
-    EXPECT_FLOAT_EQ(reader.temperatureOfSensorWithName(QStringLiteral("TA0P")), 7117.0f / 256.0f);
-
-    // A T key of another type is no sensor, yet reading it by name still
-    // scales its first two bytes: 300.0f is 0x43960000.
-    EXPECT_EQ(TemperatureReader::sensorNames(), (QStringList{QStringLiteral("TA0P"), QStringLiteral("TC0D"), QStringLiteral("TC0P")}));
-    EXPECT_FLOAT_EQ(reader.temperatureOfSensorWithName(QStringLiteral("TA1P")), float(0x4396) / 256.0f);
-
-    // Keys the controller does not have.
     EXPECT_FLOAT_EQ(reader.temperatureOfSensorWithName(QStringLiteral("TH0P")), -273.15f);
     EXPECT_FLOAT_EQ(reader.temperatureOfSensorWithName(QStringLiteral("TC")), -273.15f);
-    EXPECT_EQ(temperatureText(-273.15f), QStringLiteral("-273.1°C"));
+    EXPECT_EQ(temperatureText(-273.15f), QStringLiteral("--°C"));
+    EXPECT_EQ(temperatureText(std::numeric_limits<float>::quiet_NaN()), QStringLiteral("--°C"));
     EXPECT_EQ(temperatureText(47.5f), QStringLiteral("47.5°C"));
+    EXPECT_EQ(temperatureText(-5.0f), QStringLiteral("-5.0°C"));
 }
 
 TEST_F(TemperatureTest, ShortAndLongNamesPackFourBytes)
@@ -147,7 +195,7 @@ TEST_F(TemperatureTest, PreferencePicksTheSensor)
         {QStringLiteral("CPUTemperatureSensorDefault"), 61.25f},
         {QStringLiteral("TA0P"), 33.0f},
         // Not in the sensor list (a float key), still read by name.
-        {QStringLiteral("TA1P"), float(0xC348) / 256.0f},
+        {QStringLiteral("TA1P"), -200.0f},
         {QStringLiteral("TZZZ"), -273.15f},
     };
     for (const auto& c : cases) {
@@ -175,7 +223,7 @@ TEST_F(TemperatureTest, SensorListIsTakenOncePerProcess)
     EXPECT_FLOAT_EQ(TemperatureReader().temperatureOfSensorWithName(QStringLiteral("TC0P")), 50.0f);
 }
 
-TEST_F(TemperatureTest, NoControllerPrintsAndReadsAbsoluteZero)
+TEST_F(TemperatureTest, NoControllerIsReportedOnceUntilOneWasFoundAndLost)
 {
     const struct {
         const char* profile;
@@ -192,13 +240,27 @@ TEST_F(TemperatureTest, NoControllerPrintsAndReadsAbsoluteZero)
         sandbox.setEnv("ZELVORN_SYS_ROOT", sandbox.path(QStringLiteral("empty-sys")));
         testing::internal::CaptureStdout();
         const std::optional<QStringList> sensors = TemperatureReader::sensorNames();
-        const float temperature = TemperatureReader().temperatureOfSensorWithName(QStringLiteral("TC0P"));
+        // Every refresh asks again; the line is not repeated.
+        float temperature = 0;
+        for (int refresh = 0; refresh < 3; ++refresh)
+            temperature = TemperatureReader().temperatureOfSensorWithName(QStringLiteral("TC0P"));
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(sensors.has_value());
         EXPECT_EQ(TemperatureReader().defaultSensor(), QStringLiteral("TC0P"));
         EXPECT_FLOAT_EQ(temperature, -273.15f);
-        EXPECT_EQ(printed, std::string(c.printed) + c.printed);
+        EXPECT_EQ(printed, std::string(c.printed));
     }
+
+    // Found, then lost: said once more.
+    TemperatureReader::resetForTesting();
+    Sandbox sandbox;
+    FakeSystem::addHwmon(sandbox, QStringLiteral("acpitz"), {{{}, 30000}});
+    testing::internal::CaptureStdout();
+    EXPECT_FLOAT_EQ(TemperatureReader().temperatureOfSensorWithName(QStringLiteral("TA0P")), 30.0f);
+    sandbox.setEnv("ZELVORN_SYS_ROOT", sandbox.path(QStringLiteral("empty-sys")));
+    for (int refresh = 0; refresh < 3; ++refresh)
+        TemperatureReader().temperatureOfSensorWithName(QStringLiteral("TA0P"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: no SMC found\n");
 }
 
 TEST_F(TemperatureTest, ControllerRefusesMalformedCalls)

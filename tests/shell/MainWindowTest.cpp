@@ -11,6 +11,7 @@
 #include "taskmanager/TaskManagerViewController.h"
 #include "ui/TransientNote.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,7 +30,11 @@ bool loginItemsSettled()
 
 struct RecordingDelegate : MainViewControllerDelegate {
     void changeSelectTypeWithIdStr(const QString& id) override { picked << id; }
+    void miniWindowAction() override { ++minimized; }
+    void quitApplication() override { ++quits; }
     QStringList picked;
+    int minimized = 0;
+    int quits = 0;
 };
 
 TEST(MainWindowTest, ToolsAreBuiltInOrderAndOnePaintedSelected)
@@ -61,14 +66,42 @@ TEST(MainWindowTest, UserAndShutdownButton)
     Sandbox sandbox;
     MainViewController controller;
     EXPECT_EQ(controller.userName(), Platform::current().systemInfo().loginName());
-    EXPECT_FALSE(controller.hasUserPicture());
     EXPECT_EQ(controller.shutdownButton()->text(), QStringLiteral("    关机"));
+    // Left of the name, inside the circle and clear of the letter.
+    const auto fill = [](const QPixmap& picture) {
+        const QImage image = picture.toImage();
+        return image.pixelColor(image.width() / 6, image.height() / 2);
+    };
+    // No picture anywhere: the initial on the pale accent, not a blank.
+    ASSERT_FALSE(controller.userPicture().isNull());
+    EXPECT_EQ(fill(controller.userPicture()), QColor(223, 231, 251));
 
     QImage face(64, 64, QImage::Format_RGB32);
     face.fill(Qt::red);
     face.save(sandbox.path(QStringLiteral("home/.face")), "PNG");
     MainViewController withPicture;
-    EXPECT_TRUE(withPicture.hasUserPicture());
+    EXPECT_EQ(fill(withPicture.userPicture()), QColor(Qt::red));
+}
+
+TEST(MainWindowTest, KeysHideAndQuit)
+{
+    Sandbox sandbox;
+    MainViewController controller;
+    RecordingDelegate delegate;
+    controller.setDelegate(&delegate);
+    controller.show();
+    controller.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller));
+    QTest::keyClick(&controller, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(delegate.minimized, 1);
+
+    // Tab walks the tool buttons.
+    controller.toolButton(QStringLiteral("Applications"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), controller.toolButton(QStringLiteral("TaskManager")));
+
+    QTest::keyClick(&controller, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(delegate.quits, 1);
 }
 
 TEST(MainWindowTest, PowerMenuAsksLogindWithoutASessionManager)
@@ -86,7 +119,7 @@ TEST(MainWindowTest, PowerMenuAsksLogindWithoutASessionManager)
         EXPECT_FALSE(action->icon().isNull());
         action->trigger();
     }
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("关机"), QStringLiteral("休眠"), QStringLiteral("重启")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("关机"), QStringLiteral("睡眠"), QStringLiteral("重启")}));
     controller.shutdownButton()->click();
     QStringList methods;
     EXPECT_TRUE(QTest::qWaitFor(

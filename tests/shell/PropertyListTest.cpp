@@ -61,6 +61,66 @@ TEST(PropertyListInput, BadInputGivesNothing)
         EXPECT_FALSE(PropertyList::parse(input).isValid()) << input.toStdString();
 }
 
+// count arrays, each holding the next, as a binary property list.
+QByteArray nestedBinaryArrays(int count)
+{
+    QByteArray objects;
+    QList<quint32> offsets;
+    for (int i = 0; i < count; ++i) {
+        offsets << quint32(8 + objects.size());
+        if (i + 1 < count) {
+            objects += char(0xA1);
+            objects += char((i + 1) >> 8);
+            objects += char((i + 1) & 0xFF);
+        } else {
+            objects += char(0xA0);
+        }
+    }
+    QByteArray bytes = "bplist00" + objects;
+    const quint64 tableOffset = quint64(bytes.size());
+    for (const quint32 offset : offsets) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((offset >> shift) & 0xFF);
+    }
+    bytes += QByteArray(6, '\0');
+    bytes += char(4); // offset size
+    bytes += char(2); // object reference size
+    for (const quint64 value : {quint64(count), quint64(0), tableOffset}) {
+        for (int shift = 56; shift >= 0; shift -= 8)
+            bytes += char((value >> shift) & 0xFF);
+    }
+    return bytes;
+}
+
+QByteArray nestedXmlArrays(int count)
+{
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(count) + QByteArray("</array>").repeated(count)
+        + "</plist>";
+}
+
+// Input from outside (an update reply, a settings file) that must come back
+// as "not a property list" and never bring the program down.
+TEST(PropertyListInput, HostileInputIsNotAPropertyList)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        // A dictionary key in UTF-16 holding U+0000: libplist's key getter asserts on it.
+        {"key with a NUL", QByteArray::fromBase64("YnBsaXN0MDDRAQJhAAAJCAsOAAAAAAAAAQEAAAAAAAAAAwAAAAAAAAAAAAAAAAAAAA8=")},
+        {"30000 nested binary arrays", nestedBinaryArrays(30000)},
+        {"30000 nested XML arrays", nestedXmlArrays(30000)},
+        {"just past the depth limit", nestedXmlArrays(600)},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(PropertyList::parse(c.bytes).isValid()) << c.name;
+
+    // Nesting well inside the limit still reads.
+    const QVariant deep = PropertyList::parse(nestedBinaryArrays(100));
+    ASSERT_EQ(deep.typeId(), QMetaType::QVariantList);
+    EXPECT_EQ(deep.toList().size(), 1);
+}
+
 TEST(PropertyListInput, ReadDictionaryTellsEmptyFromUnreadable)
 {
     Sandbox sandbox;

@@ -2,6 +2,7 @@
 #include "platform/ScriptHost.h"
 #include "platform/TempDirs.h"
 #include "shell/runner/Runner.h"
+#include "support/LogCapture.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -83,6 +86,26 @@ TEST_F(RunnerTest, OverlongLinesAreRefusedNeverCut)
     const QByteArray tooLong = head + QByteArray(kMaxCommandLineBytes - fixed + 1, 'x');
     EXPECT_TRUE(ExecCommand(tooLong).isNull());
     EXPECT_FALSE(QFileInfo::exists(mark()));
+}
+
+TEST_F(RunnerTest, ANulByteIsRefusedBeforeAnythingRuns)
+{
+    sandbox.useStandins({QStringLiteral("recorder")});
+    // Cut at the NUL, the line would become "touch <mark>".
+    const QString withNul = mark() + QChar(u'\0') + QStringLiteral("ignored");
+    const QByteArray line = "touch " + shellQuote(withNul).toUtf8();
+    LogCapture log;
+    EXPECT_TRUE(ExecCommand(line).isNull());
+    EXPECT_TRUE(QBExecCommand(shellLine(QStringLiteral("recorder"), {withNul})).isNull());
+    EXPECT_FALSE(RunCommand(QStringLiteral("/usr/bin/touch"), {withNul}).started);
+    EXPECT_EQ(PipeCommand(QStringLiteral("recorder"), {QStringLiteral("a"), withNul}, false, true), QStringLiteral(""));
+    LaunchCommand(QStringLiteral("/usr/bin/touch"), {withNul});
+    QTest::qWait(200);
+    EXPECT_FALSE(QFileInfo::exists(mark()));
+    EXPECT_TRUE(sandbox.callsOf(QStringLiteral("recorder")).isEmpty());
+    // Each refusal says why.
+    const QStringList lines = log.messages();
+    EXPECT_EQ(std::count_if(lines.cbegin(), lines.cend(), [](const QString& line) { return line.contains(QStringLiteral("NUL byte")); }), 5);
 }
 
 TEST_F(RunnerTest, QuotedValuesStayOneWordAndRunNothing)

@@ -1,11 +1,17 @@
 #include "shell/settings/PropertyList.h"
 #include "shell/settings/SettingsStore.h"
+#include "platform/Bundle.h"
+#include "platform/Platform.h"
+#include "support/LogCapture.h"
 #include "support/Sandbox.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -106,6 +112,10 @@ TEST_F(SettingsStoreTest, IntegersReadFromNumbersOrText)
 {
     const std::pair<QVariant, qint64> cases[] = {
         {qint64(105), 105}, {QStringLiteral("106"), 106}, {QStringLiteral(" 107abc"), 107}, {QStringLiteral("abc"), 0}, {QVariant(), 0},
+        {2.9, 2},
+        // Numbers no integer can hold read like missing ones.
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 0}, {1e300, 0}, {-1e300, 0},
+        {std::numeric_limits<quint64>::max(), 0},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(SettingsStore::integerValue(value), expected) << value.toString().toStdString();
@@ -119,34 +129,77 @@ TEST_F(SettingsStoreTest, BinaryFileStaysBinary)
     EXPECT_EQ(SettingsStore::stringValue(QStringLiteral("IsFristTime")), QStringLiteral("1"));
 }
 
-TEST_F(SettingsStoreTest, AtomicWritesReplaceTheFileInPlaceWritesKeepIt)
+TEST_F(SettingsStoreTest, EveryWriteReplacesTheFileWhole)
 {
-    writeSettings(kInitial);
-    const ino_t before = inode(SettingsStore::path());
-    SettingsStore::setValue(QStringLiteral("openNight"), false, PropertyList::WriteMode::InPlace);
-    EXPECT_EQ(inode(SettingsStore::path()), before);
-    EXPECT_FALSE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight"))));
-
-    SettingsStore::setValue(QStringLiteral("IsFristTime"), QStringLiteral("1"));
-    EXPECT_NE(inode(SettingsStore::path()), before);
+    // "openNight" too: a write cut short must never leave half a file.
+    for (const QString& key : {QStringLiteral("openNight"), QStringLiteral("IsFristTime")}) {
+        writeSettings(kInitial);
+        const ino_t before = inode(SettingsStore::path());
+        ASSERT_TRUE(SettingsStore::setValue(key, QStringLiteral("1")));
+        EXPECT_NE(inode(SettingsStore::path()), before) << key.toStdString();
+        EXPECT_EQ(SettingsStore::stringValue(key), QStringLiteral("1"));
+    }
 }
 
-TEST_F(SettingsStoreTest, SeedingCopiesTheShippedFileOnlyWhenAbsent)
+class SeedTest : public SettingsStoreTest {
+protected:
+    QVariantMap shipped() const
+    {
+        return PropertyList::readDictionary(Platform::current().bundle().pathForResource(QStringLiteral("StringMessage"), QStringLiteral("plist")));
+    }
+};
+
+TEST_F(SeedTest, AMissingFileIsCopied)
 {
     SettingsStore::seedFromBundle();
-    const QVariantMap seeded = SettingsStore::load();
-    EXPECT_EQ(seeded.value(QStringLiteral("IsFristTime")), QStringLiteral("0"));
-    EXPECT_TRUE(seeded.value(QStringLiteral("IniURL")).toString().contains(QStringLiteral(".invalid/")));
-    EXPECT_GT(SettingsStore::integerValue(seeded.value(QStringLiteral("VersionCheck"))), 0);
+    EXPECT_EQ(SettingsStore::load(), shipped());
+    EXPECT_EQ(SettingsStore::load().value(QStringLiteral("IsFristTime")), QStringLiteral("0"));
+}
 
-    SettingsStore::setValue(QStringLiteral("IsFristTime"), QStringLiteral("1"));
-    SettingsStore::seedFromBundle();
-    EXPECT_EQ(SettingsStore::stringValue(QStringLiteral("IsFristTime")), QStringLiteral("1"));
+TEST_F(SeedTest, AfterAnUpgradeTheProgramsKeysAreShippedAndTheUsersKept)
+{
+    const QVariantMap older{
+        {QStringLiteral("IsFristTime"), QStringLiteral("1")},
+        {QStringLiteral("FontLight"), QStringLiteral("User Light")},
+        {QStringLiteral("openNight"), true},
+        {QStringLiteral("VersionCheck"), qint64(90)},
+        {QStringLiteral("IniURL"), QStringLiteral("https://old.invalid/i.plist")},
+        {QStringLiteral("Custom"), QStringLiteral("kept")},
+    };
+    for (const Format format : {Format::Xml, Format::Binary}) {
+        writeSettings(older, format);
+        SettingsStore::seedFromBundle();
+        const QVariantMap now = SettingsStore::load();
+        const QVariantMap fresh = shipped();
+        EXPECT_EQ(now.value(QStringLiteral("VersionCheck")), fresh.value(QStringLiteral("VersionCheck")));
+        EXPECT_EQ(now.value(QStringLiteral("IniURL")), fresh.value(QStringLiteral("IniURL")));
+        EXPECT_EQ(now.value(QStringLiteral("UpdateURL")), fresh.value(QStringLiteral("UpdateURL")));
+        EXPECT_EQ(now.value(QStringLiteral("IsFristTime")), QStringLiteral("1"));
+        EXPECT_EQ(now.value(QStringLiteral("FontLight")), QStringLiteral("User Light"));
+        EXPECT_EQ(now.value(QStringLiteral("openNight")), true);
+        // A user key the old file lacked comes from the shipped one.
+        EXPECT_EQ(now.value(QStringLiteral("FontBold")), fresh.value(QStringLiteral("FontBold")));
+        EXPECT_EQ(now.value(QStringLiteral("Custom")), QStringLiteral("kept"));
+        EXPECT_EQ(rawFile().startsWith("bplist00"), format == Format::Binary);
+    }
+}
 
-    // A corrupt file is the user's: seeding does not replace it.
-    sandbox.writeFile(SettingsStore::path(), "junk");
-    SettingsStore::seedFromBundle();
-    EXPECT_EQ(rawFile(), QByteArray("junk"));
+TEST_F(SeedTest, AFileThatDoesNotParseIsMovedAsideAndSeededAfresh)
+{
+    // A write cut short by a file-size limit leaves the first 200 bytes.
+    const QByteArray cut = PropertyList::serialize(kInitial, Format::Xml).left(200);
+    for (const QByteArray& damaged : {QByteArray("junk"), cut}) {
+        sandbox.writeFile(SettingsStore::path(), damaged);
+        LogCapture log;
+        SettingsStore::seedFromBundle();
+        EXPECT_EQ(SettingsStore::load(), shipped());
+        QFile aside(SettingsStore::brokenPath());
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), damaged);
+        EXPECT_TRUE(std::any_of(log.messages().cbegin(), log.messages().cend(),
+                                [](const QString& line) { return line.contains(QStringLiteral("StringMessage.plist.broken")); }));
+        EXPECT_TRUE(SettingsStore::setValue(QStringLiteral("IsFristTime"), QStringLiteral("1")));
+    }
 }
 
 } // namespace

@@ -4,15 +4,23 @@
 #include "shell/update/InstallRequest.h"
 #include "shell/update/QBCheckUpdateViewController.h"
 #include "support/DBusMock.h"
+#include "shell/Dispatch.h"
+#include "shell/update/Http.h"
 #include "support/HttpServer.h"
+#include "support/LogCapture.h"
 #include "support/Sandbox.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 #include <QElapsedTimer>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <limits>
 
 namespace {
 
@@ -79,12 +87,80 @@ TEST_F(UpdateCheckTest, NewerBuildWithoutNotes)
     EXPECT_TRUE(dialog->noteLines().isEmpty());
 }
 
-TEST_F(UpdateCheckTest, GarbageOrMissingInformationHasNoUpdate)
+TEST_F(UpdateCheckTest, WhatCannotBeReadSaysTheCheckFailed)
 {
-    server.respond(QStringLiteral("/update/Zelvorn.plist"), "<html>not a property list</html>");
-    EXPECT_EQ(check()->shownArea(), Area::NoUpdate);
-    server.respond(QStringLiteral("/update/Zelvorn.plist"), "gone", 404);
-    EXPECT_EQ(check()->shownArea(), Area::NoUpdate);
+    const auto binary = [](const QVariantMap& map) { return PropertyList::serialize(map, PropertyList::Format::Binary); };
+    const QByteArray huge = binary({{QStringLiteral("VersionCheck"), qint64(106)}, {QStringLiteral("1"), QString(QLatin1Char('x')).repeated(1100 * 1024)}});
+    const struct {
+        const char* name;
+        QByteArray body;
+        int status;
+    } cases[] = {
+        {"not a property list", "<html>not a property list</html>", 200},
+        {"gone", "gone", 404},
+        {"a key libplist cannot hand over", QByteArray::fromBase64("YnBsaXN0MDDRAQJhAAAJCAsOAAAAAAAAAQEAAAAAAAAAAwAAAAAAAAAAAAAAAAAAAA8="), 200},
+        {"larger than a megabyte", huge, 200},
+        {"no build number", binary({{QStringLiteral("Version"), QStringLiteral("1.0.6")}}), 200},
+        {"a build number that is not a number", binary({{QStringLiteral("VersionCheck"), std::numeric_limits<double>::quiet_NaN()}}), 200},
+        {"a build number no integer holds", binary({{QStringLiteral("VersionCheck"), 1e300}}), 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.respond(QStringLiteral("/update/Zelvorn.plist"), c.body, c.status);
+        const auto dialog = check();
+        EXPECT_EQ(dialog->shownArea(), Area::CheckFailed);
+        EXPECT_EQ(SettingsStore::integerValue(SettingsStore::value(QStringLiteral("VersionCheck"))), 105);
+    }
+}
+
+TEST_F(UpdateCheckTest, NotesShownAreCapped)
+{
+    QVariantMap info{{QStringLiteral("VersionCheck"), qint64(106)}, {QStringLiteral("Version"), QStringLiteral("1.0.6")}};
+    for (int k = 1; k <= 2000; ++k)
+        info.insert(QString::number(k), QStringLiteral("改进 %1").arg(k));
+    publish(info);
+    const auto dialog = check();
+    ASSERT_EQ(dialog->shownArea(), Area::NewVersion);
+    const QStringList lines = dialog->noteLines();
+    ASSERT_EQ(lines.size(), UpdateCheck::kMaxNotesShown);
+    EXPECT_EQ(lines.last(), QStringLiteral("50:改进 50"));
+}
+
+TEST_F(UpdateCheckTest, TheInstallReportLogsLittleAndNoControlCharacters)
+{
+    const QByteArray forged = QByteArray("\x1b[2J\x1b[31mOK\r\n").repeated(8000);
+    server.respond(QStringLiteral("/userinfo.php"), forged);
+    LogCapture log;
+    InstallRequest::sendInstallRequest();
+    const QStringList lines = log.messages().filter(QStringLiteral("响应"));
+    ASSERT_EQ(lines.size(), 1);
+    const QString prefix = QStringLiteral("响应: HTTP 200, more than 65536 bytes: ");
+    ASSERT_TRUE(lines[0].startsWith(prefix)) << lines[0].toStdString();
+    const QString excerpt = lines[0].mid(prefix.size());
+    EXPECT_LE(excerpt.size(), InstallRequest::kLoggedCharacters);
+    EXPECT_TRUE(excerpt.startsWith(QStringLiteral("[2J[31mOK[2J")));
+    for (const QChar c : excerpt)
+        EXPECT_TRUE(c.isPrint()) << int(c.unicode());
+}
+
+TEST_F(UpdateCheckTest, QuittingAbortsAStalledRequest)
+{
+    // Accepts connections and never answers.
+    QTcpServer stalled;
+    ASSERT_TRUE(stalled.listen(QHostAddress::LocalHost));
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/update/Zelvorn.plist").arg(stalled.serverPort()));
+    auto done = std::make_shared<std::promise<Http::Response>>();
+    std::future<Http::Response> response = done->get_future();
+    // Longer than the test would wait: only the quit can end it.
+    Dispatch::global([done, url] { done->set_value(Http::get(url, 120'000, UpdateCheck::kMaxReplyBytes)); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stalled.hasPendingConnections(); }, 5000));
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit");
+    ASSERT_EQ(response.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const Http::Response got = response.get();
+    EXPECT_FALSE(got.ok);
+    // New requests are refused at once while quitting.
+    EXPECT_FALSE(Http::get(url, 120'000, UpdateCheck::kMaxReplyBytes).ok);
+    Http::resetForTesting();
 }
 
 TEST_F(UpdateCheckTest, NoNetworkIsSaidSo)

@@ -107,11 +107,32 @@ TEST(AttachedWindowTest, ClosingAModalPopUpEndsItsRun)
                 QTest::keyClick(&pop, Qt::Key_Escape);
         });
         bool finished = false;
-        QTimer::singleShot(5000, [&finished] { EXPECT_TRUE(finished) << "modal run did not end"; });
+        // Tied to the pop-up, so it cannot fire into a later test.
+        QTimer::singleShot(5000, &pop, [&finished] { EXPECT_TRUE(finished) << "modal run did not end"; });
         pop.exec();
         finished = true;
         EXPECT_FALSE(pop.isVisible());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(AttachedWindowTest, EscapeClosesThePanelNotTheMainWindow)
+{
+    Sandbox sandbox;
+    RecordingDelegate panelDelegate;
+    MStatusAttachedWindow panel(view(300, 240), QPointF(500, 30), nullptr, 1, 5.0);
+    panel.setMattachedWDelegate(&panelDelegate);
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    EXPECT_EQ(panelDelegate.events, QStringList{QStringLiteral("hide")});
+
+    RecordingDelegate hostDelegate;
+    StatusAttachedWindow host(view(480, 600), QPointF(0, 0), nullptr, 1, 5.0);
+    host.setMattachedWDelegate(&hostDelegate);
+    QTest::keyClick(&host, Qt::Key_Escape);
+    EXPECT_TRUE(hostDelegate.events.isEmpty());
 }
 
 } // namespace

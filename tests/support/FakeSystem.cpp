@@ -3,6 +3,8 @@
 #include "support/Sandbox.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace FakeSystem {
 namespace {
@@ -46,6 +48,28 @@ void writeProcStat(Sandbox& sandbox, const QList<StatLine>& processors)
         total += ' ' + QByteArray::number(value);
     sandbox.writeFile(procRoot(sandbox) + QStringLiteral("/stat"),
                       total + " 0 0\n" + lines + "intr 1234 0 0\nctxt 5678\nbtime 1700000000\nprocesses 4321\nprocs_running 2\n");
+}
+
+void addProcess(Sandbox& sandbox, const FakeProcess& process)
+{
+    const QString folder = procRoot(sandbox) + QLatin1Char('/') + (process.folder.isEmpty() ? QString::number(process.pid) : process.folder);
+    QDir().mkpath(folder);
+    // Fields after the command name, up to the start time (field 22).
+    QByteArray stat = QByteArray::number(process.pid) + " (" + QFileInfo(process.executable).fileName().left(15).toUtf8() + ") S "
+        + QByteArray::number(process.parent) + " " + QByteArray::number(process.pid) + " 1 0 -1 4194304 100 0 0 0 5 3 0 0 20 0 1 0 "
+        + QByteArray::number(process.startTime) + " 1000000 100 18446744073709551615\n";
+    sandbox.writeFile(folder + QStringLiteral("/stat"), stat);
+    QFile::remove(folder + QStringLiteral("/exe"));
+    QFile::link(process.executable, folder + QStringLiteral("/exe"));
+    QByteArray cmdline;
+    for (const QString& argument : process.arguments)
+        cmdline += argument.toUtf8() + '\0';
+    sandbox.writeFile(folder + QStringLiteral("/cmdline"), cmdline);
+    QByteArray environ;
+    for (const QString& entry : process.environment)
+        environ += entry.toUtf8() + '\0';
+    sandbox.writeFile(folder + QStringLiteral("/environ"), environ);
+    sandbox.writeFile(folder + QStringLiteral("/cgroup"), process.cgroup.isEmpty() ? QByteArray() : "0::" + process.cgroup.toUtf8() + '\n');
 }
 
 void writeMeminfo(Sandbox& sandbox, quint64 totalKb, quint64 freeKb, quint64 activeKb, quint64 inactiveKb, quint64 unevictableKb)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <QString>
 
 #include <array>
@@ -18,6 +19,24 @@ using StatLine = std::array<quint64, 8>;
 void writeProcStat(Sandbox& sandbox, const QList<StatLine>& processors);
 // Figures in kB, as /proc/meminfo writes them.
 void writeMeminfo(Sandbox& sandbox, quint64 totalKb, quint64 freeKb, quint64 activeKb, quint64 inactiveKb, quint64 unevictableKb = 0);
+
+// One process under the fake /proc, owned by the test's user.
+struct FakeProcess {
+    qint32 pid = 0;
+    qint32 parent = 1;
+    // The program /proc/<pid>/exe points at.
+    QString executable;
+    // Its arguments; NUL-separated in the file.
+    QStringList arguments;
+    // "NAME=value" entries of /proc/<pid>/environ.
+    QStringList environment;
+    // The unified cgroup path ("0::<path>"); none when empty.
+    QString cgroup;
+    quint64 startTime = 1000;
+    // The folder's name when it is not the pid (odd entries of /proc).
+    QString folder;
+};
+void addProcess(Sandbox& sandbox, const FakeProcess& process);
 
 // A temperature input: its label (empty: none) and reading in millidegrees.
 struct Temperature {

@@ -52,7 +52,7 @@ protected:
     void writeByHost(const QString& name, const QVariantMap& dictionary)
     {
         QDir().mkpath(byHost());
-        PropertyList::writeDictionary(byHost() + name, dictionary, PropertyList::Format::Binary, PropertyList::WriteMode::Atomic);
+        PropertyList::writeDictionary(byHost() + name, dictionary, PropertyList::Format::Binary);
     }
 
     // Calls other than the version query, once at least `count` are in

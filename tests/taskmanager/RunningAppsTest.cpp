@@ -3,11 +3,16 @@
 #include "platform/Platform.h"
 #include "platform/RunningApps.h"
 #include "platform/RunningAppsWatcher.h"
+#include "platform/linux/LinuxRunningApps.h"
+#include "support/FakeSystem.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -101,7 +106,7 @@ TEST(RunningAppsTest, EntriesAddedLaterAreFound)
 
 TEST(RunningAppsWatcherTest, CompareFindsLaunchesAndTerminations)
 {
-    const auto app = [](qint32 pid, const char* path) { return LaunchedApplication{pid, QStringLiteral("x"), QLatin1String(path), {}}; };
+    const auto app = [](qint32 pid, const char* path) { return LaunchedApplication{.pid = pid, .name = QStringLiteral("x"), .path = QLatin1String(path)}; };
     const struct {
         const char* name;
         QList<LaunchedApplication> before;
@@ -155,6 +160,167 @@ TEST(RunningAppsTest, MacProfileHasNoList)
     RunningAppsWatcher watcher;
     watcher.start(100);
     EXPECT_FALSE(watcher.isActive());
+}
+
+} // namespace
+
+namespace {
+
+using FakeSystem::FakeProcess;
+
+TEST(RunningAppsTest, FindsApplicationsByScopeLaunchEnvironmentOrProgram)
+{
+    AppSandbox apps;
+    const QString alpha = QFileInfo(apps.installApp(QStringLiteral("alpha.desktop"), QStringLiteral("Alpha"))).canonicalFilePath();
+    // Entries whose Exec line starts an interpreter or a sandbox: their
+    // processes are found only through the launch or the scope.
+    const QString script = apps.writeEntry(QStringLiteral("org.example.Script.desktop"),
+                                           {QStringLiteral("Name=Script"), QStringLiteral("Exec=python3 /opt/script.py")});
+    apps.writeEntry(QStringLiteral("org.example.Wrapped.desktop"), {QStringLiteral("Name=Wrapped"), QStringLiteral("Exec=sh /opt/wrapped")});
+    apps.writeEntry(QStringLiteral("org.example.Flat.desktop"), {QStringLiteral("Name=Flat"), QStringLiteral("Exec=flatpak run org.example.Flat")});
+    apps.writeEntry(QStringLiteral("demo_demo-app.desktop"), {QStringLiteral("Name=Snap Demo"), QStringLiteral("Exec=/snap/bin/demo.demo-app")});
+    apps.writeEntry(QStringLiteral("my-app.desktop"), {QStringLiteral("Name=Escaped"), QStringLiteral("Exec=sh /opt/my-app")});
+    const QString slice = QStringLiteral("/user.slice/user-1000.slice/user@1000.service/app.slice/");
+    const QStringList launchedScript{QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE=") + script, QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID=200")};
+    const QString wrapped = slice + QStringLiteral("app-gnome-org.example.Wrapped-300.scope");
+    const QString flat = slice + QStringLiteral("app-flatpak-org.example.Flat-98765.scope");
+
+    const FakeProcess processes[] = {
+        {.pid = 100, .executable = alpha, .arguments = {alpha, QStringLiteral("--new-window")}, .startTime = 5100},
+        // Its content process: the same instance.
+        {.pid = 101, .parent = 100, .executable = alpha, .arguments = {alpha, QStringLiteral("--type=renderer")}},
+        {.pid = 200, .executable = QStringLiteral("/usr/bin/python3"), .environment = launchedScript},
+        {.pid = 201, .parent = 200, .executable = QStringLiteral("/usr/bin/python3"), .environment = launchedScript},
+        // A wrapper script and the program it started, in one scope.
+        {.pid = 300, .executable = QStringLiteral("/bin/bash"), .cgroup = wrapped},
+        {.pid = 301, .parent = 300, .executable = QStringLiteral("/opt/wrapped/bin/real"), .cgroup = wrapped},
+        {.pid = 400, .executable = QStringLiteral("/usr/bin/bwrap"), .cgroup = flat},
+        {.pid = 401, .parent = 400, .executable = QStringLiteral("/app/bin/flat"), .cgroup = flat},
+        {.pid = 500, .executable = QStringLiteral("/snap/demo/1/bin/demo"),
+         .cgroup = slice + QStringLiteral("snap.demo.demo-app-0123abcd-4567-89ab-cdef-0123456789ab.scope")},
+        {.pid = 600, .executable = QStringLiteral("/bin/sh"), .cgroup = slice + QStringLiteral("app-gnome-my\\x2dapp-600.scope")},
+        // Not applications: a scope of an entry that is not installed, and
+        // folders whose names are no pid (one would read as -1 through atoi).
+        {.pid = 700, .executable = QStringLiteral("/bin/sh"), .cgroup = slice + QStringLiteral("app-gnome-org.example.Unknown-700.scope")},
+        {.pid = 42, .executable = alpha, .folder = QStringLiteral("4294967295")},
+        {.pid = 43, .executable = alpha, .folder = QStringLiteral("0043")},
+        {.pid = 44, .executable = alpha, .folder = QStringLiteral("+44")},
+    };
+    for (const FakeProcess& process : processes)
+        FakeSystem::addProcess(apps.sandbox, process);
+
+    const QList<QPair<qint64, QString>> expected{{100, QStringLiteral("Alpha")},  {200, QStringLiteral("Script")},
+                                                 {300, QStringLiteral("Wrapped")}, {400, QStringLiteral("Flat")},
+                                                 {500, QStringLiteral("Snap Demo")}, {600, QStringLiteral("Escaped")}};
+    EXPECT_EQ(listed(), expected);
+
+    const LaunchedApplication first = Platform::current().runningApps().launchedApplications().value(0);
+    EXPECT_EQ(first.startTime, 5100u);
+    EXPECT_EQ(first.executable, alpha);
+    EXPECT_EQ(first.commandLine, alpha + QStringLiteral(" --new-window"));
+}
+
+TEST(RunningAppsTest, ScopeNamesGiveDesktopIds)
+{
+    const QPair<QString, QString> cases[] = {
+        {QStringLiteral("app-gnome-org.gnome.Nautilus-2345.scope"), QStringLiteral("org.gnome.Nautilus.desktop")},
+        {QStringLiteral("app-gnome-firefox\\x2desr-77.scope"), QStringLiteral("firefox-esr.desktop")},
+        {QStringLiteral("app-flatpak-org.mozilla.firefox-123456.scope"), QStringLiteral("org.mozilla.firefox.desktop")},
+        {QStringLiteral("snap.firefox.firefox-8e6a7f4c-1a2b-4c3d-9e8f-0123456789ab.scope"), QStringLiteral("firefox_firefox.desktop")},
+        {QStringLiteral("snap.code.code-url-handler-8e6a7f4c-1a2b-4c3d-9e8f-0123456789ab.scope"), QStringLiteral("code_code-url-handler.desktop")},
+        {QStringLiteral("vte-spawn-1b2c.scope"), QString()},
+        {QStringLiteral("session-3.scope"), QString()},
+        {QStringLiteral("app-gnome-org.gnome.Nautilus-2345.service"), QString()},
+    };
+    for (const auto& [scope, id] : cases)
+        EXPECT_EQ(LinuxRunningApps::desktopIdOfScope(scope), id) << scope.toStdString();
+}
+
+TEST(RunningAppsTest, ProcessIdsAreParsedStrictly)
+{
+    const std::pair<const char*, std::optional<qint32>> cases[] = {
+        {"1234", 1234}, {"1", 1}, {"2147483647", 2147483647},     {"4294967295", std::nullopt}, {"2147483648", std::nullopt},
+        {"-1", std::nullopt}, {"+5", std::nullopt}, {"12ab", std::nullopt}, {" 12", std::nullopt}, {"", std::nullopt},
+        {"007", std::nullopt}, {"99999999999", std::nullopt},
+    };
+    for (const auto& [text, pid] : cases)
+        EXPECT_EQ(parseProcessId(text), pid) << text;
+    // 0 and -1 address groups or every process; 1 is init.
+    for (const qint32 pid : {-1, 0, 1})
+        EXPECT_FALSE(isSignallable(pid)) << pid;
+    EXPECT_TRUE(isSignallable(2));
+}
+
+// Ends real processes the test started, found the way the task manager
+// lists them.
+class EndApplicationsTest : public ::testing::Test {
+protected:
+    LaunchedApplication listedAs(qint64 pid)
+    {
+        for (const LaunchedApplication& application : Platform::current().runningApps().launchedApplications()) {
+            if (application.pid == pid)
+                return application;
+        }
+        return {};
+    }
+
+    AppSandbox apps;
+};
+
+TEST_F(EndApplicationsTest, AsksToQuitBeforeForcing)
+{
+    const QString obliging = apps.installApp(QStringLiteral("obliging.desktop"), QStringLiteral("Obliging"));
+    const QString stubborn = apps.installProgram(QStringLiteral("stubborn"), QStringLiteral("/bin/sh"));
+    apps.writeEntry(QStringLiteral("stubborn.desktop"), {QStringLiteral("Name=Stubborn"), QStringLiteral("Exec=") + stubborn});
+    const qint64 quits = apps.launch(obliging);
+    const qint64 ignores = apps.launch(stubborn, {QStringLiteral("-c"), QStringLiteral("trap '' TERM; while :; do sleep 0.1; done")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listedAs(quits).pid && listedAs(ignores).pid; }, 5000));
+
+    LinuxRunningApps runningApps(Platform::current(), 300);
+    const Result result = runningApps.endApplications({listedAs(quits), listedAs(ignores)});
+    EXPECT_TRUE(result.ok()) << result.describe().toStdString();
+    const struct {
+        qint64 pid;
+        int signal;
+    } expected[] = {{quits, SIGTERM}, {ignores, SIGKILL}};
+    for (const auto& e : expected) {
+        QProcess* process = apps.process(e.pid);
+        ASSERT_TRUE(process->waitForFinished(5000));
+        EXPECT_EQ(process->exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(process->exitCode(), e.signal) << e.pid;
+    }
+}
+
+TEST_F(EndApplicationsTest, AnotherProcessBehindTheListedPidIsLeftAlone)
+{
+    const QString program = apps.installApp(QStringLiteral("kept.desktop"), QStringLiteral("Kept"));
+    const qint64 pid = apps.launch(program);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listedAs(pid).pid == pid; }, 5000));
+    const LaunchedApplication listed = listedAs(pid);
+    LaunchedApplication restarted = listed;
+    ++restarted.startTime;
+    LaunchedApplication otherProgram = listed;
+    otherProgram.executable = QStringLiteral("/usr/bin/other");
+
+    for (const LaunchedApplication& stale : {restarted, otherProgram}) {
+        const Result result = Platform::current().runningApps().endApplications({stale});
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(result.message().contains(QString::number(pid))) << result.describe().toStdString();
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(apps.process(pid)->state(), QProcess::Running);
+}
+
+TEST(EndApplicationsMacTest, KillsThroughBinKillAndRefusesGroupPids)
+{
+    Sandbox sandbox(QStringLiteral("macos"));
+    sandbox.useStandins({QStringLiteral("/bin/kill")});
+    const auto application = [](qint32 pid) { return LaunchedApplication{.pid = pid, .name = QStringLiteral("x")}; };
+    const Result result = Platform::current().runningApps().endApplications({application(-1), application(0), application(1), application(4242)});
+    EXPECT_FALSE(result.ok());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sandbox.callsOf(QStringLiteral("kill")).isEmpty(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(sandbox.callsOf(QStringLiteral("kill")), (QList<QStringList>{{QStringLiteral("-9"), QStringLiteral("4242")}}));
 }
 
 } // namespace

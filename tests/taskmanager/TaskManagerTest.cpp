@@ -5,6 +5,8 @@
 #include "taskmanager/TaskManager.h"
 #include "taskmanager/TaskManagerModel.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -73,18 +75,21 @@ TEST(TaskManagerTest, TicksKillsAndRebuilds)
     }
     EXPECT_EQ(apps.process(started[1])->state(), QProcess::Running);
 
-    // The terminations rebuild the list: the system's view, no ticks.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.selectCountLabel().string == QStringLiteral("选择了: 0/1 进程"); }, 5000));
+    // The ending is followed by a rebuild: the system's view.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.selectCountLabel().string == QStringLiteral("选择了: 0/1 进程"); }, 5000))
+        << manager.selectCountLabel().string.toStdString();
     EXPECT_EQ(pids(manager), QList<qint64>{started[1]});
 
-    // A launch while the tab is open adds the application and clears the ticks.
+    // A launch while the tab is open adds the application; the tick stays
+    // with its process.
     manager.changeCloseButtonState(0);
     const qint64 late = apps.launch(d);
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager.allApplications().size() == 2; }, 5000));
     EXPECT_EQ(pids(manager), (QList<qint64>{started[1], late}));
-    for (const auto& record : manager.allApplications())
-        EXPECT_FALSE(record->bIsSelected);
-    EXPECT_EQ(manager.selectCountLabel().string, QStringLiteral("选择了: 0/2 进程"));
+    EXPECT_TRUE(manager.allApplications()[0]->bIsSelected);
+    EXPECT_FALSE(manager.allApplications()[1]->bIsSelected);
+    EXPECT_EQ(manager.selectCountLabel().string, QStringLiteral("选择了: 1/2 进程"));
+    EXPECT_TRUE(manager.closeButtonEnabled());
     manager.stop();
 }
 
@@ -142,32 +147,36 @@ TEST(TaskManagerTest, FiguresAndTheirTexts)
     QSignalSpy temperature(&manager, &TaskManager::temperatureChanged);
     manager.start();
     EXPECT_EQ(manager.cpuCount(), 4u);
-    // Memory at once, CPU from the worker, temperature from the first tick.
+    // CPU and memory from the worker, temperature from the first tick.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cpu.count() == 1; }, 5000));
     EXPECT_EQ(manager.memoryLabel().string, QStringLiteral("75.0%"));
     EXPECT_FLOAT_EQ(manager.memoryPercent(), 75.0f);
     EXPECT_EQ(manager.memoryLabel().colorAt(0), QColor(0, 0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cpu.count() == 1; }, 5000));
     EXPECT_EQ(manager.cpuLabel().string, QStringLiteral("0.0%"));
     EXPECT_TRUE(manager.temperatureLabel().isEmpty());
 
     // One processor of four fully busy.
     FakeSystem::writeProcStat(sandbox, {{100, 0, 0, 100, 0, 0, 0, 0}, {0, 0, 0, 200, 0, 0, 0, 0}, {0, 0, 0, 200, 0, 0, 0, 0}, {0, 0, 0, 200, 0, 0, 0, 0}});
     manager.changeCpuAndMemory();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cpu.count() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return temperature.count() == 1; }, 5000));
+    EXPECT_EQ(cpu.count(), 2);
     EXPECT_EQ(manager.cpuLabel().string, QStringLiteral("25.0%"));
     EXPECT_FLOAT_EQ(cpu.last().at(0).toFloat(), 25.0f);
     EXPECT_EQ(manager.temperatureLabel(), QStringLiteral("47.5°C"));
     EXPECT_EQ(temperature.last().at(0).toString(), QStringLiteral("47.5°C"));
 
-    // A processor goes offline: the CPU figure keeps its last value.
+    // A processor goes offline: no figure from that reading, which becomes
+    // the new baseline; the next one is measured over three processors.
     FakeSystem::writeProcStat(sandbox, {idle, idle, idle});
     manager.changeCpuAndMemory();
-    settle();
-    FakeSystem::writeProcStat(sandbox, {idle, idle, idle});
-    manager.changeCpuAndMemory();
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return temperature.count() == 2; }, 5000));
     EXPECT_EQ(cpu.count(), 2);
     EXPECT_EQ(manager.cpuLabel().string, QStringLiteral("25.0%"));
+    EXPECT_EQ(manager.cpuCount(), 3u);
+    FakeSystem::writeProcStat(sandbox, {{300, 0, 0, 100, 0, 0, 0, 0}, {0, 0, 0, 200, 0, 0, 0, 0}, {0, 0, 0, 200, 0, 0, 0, 0}});
+    manager.changeCpuAndMemory();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cpu.count() == 3; }, 5000));
+    EXPECT_EQ(manager.cpuLabel().string, QStringLiteral("33.3%"));
 
     // The refresh timer drives the same work.
     temperature.clear();
@@ -179,17 +188,27 @@ TEST(TaskManagerTest, FiguresAndTheirTexts)
     TemperatureReader::resetForTesting();
 }
 
-TEST(TaskManagerTest, WithoutAnSmcTheTemperatureReadsAbsoluteZero)
+TEST(TaskManagerTest, FiguresThatCannotBeHadAreNotShown)
 {
     TemperatureReader::resetForTesting();
     Sandbox sandbox;
     sandbox.setEnv("ZELVORN_SYS_ROOT", sandbox.path(QStringLiteral("no-sys")));
     sandbox.setEnv("XDG_DATA_DIRS", sandbox.path(QStringLiteral("none")));
+    const StatLine idle{0, 0, 0, 100, 0, 0, 0, 0};
+    FakeSystem::writeProcStat(sandbox, {idle});
+    // More free and inactive memory than there is.
+    FakeSystem::writeMeminfo(sandbox, 1024 * 1024, 800 * 1024, 100 * 1024, 400 * 1024);
     TaskManager manager;
+    QSignalSpy memory(&manager, &TaskManager::memoryChanged);
+    QSignalSpy temperature(&manager, &TaskManager::temperatureChanged);
     testing::internal::CaptureStdout();
     manager.changeCpuAndMemory();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return temperature.count() == 1; }, 5000));
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(manager.temperatureLabel(), QStringLiteral("-273.1°C"));
+    // No sensor: no absolute zero on screen.
+    EXPECT_EQ(manager.temperatureLabel(), QStringLiteral("--°C"));
+    EXPECT_EQ(memory.count(), 0);
+    EXPECT_TRUE(manager.memoryLabel().string.isEmpty());
     settle();
     TemperatureReader::resetForTesting();
 }
@@ -232,13 +251,34 @@ TEST(TaskManagerTest, ModelShowsTicksAndNames)
     EXPECT_FALSE(model.setData(model.index(alphaRow, 1), Qt::Checked, Qt::CheckStateRole));
 }
 
-TEST(TaskManagerTest, MacProfileKillsThroughBinKill)
+
+} // namespace
+
+namespace {
+
+TEST(TaskManagerTest, RowsOfOneNameAreToldApartAndEveryRowHasAnIcon)
 {
-    Sandbox sandbox(QStringLiteral("macos"));
-    sandbox.useStandins({QStringLiteral("/bin/kill")});
-    TaskManager::doCloseWithPID(QStringLiteral("4242"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sandbox.callsOf(QStringLiteral("kill")).isEmpty(); }, 5000));
-    EXPECT_EQ(sandbox.callsOf(QStringLiteral("kill")), (QList<QStringList>{{QStringLiteral("-9"), QStringLiteral("4242")}}));
+    AppSandbox apps;
+    const QString twin = apps.installApp(QStringLiteral("twin.desktop"), QStringLiteral("Twin"));
+    // An icon the theme does not have.
+    const QString single = apps.installApp(QStringLiteral("single.desktop"), QStringLiteral("Single"), {QStringLiteral("Icon=no-such-icon-anywhere")});
+    const qint64 first = apps.launch(twin, {QStringLiteral("301")});
+    const qint64 second = apps.launch(twin, {QStringLiteral("302")});
+    const qint64 alone = apps.launch(single);
+
+    TaskManager manager;
+    TaskManagerModel model(&manager);
+    manager.getAllProcess();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == 3; }, 5000));
+    QHash<qint64, QString> tips;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex name = model.index(row, TaskManagerModel::NameColumn);
+        tips.insert(name.data(TaskManagerModel::PidRole).toLongLong(), name.data(Qt::ToolTipRole).toString());
+        EXPECT_FALSE(name.data(Qt::DecorationRole).value<QIcon>().isNull()) << "row " << row;
+    }
+    EXPECT_EQ(tips.value(first), QStringLiteral("Twin\n进程 %1：%2 301").arg(first).arg(twin));
+    EXPECT_EQ(tips.value(second), QStringLiteral("Twin\n进程 %1：%2 302").arg(second).arg(twin));
+    EXPECT_EQ(tips.value(alone), QStringLiteral("Single"));
 }
 
 } // namespace

@@ -161,14 +161,14 @@ TEST(TaskManagerViewTest, FiguresFollowTheController)
     TaskManagerViewController view;
     TaskManager* manager = view.taskManager();
     QSignalSpy cpu(manager, &TaskManager::cpuChanged);
-    // Memory at once, the temperature only from the first tick.
+    // The temperature only from the first tick.
+    EXPECT_TRUE(view.tempLabel()->text().isEmpty());
+    // Let the first samples land before showing figures of our own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cpu.count() == 1; }, 5000));
+    EXPECT_EQ(plainText(view.cpuLabel()), manager->cpuLabel().string);
     EXPECT_EQ(plainText(view.memoryLabel()), manager->memoryLabel().string);
     EXPECT_FALSE(plainText(view.memoryLabel()).isEmpty());
     EXPECT_FLOAT_EQ(view.mPro()->progressValue(), manager->memoryPercent());
-    EXPECT_TRUE(view.tempLabel()->text().isEmpty());
-    // Let the first CPU sample land before showing figures of our own.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cpu.count() == 1; }, 5000));
-    EXPECT_EQ(plainText(view.cpuLabel()), manager->cpuLabel().string);
 
     const struct {
         float percent;
@@ -193,12 +193,34 @@ TEST(TaskManagerViewTest, FiguresFollowTheController)
         EXPECT_EQ(view.mPro()->bar()->width(), 220 - c.barWidth) << c.percent;
     }
 
+    QSignalSpy temperature(manager, &TaskManager::temperatureChanged);
     testing::internal::CaptureStdout();
     manager->changeCpuAndMemory();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return temperature.count() == 1; }, 5000));
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(view.tempLabel()->text(), QStringLiteral("-273.1°C"));
+    EXPECT_EQ(view.tempLabel()->text(), QStringLiteral("--°C"));
     QThreadPool::globalInstance()->waitForDone();
     TemperatureReader::resetForTesting();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TaskManagerViewTest, AnEmptyListSaysSo)
+{
+    AppSandbox apps;
+    const QString program = apps.installApp(QStringLiteral("only.desktop"), QStringLiteral("Only"));
+    TaskManagerViewController view;
+    view.show();
+    QSignalSpy replaced(view.taskManager(), &TaskManager::applicationsReplaced);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replaced.count() >= 1; }, 5000));
+    EXPECT_TRUE(view.emptyListLabel()->isVisible());
+    EXPECT_EQ(view.emptyListLabel()->text(), QStringLiteral("没有正在运行的应用程序"));
+
+    apps.launch(program);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listedPids(view).size() == 1; }, 5000));
+    EXPECT_FALSE(view.emptyListLabel()->isVisible());
 }
 
 } // namespace

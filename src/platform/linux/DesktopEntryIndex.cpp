@@ -123,6 +123,8 @@ void DesktopEntryIndex::rebuild(const QStringList& folders)
     folders_ = folders;
     stamps_.clear();
     byExecutable_.clear();
+    byId_.clear();
+    idOfFile_.clear();
     built_ = true;
     QSet<QString> seenIds;
 
@@ -179,6 +181,8 @@ void DesktopEntryIndex::rebuild(const QStringList& folders)
                         continue;
                     programs << resolved;
                 }
+                byId_.insert(id, entry);
+                idOfFile_.insert(QFileInfo(entry.path).absoluteFilePath(), id);
                 const QString program = execProgram(exec);
                 if (program.isEmpty() || isInterpreterOrLauncher(program))
                     continue;
@@ -198,4 +202,18 @@ const DesktopEntryIndex::Entry* DesktopEntryIndex::entryForExecutable(const QStr
 {
     const auto it = byExecutable_.constFind(program);
     return it == byExecutable_.constEnd() ? nullptr : &it.value();
+}
+
+const DesktopEntryIndex::Entry* DesktopEntryIndex::entryForId(const QString& id) const
+{
+    const auto it = byId_.constFind(id);
+    return it == byId_.constEnd() ? nullptr : &it.value();
+}
+
+const DesktopEntryIndex::Entry* DesktopEntryIndex::entryForFile(const QString& path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    const auto it = idOfFile_.constFind(QFileInfo(path).absoluteFilePath());
+    return it == idOfFile_.constEnd() ? nullptr : entryForId(it.value());
 }

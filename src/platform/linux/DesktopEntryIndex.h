@@ -25,6 +25,11 @@ public:
     void refreshIfChanged();
     // The entry running this program (a real path), or null.
     const Entry* entryForExecutable(const QString& program) const;
+    // The shown entry with this desktop-file ID ("org.gnome.Nautilus.desktop"),
+    // or null; whatever program it runs.
+    const Entry* entryForId(const QString& id) const;
+    // The shown entry read from this file, or null.
+    const Entry* entryForFile(const QString& path) const;
 
     static QStringList applicationFolders();
 
@@ -37,4 +42,7 @@ private:
     // Every folder walked, with its modification time (-1: missing).
     QHash<QString, qint64> stamps_;
     QHash<QString, Entry> byExecutable_;
+    QHash<QString, Entry> byId_;
+    // File path to ID.
+    QHash<QString, QString> idOfFile_;
 };

@@ -1,30 +1,50 @@
 #include "platform/linux/LinuxRunningApps.h"
 
 #include "platform/Platform.h"
+#include "shell/Logging.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
-#include <QSet>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 
+#include <cerrno>
+#include <cstring>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-struct Match {
-    qint32 pid;
-    qint32 parent;
-    const DesktopEntryIndex::Entry* entry;
-};
+// A small /proc file read whole (up to limit bytes); empty when unreadable.
+QByteArray readProcFile(int procFd, const QByteArray& relative, qsizetype limit)
+{
+    const int fd = ::openat(procFd, relative.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray data;
+    char chunk[4096];
+    while (data.size() < limit) {
+        const ssize_t got = ::read(fd, chunk, size_t(std::min<qsizetype>(sizeof chunk, limit - data.size())));
+        if (got <= 0)
+            break;
+        data.append(chunk, got);
+    }
+    ::close(fd);
+    return data;
+}
 
-QString programOf(int procFd, const char* pid)
+QString programOf(int procFd, const QByteArray& pid)
 {
     char target[4096];
-    const QByteArray link = QByteArray(pid) + "/exe";
+    const QByteArray link = pid + "/exe";
     const ssize_t length = ::readlinkat(procFd, link.constData(), target, sizeof target - 1);
     if (length <= 0)
         return {};
@@ -35,29 +55,166 @@ QString programOf(int procFd, const char* pid)
     return QFile::decodeName(path);
 }
 
-qint32 parentOf(int procFd, const char* pid)
+struct ProcessStat {
+    qint32 parent = 0;
+    char state = 0;
+    quint64 startTime = 0;
+};
+
+std::optional<ProcessStat> statOf(int procFd, const QByteArray& pid)
 {
-    const QByteArray name = QByteArray(pid) + "/stat";
-    const int fd = ::openat(procFd, name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    char buffer[1024];
-    const ssize_t length = ::read(fd, buffer, sizeof buffer - 1);
-    ::close(fd);
-    if (length <= 0)
-        return 0;
-    // "pid (comm) state ppid ...": comm may hold spaces and parentheses.
-    const QByteArray text(buffer, length);
+    const QByteArray text = readProcFile(procFd, pid + "/stat", 1024);
+    // "pid (comm) state ppid ... starttime(22) ...": comm may hold spaces and
+    // parentheses, so the fields are counted from the last ')'.
     const qsizetype close = text.lastIndexOf(')');
     if (close < 0)
-        return 0;
+        return std::nullopt;
     const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    return fields.size() > 1 ? fields[1].toInt() : 0;
+    if (fields.size() < 20 || fields[0].isEmpty())
+        return std::nullopt;
+    ProcessStat stat;
+    stat.state = fields[0][0];
+    stat.parent = parseProcessId(fields[1]).value_or(0);
+    bool ok = false;
+    stat.startTime = fields[19].toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return stat;
+}
+
+QString commandLineOf(int procFd, const QByteArray& pid)
+{
+    QByteArray text = readProcFile(procFd, pid + "/cmdline", 4096);
+    while (text.endsWith('\0'))
+        text.chop(1);
+    text.replace('\0', ' ');
+    return QString::fromUtf8(text);
+}
+
+QByteArray environmentValue(const QByteArray& environment, const QByteArray& name)
+{
+    const QByteArray prefix = name + '=';
+    for (const QByteArray& entry : environment.split('\0')) {
+        if (entry.startsWith(prefix))
+            return entry.mid(prefix.size());
+    }
+    return {};
+}
+
+// The innermost .scope of the process's unified cgroup path.
+QString scopeOf(int procFd, const QByteArray& pid)
+{
+    const QByteArray text = readProcFile(procFd, pid + "/cgroup", 4096);
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.startsWith("0::"))
+            continue;
+        const QList<QByteArray> parts = line.mid(3).split('/');
+        for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
+            if (it->endsWith(".scope"))
+                return QString::fromUtf8(*it);
+        }
+    }
+    return {};
+}
+
+// systemd writes characters a unit name may not hold as \xNN.
+QString unescapeUnitName(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    QByteArray out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x') {
+            bool ok = false;
+            const int value = bytes.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out += char(value);
+                i += 3;
+                continue;
+            }
+        }
+        out += bytes[i];
+    }
+    return QString::fromUtf8(out);
+}
+
+struct Process {
+    qint32 pid = 0;
+    ProcessStat stat;
+    QString program;
+    const DesktopEntryIndex::Entry* entry = nullptr;
+    // Processes with the same key are one instance of the application.
+    QString instance;
+    // The pid the launcher reported for the instance, when it did.
+    qint32 launchedPid = 0;
+};
+
+bool sameProcess(int procFd, const LaunchedApplication& listed)
+{
+    const QByteArray pid = QByteArray::number(listed.pid);
+    const std::optional<ProcessStat> stat = statOf(procFd, pid);
+    if (!stat || stat->state == 'Z')
+        return false;
+    if (listed.startTime != 0 && stat->startTime != listed.startTime)
+        return false;
+    return listed.executable.isEmpty() || programOf(procFd, pid) == listed.executable;
+}
+
+int openProcessHandle(qint32 pid)
+{
+#ifdef SYS_pidfd_open
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    Q_UNUSED(pid);
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+int sendSignal(int pidfd, qint32 pid, int signal)
+{
+#ifdef SYS_pidfd_send_signal
+    if (pidfd >= 0)
+        return int(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
+#endif
+    return ::kill(pid, signal);
+}
+
+// One process being ended: held by a pidfd where the kernel has them, so a
+// reused pid can never receive the signal meant for it.
+struct Ending {
+    LaunchedApplication listed;
+    int pidfd = -1;
+};
+
+bool hasEnded(int procFd, const Ending& ending)
+{
+    if (ending.pidfd >= 0) {
+        pollfd watch{ending.pidfd, POLLIN, 0};
+        return ::poll(&watch, 1, 0) > 0;
+    }
+    return !sameProcess(procFd, ending.listed);
 }
 
 } // namespace
 
-LinuxRunningApps::LinuxRunningApps(Platform& platform) : procRoot_(platform.procRoot()) {}
+LinuxRunningApps::LinuxRunningApps(Platform& platform, int gracePeriodMs) : procRoot_(platform.procRoot()), gracePeriodMs_(gracePeriodMs) {}
+
+QString LinuxRunningApps::desktopIdOfScope(const QString& scope)
+{
+    static const QRegularExpression gnome(QStringLiteral("^app-gnome-(.+)-\\d+\\.scope$"));
+    static const QRegularExpression flatpak(QStringLiteral("^app-flatpak-(.+)-\\d+\\.scope$"));
+    static const QRegularExpression snap(
+        QStringLiteral("^snap\\.([^.]+)\\.(.+)-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.scope$"));
+    for (const QRegularExpression* pattern : {&gnome, &flatpak}) {
+        const QRegularExpressionMatch match = pattern->match(scope);
+        if (match.hasMatch())
+            return unescapeUnitName(match.captured(1)) + QStringLiteral(".desktop");
+    }
+    const QRegularExpressionMatch match = snap.match(scope);
+    if (match.hasMatch())
+        return unescapeUnitName(match.captured(1)) + QLatin1Char('_') + unescapeUnitName(match.captured(2)) + QStringLiteral(".desktop");
+    return {};
+}
 
 QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
 {
@@ -74,33 +231,162 @@ QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
         return result;
     }
     const uid_t user = ::getuid();
-    QList<Match> matches;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] < '1' || name[0] > '9')
+    QList<Process> processes;
+    while (const dirent* found = ::readdir(dir)) {
+        const std::optional<qint32> pid = parseProcessId(found->d_name);
+        if (!pid || *pid == 0)
             continue;
+        const QByteArray name(found->d_name);
         struct stat info;
-        if (::fstatat(procFd, name, &info, 0) != 0 || info.st_uid != user)
+        if (::fstatat(procFd, name.constData(), &info, 0) != 0 || info.st_uid != user)
             continue;
-        const QString program = programOf(procFd, name);
-        if (program.isEmpty())
+        Process process;
+        process.pid = *pid;
+        const std::optional<ProcessStat> stat = statOf(procFd, name);
+        if (!stat || stat->state == 'Z')
             continue;
-        const DesktopEntryIndex::Entry* found = index_.entryForExecutable(program);
-        if (!found)
+        process.stat = *stat;
+        process.program = programOf(procFd, name);
+        if (process.program.isEmpty())
             continue;
-        matches.append({qint32(atoi(name)), parentOf(procFd, name), found});
+
+        const QString scope = scopeOf(procFd, name);
+        if (const DesktopEntryIndex::Entry* entry = index_.entryForId(desktopIdOfScope(scope))) {
+            process.entry = entry;
+            process.instance = QStringLiteral("scope:") + scope;
+            static const QRegularExpression launched(QStringLiteral("-(\\d+)\\.scope$"));
+            if (scope.startsWith(QLatin1String("app-gnome-")))
+                process.launchedPid = parseProcessId(launched.match(scope).captured(1).toLatin1()).value_or(0);
+        }
+        if (!process.entry) {
+            const QByteArray environment = readProcFile(procFd, name + "/environ", 256 * 1024);
+            const QByteArray file = environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE");
+            if (const DesktopEntryIndex::Entry* entry = index_.entryForFile(QFile::decodeName(file))) {
+                process.entry = entry;
+                const QByteArray launchedPid = environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE_PID");
+                process.launchedPid = parseProcessId(launchedPid).value_or(0);
+                process.instance = QStringLiteral("gio:") + entry->id + QLatin1Char(':') + QString::number(process.launchedPid);
+            }
+        }
+        if (!process.entry)
+            process.entry = index_.entryForExecutable(process.program);
+        if (process.entry)
+            processes.append(process);
     }
     ::closedir(dir);
-    ::close(procFd);
 
-    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.pid < b.pid; });
-    QHash<qint32, QString> entryOfPid;
-    for (const Match& match : std::as_const(matches))
-        entryOfPid.insert(match.pid, match.entry->id);
-    for (const Match& match : std::as_const(matches)) {
-        if (entryOfPid.value(match.parent) == match.entry->id)
-            continue;
-        result.append({match.pid, match.entry->name, match.entry->path, match.entry->icon});
+    std::sort(processes.begin(), processes.end(), [](const Process& a, const Process& b) { return a.pid < b.pid; });
+    QHash<qint32, const Process*> byPid;
+    for (const Process& process : std::as_const(processes))
+        byPid.insert(process.pid, &process);
+    // Processes found by their program form an instance with their parent
+    // when it runs the same entry (a browser's content processes).
+    const auto instanceOf = [&byPid](const Process& process) {
+        if (!process.instance.isEmpty())
+            return process.instance;
+        const Process* top = &process;
+        for (int depth = 0; depth < 64; ++depth) {
+            const Process* parent = byPid.value(top->stat.parent);
+            if (!parent || parent->entry != process.entry || !parent->instance.isEmpty())
+                break;
+            top = parent;
+        }
+        return QStringLiteral("program:%1").arg(top->pid);
+    };
+    QHash<QString, QList<const Process*>> instances;
+    QStringList order;
+    for (const Process& process : std::as_const(processes)) {
+        const QString key = instanceOf(process);
+        if (!instances.contains(key))
+            order << key;
+        instances[key].append(&process);
     }
+    for (const QString& key : std::as_const(order)) {
+        const QList<const Process*>& members = instances.value(key);
+        // The launched process when it still runs, else the oldest ancestor
+        // among the members (the lowest pid when there are several).
+        const Process* main = nullptr;
+        for (const Process* member : members) {
+            if (member->launchedPid != 0 && member->pid == member->launchedPid)
+                main = member;
+        }
+        if (!main) {
+            for (const Process* member : members) {
+                const bool parentIsMember = std::any_of(members.cbegin(), members.cend(),
+                                                        [member](const Process* other) { return other->pid == member->stat.parent; });
+                if (!parentIsMember) {
+                    main = member;
+                    break;
+                }
+            }
+        }
+        if (!main)
+            main = members.first();
+        const QByteArray pid = QByteArray::number(main->pid);
+        result.append({main->pid, main->entry->name, main->entry->path, main->entry->icon, main->stat.startTime, main->program,
+                       commandLineOf(procFd, pid)});
+    }
+    ::close(procFd);
+    std::sort(result.begin(), result.end(), [](const LaunchedApplication& a, const LaunchedApplication& b) { return a.pid < b.pid; });
     return result;
+}
+
+Result LinuxRunningApps::endApplications(const QList<LaunchedApplication>& applications)
+{
+    const int procFd = ::open(QFile::encodeName(procRoot_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (procFd < 0)
+        return Result::failure(QStringLiteral("Cannot read %1").arg(procRoot_));
+    QStringList skipped;
+    QList<Ending> endings;
+    for (const LaunchedApplication& listed : applications) {
+        if (!isSignallable(listed.pid)) {
+            skipped << QStringLiteral("%1 (not a process that may be signalled)").arg(listed.pid);
+            continue;
+        }
+        Ending ending{listed, openProcessHandle(listed.pid)};
+        // Checked after taking the handle: from then on the pid cannot pass
+        // to another process unnoticed.
+        if (!sameProcess(procFd, listed)) {
+            if (ending.pidfd >= 0)
+                ::close(ending.pidfd);
+            skipped << QStringLiteral("%1 (no longer the listed %2)").arg(listed.pid).arg(listed.name);
+            continue;
+        }
+        if (sendSignal(ending.pidfd, listed.pid, SIGTERM) != 0) {
+            skipped << QStringLiteral("%1 (%2)").arg(listed.pid).arg(QString::fromLocal8Bit(::strerror(errno)));
+            if (ending.pidfd >= 0)
+                ::close(ending.pidfd);
+            continue;
+        }
+        endings.append(ending);
+    }
+
+    // Time to save and quit, then force whatever still runs.
+    const QDeadlineTimer deadline(gracePeriodMs_);
+    while (!deadline.hasExpired()) {
+        endings.erase(std::remove_if(endings.begin(), endings.end(),
+                                     [procFd](const Ending& ending) {
+                                         if (!hasEnded(procFd, ending))
+                                             return false;
+                                         if (ending.pidfd >= 0)
+                                             ::close(ending.pidfd);
+                                         return true;
+                                     }),
+                      endings.end());
+        if (endings.isEmpty())
+            break;
+        QThread::msleep(50);
+    }
+    for (const Ending& ending : std::as_const(endings)) {
+        if (ending.pidfd >= 0 || sameProcess(procFd, ending.listed)) {
+            qCInfo(lcPlatform).noquote() << "Still running after" << gracePeriodMs_ << "ms, forcing:" << ending.listed.pid << ending.listed.name;
+            sendSignal(ending.pidfd, ending.listed.pid, SIGKILL);
+        }
+        if (ending.pidfd >= 0)
+            ::close(ending.pidfd);
+    }
+    ::close(procFd);
+    if (!skipped.isEmpty())
+        return Result::failure(QStringLiteral("Not ended: %1").arg(skipped.join(QStringLiteral(", "))));
+    return {};
 }

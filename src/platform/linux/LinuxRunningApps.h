@@ -7,20 +7,35 @@
 
 class Platform;
 
-// The current user's processes (from the proc root) whose program is the one
-// an installed desktop entry starts; name and icon come from the entry. A
-// process whose parent runs the same entry is part of that application (a
-// browser's content processes) and is not listed again.
+// The current user's applications among the processes of the proc root. A
+// process belongs to the installed desktop entry that its systemd scope
+// names (app-gnome-<id>-<pid>.scope, app-flatpak-<id>-<n>.scope,
+// snap.<name>.<app>-<uuid>.scope), else the one GIO_LAUNCHED_DESKTOP_FILE in
+// its environment names (so wrapper scripts and interpreters count), else
+// the one whose program it runs. One row per application instance: the
+// processes of one scope, of one GIO launch, or a process with its children
+// running the same entry; the row carries the instance's main process.
+// Name and icon come from the entry.
+//
+// Ending an application asks it to quit (SIGTERM) and forces it (SIGKILL)
+// only when it is still running gracePeriodMs later; the process is held by a
+// pidfd and checked against the listed start time and program first.
 class LinuxRunningApps : public RunningApps {
 public:
-    explicit LinuxRunningApps(Platform& platform);
+    explicit LinuxRunningApps(Platform& platform, int gracePeriodMs = kGracePeriodMs);
 
     bool isAvailable() const override { return true; }
     QList<LaunchedApplication> launchedApplications() override;
-    QString killToolPath() const override { return QStringLiteral("/bin/kill"); }
+    Result endApplications(const QList<LaunchedApplication>& applications) override;
+
+    // The desktop-file ID a systemd scope name stands for; null for other units.
+    static QString desktopIdOfScope(const QString& scope);
+
+    static constexpr int kGracePeriodMs = 3000;
 
 private:
     QString procRoot_;
+    int gracePeriodMs_;
     std::mutex mutex_;
     DesktopEntryIndex index_;
 };

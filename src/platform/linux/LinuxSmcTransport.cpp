@@ -32,12 +32,17 @@ QByteArray readSmallFile(const QString& path)
     return file.read(128).trimmed();
 }
 
+// hwmon promises millidegrees; anything beyond this range is a broken driver
+// (and would overflow the fixed-point scaling).
+constexpr qint64 kLowestMillidegrees = -273'150;
+constexpr qint64 kHighestMillidegrees = 1'000'000'000;
+
 std::optional<qint64> readMillidegrees(const QString& path)
 {
     const QByteArray text = readSmallFile(path);
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
-    if (!ok)
+    if (!ok || value < kLowestMillidegrees || value > kHighestMillidegrees)
         return std::nullopt;
     return value;
 }
@@ -94,10 +99,15 @@ struct DeviceInputs {
     QList<Input> inputs;
 };
 
-// Names for one hwmon device's temperature inputs (null: no key).
-QStringList keyNames(const DeviceInputs& device, Counters& counters)
+bool hasLabel(const DeviceInputs& device, const QString& label)
 {
-    QStringList names;
+    return std::any_of(device.inputs.cbegin(), device.inputs.cend(), [&label](const DeviceInputs::Input& input) { return input.label == label; });
+}
+
+// Key names for each of one hwmon device's temperature inputs (none, one or more).
+QList<QStringList> keyNames(const DeviceInputs& device, Counters& counters)
+{
+    QList<QStringList> names;
     const QString& chip = device.chip;
     const bool gpu = chip == QLatin1String("amdgpu") || chip == QLatin1String("radeon") || chip == QLatin1String("nouveau");
     const int gpuIndex = gpu ? counters.gpu++ : -1;
@@ -106,20 +116,27 @@ QStringList keyNames(const DeviceInputs& device, Counters& counters)
     const bool battery = chip.startsWith(QLatin1String("BAT"));
     const int batteryIndex = battery ? counters.battery++ : -1;
 
+    // Tctl carries a fixed offset on the models that also have Tdie: the die
+    // reading is the processor's temperature there.
+    const bool dieAndControl = hasLabel(device, QStringLiteral("Tdie")) && hasLabel(device, QStringLiteral("Tctl"));
     for (qsizetype i = 0; i < device.inputs.size(); ++i) {
         const QString& label = device.inputs[i].label;
         const bool first = i == 0;
         QString name;
+        QString alsoName;
         if (chip == QLatin1String("coretemp")) {
             if (label.startsWith(QLatin1String("Package id ")))
                 name = withIndex("TC%P", trailingNumber(label));
             else if (label.startsWith(QLatin1String("Core ")))
                 name = withIndex("TC%C", trailingNumber(label));
         } else if (chip == QLatin1String("k10temp") || chip == QLatin1String("zenpower")) {
-            if (label == QLatin1String("Tctl") || (label.isEmpty() && first))
-                name = QStringLiteral("TC0P");
-            else if (label == QLatin1String("Tdie"))
+            if (label == QLatin1String("Tdie")) {
                 name = QStringLiteral("TC0D");
+                if (dieAndControl)
+                    alsoName = QStringLiteral("TC0P");
+            } else if ((label == QLatin1String("Tctl") && !dieAndControl) || (label.isEmpty() && first)) {
+                name = QStringLiteral("TC0P");
+            }
             else if (label.startsWith(QLatin1String("Tccd")))
                 name = withIndex("TC%c", trailingNumber(label));
         } else if (chip == QLatin1String("acpitz")) {
@@ -142,7 +159,12 @@ QStringList keyNames(const DeviceInputs& device, Counters& counters)
             if (first)
                 name = withIndex("TB%T", batteryIndex);
         }
-        names << name;
+        QStringList inputNames;
+        for (const QString& each : {name, alsoName}) {
+            if (!each.isEmpty())
+                inputNames << each;
+        }
+        names << inputNames;
     }
     return names;
 }
@@ -216,16 +238,16 @@ QList<LinuxSmcTransport::Key> LinuxSmcTransport::scanKeys(const QString& hwmonRo
         }
         std::sort(device.inputs.begin(), device.inputs.end(),
                   [](const DeviceInputs::Input& a, const DeviceInputs::Input& b) { return a.number < b.number; });
-        const QStringList names = keyNames(device, counters);
+        const QList<QStringList> names = keyNames(device, counters);
         for (qsizetype i = 0; i < names.size(); ++i) {
-            if (names[i].isEmpty())
-                continue;
-            const quint32 key = packKey(names[i]);
-            // Two packages can both have a "Core 0": the first one keeps the key.
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            keys.append(Key{key, device.inputs[i].path});
+            for (const QString& name : names[i]) {
+                const quint32 key = packKey(name);
+                // Two packages can both have a "Core 0": the first one keeps the key.
+                if (seen.contains(key))
+                    continue;
+                seen.insert(key);
+                keys.append(Key{key, device.inputs[i].path});
+            }
         }
     }
     // The controller keeps its keys sorted; index order is key order.

@@ -14,11 +14,12 @@ class Platform;
 // An emulated system management controller over /sys/class/hwmon, so that
 // the SMC client runs unchanged: the hwmon temperatures become keys of type
 // "sp78" (coretemp "Package id 0" and k10temp "Tctl" → TC0P, k10temp "Tdie" →
-// TC0D, coretemp "Core N" → TCnC, acpitz → TAnP, nvme and drivetemp → THnP,
+// TC0D, and TC0P too where both exist, coretemp "Core N" → TCnC, acpitz → TAnP, nvme and drivetemp → THnP,
 // GPUs → TGnP/TGnD, pch → TPCD, iwlwifi → TW0P, batteries → TBnT), "#KEY"
 // (type "ui32") counts them, and the requests 5, 8 and 9 are answered with the
 // same 80-byte records the real controller uses. A reading that sp78 cannot
-// hold (below -128 or from 128 °C up) is answered as "flt" instead.
+// hold (below -128 or from 128 °C up) is answered as "flt" instead; one
+// outside what hwmon can mean is no value.
 // The service "AppleSMC" exists when the hwmon class folder does.
 class LinuxSmcTransport : public SmcTransport {
 public:

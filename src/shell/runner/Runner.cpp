@@ -7,10 +7,24 @@
 #include <QProcess>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // Erasing a large volume runs through a temporary-file runner.
 constexpr int kTempFileRunnerTimeoutMs = 30 * 60'000;
+
+// A NUL cannot travel in an argument or a shell line: the system would cut
+// the text short there and run something else than was asked.
+bool holdsNul(const QString& program, const QStringList& arguments)
+{
+    if (program.contains(QChar(u'\0')) || std::any_of(arguments.cbegin(), arguments.cend(), [](const QString& a) { return a.contains(QChar(u'\0')); })) {
+        qCWarning(lcRunner).noquote() << "Refusing to run" << QString(program).replace(QChar(u'\0'), QStringLiteral("\\0"))
+                                      << ": an argument holds a NUL byte";
+        return true;
+    }
+    return false;
+}
 
 QString runToTemporaryFile(const QByteArray& commandLine, const char* fileName, int* exitStatus = nullptr)
 {
@@ -18,6 +32,10 @@ QString runToTemporaryFile(const QByteArray& commandLine, const char* fileName, 
         *exitStatus = -1;
     if (commandLine.isNull())
         return {};
+    if (commandLine.contains('\0')) {
+        qCWarning(lcRunner).noquote() << "Command line holds a NUL byte; not run";
+        return {};
+    }
     const QString dir = HostFacts::temporaryFolder();
     if (dir.isNull())
         return {};
@@ -67,6 +85,8 @@ Result CommandResult::outcome(const QString& what) const
 CommandResult RunCommand(const QString& program, const QStringList& arguments, const RunOptions& options)
 {
     CommandResult result;
+    if (holdsNul(program, arguments))
+        return result;
     QProcess process;
     process.setProcessChannelMode(options.joinStandardError ? QProcess::MergedChannels : QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -170,6 +190,8 @@ QString PipeCommand(const QString& launchPath, const QStringList& arguments, boo
 
 void LaunchCommand(const QString& launchPath, const QStringList& arguments)
 {
+    if (holdsNul(launchPath, arguments))
+        return;
     QProcess process;
     process.setProgram(launchPath);
     process.setArguments(arguments);

@@ -10,8 +10,9 @@
 //
 // Temporary-file runners hand a shell line to /bin/sh with its standard
 // output redirected into a fixed file of the per-user temporary folder and
-// return that file's path (null when the line is null, too long, or no safe
-// folder exists). Task runners start a program with an argument vector.
+// return that file's path (null when the line is null, too long, holds a NUL
+// byte, or no safe folder exists). Task runners start a program with an
+// argument vector; one whose program or arguments hold a NUL is not started.
 // The script runners sit with the platform's script host (platform/ScriptHost.h).
 
 struct RunOptions {

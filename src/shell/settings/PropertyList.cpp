@@ -10,6 +10,7 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -49,8 +50,35 @@ plist_t newUnsigned(quint64 value)
     return node;
 }
 
-QVariant toVariant(plist_t node)
+// Deeper documents are refused rather than walked: every level is a frame of
+// our stack. Real settings and update information are a few levels deep.
+constexpr int kMaxDepth = 512;
+
+// Whether a dictionary key may be asked for its text. A binary list can hold a
+// key with a NUL inside it, and libplist's getter asserts (aborting the
+// program) on such a key; its XML writer copies the key whole, so the NUL
+// shows there without the assertion.
+bool isReadableKey(plist_t key)
 {
+    if (plist_get_node_type(key) != PLIST_KEY)
+        return false;
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(key, &xml, &length);
+    if (!xml)
+        return false;
+    const bool clean = std::memchr(xml, 0, length) == nullptr;
+    plist_to_xml_free(xml);
+    return clean;
+}
+
+// Invalid when the node, or anything inside it, has no Qt form.
+QVariant toVariant(plist_t node, int depth = 0)
+{
+    if (depth > kMaxDepth) {
+        qCWarning(lcSettings).noquote() << "Property list nested deeper than" << kMaxDepth << "levels; not read";
+        return {};
+    }
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
@@ -89,24 +117,45 @@ QVariant toVariant(plist_t node)
     case PLIST_ARRAY: {
         QVariantList list;
         const uint32_t count = plist_array_get_size(node);
-        for (uint32_t i = 0; i < count; ++i)
-            list << toVariant(plist_array_get_item(node, i));
+        for (uint32_t i = 0; i < count; ++i) {
+            QVariant item = toVariant(plist_array_get_item(node, i), depth + 1);
+            if (!item.isValid())
+                return {};
+            list << std::move(item);
+        }
         return list;
     }
     case PLIST_DICT: {
         QVariantMap map;
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
+        bool readable = true;
         for (;;) {
-            char* key = nullptr;
             plist_t value = nullptr;
-            plist_dict_next_item(node, it, &key, &value);
-            if (!key)
+            // The value only: its key is checked before its text is taken.
+            plist_dict_next_item(node, it, nullptr, &value);
+            if (!value)
                 break;
-            map.insert(QString::fromUtf8(key), toVariant(value));
+            const plist_t keyNode = plist_dict_item_get_key(value);
+            if (!keyNode || !isReadableKey(keyNode)) {
+                qCWarning(lcSettings).noquote() << "Property list with an unreadable dictionary key; not read";
+                readable = false;
+                break;
+            }
+            char* key = nullptr;
+            plist_get_key_val(keyNode, &key);
+            QVariant item = toVariant(value, depth + 1);
+            if (!key || !item.isValid()) {
+                std::free(key);
+                readable = false;
+                break;
+            }
+            map.insert(QString::fromUtf8(key), std::move(item));
             std::free(key);
         }
         std::free(it);
+        if (!readable)
+            return {};
         return map;
     }
     case PLIST_UID: {
@@ -235,19 +284,15 @@ QByteArray serialize(const QVariant& value, Format format)
     return bytes;
 }
 
-bool writeDictionary(const QString& path, const QVariantMap& dictionary, Format format, WriteMode mode)
+bool writeDictionary(const QString& path, const QVariantMap& dictionary, Format format)
 {
     const QByteArray bytes = serialize(dictionary, format);
     if (bytes.isEmpty()) {
         qCWarning(lcSettings).noquote() << "Cannot write a property list to" << path;
         return false;
     }
-    if (mode == WriteMode::Atomic) {
-        QSaveFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace PropertyList

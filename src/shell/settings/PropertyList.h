@@ -13,7 +13,9 @@ namespace PropertyList {
 
 enum class Format { Xml, Binary };
 
-// Invalid QVariant when the bytes are not a property list.
+// Invalid QVariant when the bytes are not a property list, including one
+// nested deeper than a few hundred levels or one with a key libplist cannot
+// hand over.
 QVariant parse(const QByteArray& bytes, Format* format = nullptr);
 // Empty when the file is missing, unreadable, not a property list or not a
 // dictionary; ok tells these apart from a real empty dictionary.
@@ -22,7 +24,8 @@ QVariantMap readDictionary(const QString& path, Format* format = nullptr, bool* 
 // Empty when a value has no property-list form.
 QByteArray serialize(const QVariant& value, Format format);
 
-enum class WriteMode { Atomic, InPlace };
-bool writeDictionary(const QString& path, const QVariantMap& dictionary, Format format, WriteMode mode);
+// Written to a temporary file that then takes the place of path, so a write
+// cut short leaves the old file whole.
+bool writeDictionary(const QString& path, const QVariantMap& dictionary, Format format);
 
 } // namespace PropertyList

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cmath>
+#include <limits>
+
 namespace SettingsStore {
 
 QString path()
@@ -17,17 +20,58 @@ QString path()
         + QStringLiteral("/Zelvorn/StringMessage.plist");
 }
 
+QString brokenPath()
+{
+    return path() + QStringLiteral(".broken");
+}
+
+const QStringList& userKeys()
+{
+    static const QStringList keys{QStringLiteral("IsFristTime"), QStringLiteral("FontRegular"), QStringLiteral("FontLight"),
+                                  QStringLiteral("FontBold"), QStringLiteral("openNight")};
+    return keys;
+}
+
 void seedFromBundle()
 {
     const QString target = path();
-    if (QFileInfo::exists(target))
-        return;
     const QString shipped = HostFacts::resourcePath(QStringLiteral("StringMessage"), QStringLiteral("plist"));
     if (shipped.isNull()) {
         qCWarning(lcSettings).noquote() << "No shipped StringMessage.plist";
         return;
     }
+    bool shippedOk = false;
+    const QVariantMap fresh = PropertyList::readDictionary(shipped, nullptr, &shippedOk);
+    if (!shippedOk) {
+        qCWarning(lcSettings).noquote() << "The shipped" << shipped << "does not parse";
+        return;
+    }
     QDir().mkpath(QFileInfo(target).path());
+
+    if (QFileInfo::exists(target)) {
+        PropertyList::Format format = PropertyList::Format::Xml;
+        bool ok = false;
+        const QVariantMap current = PropertyList::readDictionary(target, &format, &ok);
+        if (ok) {
+            // Keys the user never set, and keys no longer shipped, stay too.
+            QVariantMap merged = current;
+            for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it) {
+                if (!userKeys().contains(it.key()) || !current.contains(it.key()))
+                    merged.insert(it.key(), it.value());
+            }
+            if (merged != current && !PropertyList::writeDictionary(target, merged, format))
+                qCWarning(lcSettings).noquote() << "Cannot bring" << target << "up to the shipped settings";
+            return;
+        }
+        // Nothing could ever be written to it again: keep it for whoever
+        // wants to look, and start over.
+        QFile::remove(brokenPath());
+        if (!QFile::rename(target, brokenPath())) {
+            qCWarning(lcSettings).noquote() << "Settings file" << target << "does not parse and cannot be moved aside";
+            return;
+        }
+        qCWarning(lcSettings).noquote() << "Settings file" << target << "did not parse; moved to" << brokenPath() << "and seeded afresh";
+    }
     if (!QFile::copy(shipped, target)) {
         qCWarning(lcSettings).noquote() << "Cannot create" << target;
         return;
@@ -45,7 +89,7 @@ QVariant value(const QString& key)
     return load().value(key);
 }
 
-bool setValue(const QString& key, const QVariant& value, PropertyList::WriteMode mode)
+bool setValue(const QString& key, const QVariant& value)
 {
     const QString file = path();
     PropertyList::Format format = PropertyList::Format::Xml;
@@ -56,7 +100,7 @@ bool setValue(const QString& key, const QVariant& value, PropertyList::WriteMode
         return false;
     }
     dictionary.insert(key, value);
-    return PropertyList::writeDictionary(file, dictionary, format, mode);
+    return PropertyList::writeDictionary(file, dictionary, format);
 }
 
 QString stringValue(const QString& key)
@@ -100,8 +144,16 @@ qint64 integerValue(const QVariant& value)
     }
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
-    case QMetaType::Double:
-        return qint64(value.toDouble());
+    case QMetaType::Double: {
+        // Converting NaN or 1e300 to an integer is undefined: such a number
+        // reads like a missing one.
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || number >= 9.2e18 || number <= -9.2e18)
+            return 0;
+        return qint64(number);
+    }
+    case QMetaType::ULongLong:
+        return value.toULongLong() > quint64(std::numeric_limits<qint64>::max()) ? 0 : value.toLongLong();
     default:
         return value.isValid() ? value.toLongLong() : 0;
     }

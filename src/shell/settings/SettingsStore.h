@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The settings file "StringMessage.plist": a property-list dictionary read
@@ -13,20 +14,28 @@
 namespace SettingsStore {
 
 QString path();
-// Copies the shipped file into place when there is none yet.
+// Where a file that did not parse is moved aside.
+QString brokenPath();
+// Brings the user's copy up to the shipped one, at every start: a missing
+// file is copied; a file that does not parse is moved to brokenPath() and
+// replaced by a fresh copy; otherwise the keys the program owns (version,
+// build, addresses) take the shipped values while the user's own keys
+// (userKeys()) keep theirs.
 void seedFromBundle();
+// The keys the user's use writes: "IsFristTime", the typefaces, "openNight".
+const QStringList& userKeys();
 
 // Empty when the file is missing or unreadable (ok false).
 QVariantMap load(bool* ok = nullptr);
 // Invalid when the key or the file is missing.
 QVariant value(const QString& key);
 // A missing file or one that does not load is left alone: nothing is written.
-// A binary file stays binary.
-bool setValue(const QString& key, const QVariant& value,
-              PropertyList::WriteMode mode = PropertyList::WriteMode::Atomic);
+// A binary file stays binary. Every key is written atomically.
+bool setValue(const QString& key, const QVariant& value);
 
 // Dictionary read semantics: a string value or null; a boolean (false when
-// missing); an integer from a number or numeric text (0 when missing).
+// missing); an integer from a number or numeric text (0 when missing, and
+// for a number no integer can hold: not finite or out of range).
 QString stringValue(const QString& key);
 bool boolValue(const QVariant& value);
 qint64 integerValue(const QVariant& value);

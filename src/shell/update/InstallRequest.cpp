@@ -28,14 +28,29 @@ QUrl installUrl(const QString& uid)
     return QUrl::fromEncoded(QUrl::toPercentEncoding(text, "/:?&=@!$'()*+,;-._~"), QUrl::StrictMode);
 }
 
+QString printableExcerpt(const QByteArray& body)
+{
+    const QString text = QString::fromUtf8(body);
+    QString excerpt;
+    for (const QChar c : text) {
+        if (excerpt.size() == kLoggedCharacters)
+            break;
+        if (c.isPrint())
+            excerpt += c;
+    }
+    return excerpt;
+}
+
 void sendInstallRequest()
 {
     const QUrl url = installUrl(getOrCreateUID());
-    const Http::Response response = Http::getBlocking(url, kTimeoutMs);
-    if (!response.ok)
+    const Http::Response response = Http::getBlocking(url, kTimeoutMs, kMaxReplyBytes);
+    if (!response.ok && !response.tooLarge) {
         qCWarning(lcUpdate).noquote() << QStringLiteral("请求失败: %1").arg(response.error);
-    else
-        qCInfo(lcUpdate).noquote() << QStringLiteral("响应: %1").arg(QString::fromUtf8(response.body));
+        return;
+    }
+    const QString length = response.tooLarge ? QStringLiteral("more than %1").arg(kMaxReplyBytes) : QString::number(response.body.size());
+    qCInfo(lcUpdate).noquote() << QStringLiteral("响应: HTTP %1, %2 bytes: %3").arg(response.status).arg(length, printableExcerpt(response.body));
 }
 
 } // namespace InstallRequest

@@ -64,23 +64,21 @@ void QBCheckUpdateViewController::awakeFromNib()
 
 void QBCheckUpdateViewController::getVersionChange()
 {
-    QPointer<QBCheckUpdateViewController> self(this);
-    Dispatch::global([self] {
-        const UpdateCheck::FetchResult fetched = UpdateCheck::fetch();
-        Dispatch::main(
-            [self, fetched] {
-                if (self)
-                    self->whatIsNewVersionDiff(UpdateCheck::outcomeOf(fetched, noteMeasureFont()));
-            },
-            self.data());
-    });
+    // The network is waited for on a worker; a dialog closed meanwhile
+    // never hears back.
+    Dispatch::onResult(Dispatch::queue(QStringLiteral("update")), this, [] { return UpdateCheck::fetch(); },
+                       [this](const UpdateCheck::FetchResult& fetched) { whatIsNewVersionDiff(UpdateCheck::outcomeOf(fetched, noteMeasureFont())); });
 }
 
 void QBCheckUpdateViewController::whatIsNewVersionDiff(const UpdateOutcome& outcome)
 {
     ui_->checkProgressView->hide();
     ui_->noNetworkView->setVisible(outcome.area == UpdateOutcome::Area::NoNetwork);
-    ui_->noUpdateView->setVisible(outcome.area == UpdateOutcome::Area::NoUpdate);
+    // A failed check says so where "up to date" would stand.
+    failed_ = outcome.area == UpdateOutcome::Area::CheckFailed;
+    ui_->noUpdateLabel->setText(failed_ ? QString::fromUtf16(UpdateCheck::kCheckFailedText) : QStringLiteral("已是最新版本"));
+    ui_->noUpdateHint->setVisible(!failed_);
+    ui_->noUpdateView->setVisible(outcome.area == UpdateOutcome::Area::NoUpdate || failed_);
     ui_->haveUpdateView->setVisible(outcome.area == UpdateOutcome::Area::NewVersion);
 
     if (outcome.area == UpdateOutcome::Area::NewVersion) {
@@ -129,7 +127,7 @@ QBCheckUpdateViewController::Area QBCheckUpdateViewController::shownArea() const
     if (!ui_->noNetworkView->isHidden())
         return Area::NoNetwork;
     if (!ui_->noUpdateView->isHidden())
-        return Area::NoUpdate;
+        return failed_ ? Area::CheckFailed : Area::NoUpdate;
     if (!ui_->haveUpdateView->isHidden())
         return Area::NewVersion;
     return Area::Checking;

@@ -10,6 +10,8 @@
 
 #include <QFontMetricsF>
 
+#include <cmath>
+
 namespace UpdateCheck {
 
 bool isCanBeUseNetWork()
@@ -22,7 +24,7 @@ std::optional<QVariantMap> downloadVersionInfo()
     const QString address = QBLinkUrl::GetUrl(QStringLiteral("IniURL"));
     if (address.isNull())
         return std::nullopt;
-    const Http::Response response = Http::get(QUrl(address), kDownloadTimeoutMs);
+    const Http::Response response = Http::get(QUrl(address), kDownloadTimeoutMs, kMaxReplyBytes);
     if (!response.ok) {
         qCInfo(lcUpdate).noquote() << "Update information not available:" << response.error;
         return std::nullopt;
@@ -59,11 +61,38 @@ qreal heightForStringDrawing(const QString& text, const QFont& font, qreal width
     return metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
 }
 
+std::optional<qint64> buildNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return value.toLongLong();
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::abs(number) >= 9.2e18)
+            return std::nullopt;
+        return qint64(number);
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(number) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 UpdateOutcome whatIsNewVersionDiff(const std::optional<QVariantMap>& offered, qint64 installed, const QFont& noteFont)
 {
     UpdateOutcome outcome;
-    const qint64 published = offered ? SettingsStore::integerValue(offered->value(QStringLiteral("VersionCheck"))) : 0;
-    if (published <= installed) {
+    const std::optional<qint64> published = offered ? buildNumber(offered->value(QStringLiteral("VersionCheck"))) : std::nullopt;
+    // Nothing usable came back: that is not "no update".
+    if (!published) {
+        outcome.area = UpdateOutcome::Area::CheckFailed;
+        return outcome;
+    }
+    if (*published <= installed) {
         outcome.area = UpdateOutcome::Area::NoUpdate;
         return outcome;
     }
@@ -74,7 +103,7 @@ UpdateOutcome whatIsNewVersionDiff(const std::optional<QVariantMap>& offered, qi
     notes.remove(QStringLiteral("VersionCheck"));
     notes.remove(QStringLiteral("Version"));
     // Notes are numbered from 1 without gaps; anything else is not a note.
-    for (int k = 1; notes.contains(QString::number(k)); ++k) {
+    for (int k = 1; k <= kMaxNotesShown && notes.contains(QString::number(k)); ++k) {
         UpdateOutcome::Note note;
         note.number = k;
         note.text = notes.value(QString::number(k)).toString();

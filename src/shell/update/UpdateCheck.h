@@ -9,7 +9,8 @@
 
 // What the update dialog shows once the check is done.
 struct UpdateOutcome {
-    enum class Area { NoNetwork, NoUpdate, NewVersion };
+    // CheckFailed: the information could not be had or made no sense.
+    enum class Area { NoNetwork, NoUpdate, NewVersion, CheckFailed };
 
     struct Note {
         int number = 0;
@@ -35,11 +36,18 @@ struct UpdateOutcome {
 namespace UpdateCheck {
 
 inline constexpr int kDownloadTimeoutMs = 15'000;
+// A few kilobytes are expected; more is not update information.
+inline constexpr qint64 kMaxReplyBytes = 1024 * 1024;
+// Notes beyond these are not shown.
+inline constexpr int kMaxNotesShown = 50;
+// What the dialog says when the check failed.
+inline constexpr char16_t kCheckFailedText[] = u"检查更新失败，请稍后再试。";
 
 // Whether the network can be used (the host is the "ReachabilityHost" setting).
 bool isCanBeUseNetWork();
-// The published information from "IniURL"; nothing when the download fails
-// or the body is not a property-list dictionary.
+// The published information from "IniURL"; nothing when the download fails,
+// the reply is larger than kMaxReplyBytes or the body is not a property-list
+// dictionary.
 std::optional<QVariantMap> downloadVersionInfo();
 struct FetchResult {
     bool networkUsable = false;
@@ -50,7 +58,12 @@ FetchResult fetch();
 // The outcome of a fetch against the installed build number ("VersionCheck").
 UpdateOutcome outcomeOf(const FetchResult& fetched, const QFont& noteFont);
 
-// Compares the offered information with the installed build number.
+// A build number from a property-list value (a number or numeric text);
+// absent when missing or when no integer can hold it.
+std::optional<qint64> buildNumber(const QVariant& value);
+// Compares the offered information with the installed build number: the
+// check failed when nothing was offered or its build number is unusable;
+// at most kMaxNotesShown notes.
 UpdateOutcome whatIsNewVersionDiff(const std::optional<QVariantMap>& offered, qint64 installed, const QFont& noteFont);
 // Height of a text laid out in a column of the given width.
 qreal heightForStringDrawing(const QString& text, const QFont& font, qreal width);

@@ -21,6 +21,10 @@ const QList<Command>& commands()
         {QStringLiteral("switch"), QStringLiteral("switch NAME [on|off|toggle]"), QStringLiteral("Show or change one switch"), runSwitch},
         {QStringLiteral("keep-awake"), QStringLiteral("keep-awake [--seconds N]"),
          QStringLiteral("Keep the display awake until interrupted or for N seconds"), runKeepAwake},
+        {QStringLiteral("scan"), QStringLiteral("scan [PATH] [--json] [--depth N]"),
+         QStringLiteral("A folder's tree, largest first (default: Downloads)"), scanCommand},
+        {QStringLiteral("trash"), QStringLiteral("trash PATH..."), QStringLiteral("Move files and folders to the Trash"), trashCommand},
+        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash --yes"), QStringLiteral("Empty the Trash for good"), emptyTrashCommand},
     };
     return all;
 }

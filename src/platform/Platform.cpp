@@ -14,6 +14,7 @@
 #include "platform/SwitchBackend.h"
 #include "platform/SystemInfo.h"
 #include "platform/TempDirs.h"
+#include "platform/Trash.h"
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxProfile.h"
 #include "platform/macos/MacProfile.h"
@@ -171,4 +172,9 @@ SwitchBackend& Platform::switchBackend()
 Bluetooth& Platform::bluetooth()
 {
     return lazy(bluetooth_, [this] { return makeBluetooth(); });
+}
+
+Trash& Platform::trash()
+{
+    return lazy(trash_, [this] { return makeTrash(); });
 }

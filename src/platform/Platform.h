@@ -19,6 +19,7 @@ class SmcTransport;
 class SwitchBackend;
 class SystemInfo;
 class TempDirs;
+class Trash;
 class Workspace;
 
 // The one place the operating system is reached. current() hands out the
@@ -57,6 +58,7 @@ public:
     RunningApps& runningApps();
     SwitchBackend& switchBackend();
     Bluetooth& bluetooth();
+    Trash& trash();
 
 protected:
     Platform();
@@ -73,6 +75,7 @@ protected:
     virtual std::unique_ptr<RunningApps> makeRunningApps() = 0;
     virtual std::unique_ptr<SwitchBackend> makeSwitchBackend() = 0;
     virtual std::unique_ptr<Bluetooth> makeBluetooth() = 0;
+    virtual std::unique_ptr<Trash> makeTrash() = 0;
 
 private:
     template <class Family, class Make>
@@ -103,4 +106,5 @@ private:
     std::unique_ptr<RunningApps> runningApps_;
     std::unique_ptr<SwitchBackend> switchBackend_;
     std::unique_ptr<Bluetooth> bluetooth_;
+    std::unique_ptr<Trash> trash_;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shell/Result.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -14,4 +17,7 @@ public:
     virtual bool openURL(const QUrl& url) = 0;
     virtual bool openFile(const QString& path) = 0;
     virtual bool openSystemSettings(SettingsPage page) = 0;
+    // Shows the item selected in a file-manager window; path in the file
+    // system's own bytes. Blocks on the desktop's answer: call from a worker.
+    virtual Result revealFile(const QByteArray& path) = 0;
 };

@@ -15,6 +15,7 @@
 #include "statuspanel/Volume.h"
 #include "switches/HightActionVC.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "cleanup/CleanUpViewController.h"
 #include "ui_MainViewController.h"
 
 #include <QMenu>
@@ -173,6 +174,8 @@ void MainViewController::buildTools()
             page = new TaskManagerViewController;
         else if (id == QLatin1String("SwitchManager"))
             page = new HightActionVC;
+        else if (id == QLatin1String("Cleanup"))
+            page = new CleanUpViewController;
         else
             page = new QWidget; // tools still to come are empty pages
         page->setObjectName(id);

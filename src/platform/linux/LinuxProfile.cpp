@@ -12,6 +12,7 @@
 #include "platform/linux/LinuxSwitchBackend.h"
 #include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/LinuxTrash.h"
 
 #include <unistd.h>
 
@@ -78,4 +79,9 @@ std::unique_ptr<SwitchBackend> LinuxProfile::makeSwitchBackend()
 std::unique_ptr<Bluetooth> LinuxProfile::makeBluetooth()
 {
     return std::make_unique<LinuxBluetooth>();
+}
+
+std::unique_ptr<Trash> LinuxProfile::makeTrash()
+{
+    return std::make_unique<LinuxTrash>(*this);
 }

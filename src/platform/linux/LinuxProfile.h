@@ -20,4 +20,5 @@ protected:
     std::unique_ptr<RunningApps> makeRunningApps() override;
     std::unique_ptr<SwitchBackend> makeSwitchBackend() override;
     std::unique_ptr<Bluetooth> makeBluetooth() override;
+    std::unique_ptr<Trash> makeTrash() override;
 };

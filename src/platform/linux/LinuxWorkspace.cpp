@@ -1,8 +1,11 @@
 #include "platform/linux/LinuxWorkspace.h"
 
+#include "platform/linux/Bus.h"
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
+#include <QDBusMessage>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -86,4 +89,21 @@ bool LinuxWorkspace::openSystemSettings(SettingsPage page)
         return false;
     }
     return launch(command.first(), command.mid(1));
+}
+
+Result LinuxWorkspace::revealFile(const QByteArray& path)
+{
+    const QString uri = QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{uri} << QString();
+    const QDBusMessage reply = Bus::session().call(call, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return {};
+    qCInfo(lcPlatform).noquote() << "No file manager shows items:" << reply.errorMessage() << "- opening the folder";
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray parent = slash > 0 ? path.left(slash) : QByteArray("/");
+    if (!openFile(QFile::decodeName(parent)))
+        return Result::failure(QStringLiteral("no file manager could show %1").arg(QFile::decodeName(path)), std::nullopt, reply.errorName());
+    return {};
 }

@@ -11,6 +11,8 @@ public:
     bool openURL(const QUrl& url) override;
     bool openFile(const QString& path) override;
     bool openSystemSettings(SettingsPage page) override;
+    // The file manager's ShowItems on the session bus, else the parent folder.
+    Result revealFile(const QByteArray& path) override;
 
     // The settings tool and its arguments for a page; empty when none is installed.
     static QStringList settingsCommand(SettingsPage page);

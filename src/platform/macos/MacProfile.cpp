@@ -12,6 +12,7 @@
 #include "platform/macos/MacSwitchBackend.h"
 #include "platform/macos/MacSystemInfo.h"
 #include "platform/macos/MacWorkspace.h"
+#include "platform/macos/MacTrash.h"
 
 #include <unistd.h>
 
@@ -81,4 +82,9 @@ std::unique_ptr<SwitchBackend> MacProfile::makeSwitchBackend()
 std::unique_ptr<Bluetooth> MacProfile::makeBluetooth()
 {
     return std::make_unique<MacBluetooth>();
+}
+
+std::unique_ptr<Trash> MacProfile::makeTrash()
+{
+    return std::make_unique<MacTrash>(*this);
 }

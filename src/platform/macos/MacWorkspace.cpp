@@ -35,3 +35,11 @@ bool MacWorkspace::openSystemSettings(SettingsPage page)
     }
     return openFile(QStringLiteral("/System/Applications/System Settings.app"));
 }
+
+Result MacWorkspace::revealFile(const QByteArray& path)
+{
+    const CommandResult result = RunCommand(platform_.toolPath(QStringLiteral("/usr/bin/open")), {QStringLiteral("-R"), QString::fromUtf8(path)});
+    if (!result.succeeded())
+        return Result::failure(QStringLiteral("open -R failed"), result.started ? std::optional<int>(result.exitCode) : std::nullopt);
+    return {};
+}

@@ -11,6 +11,8 @@ public:
     bool openURL(const QUrl& url) override;
     bool openFile(const QString& path) override;
     bool openSystemSettings(SettingsPage page) override;
+    // "open -R", the command form of selecting a file in a Finder window.
+    Result revealFile(const QByteArray& path) override;
 
 private:
     Platform& platform_;

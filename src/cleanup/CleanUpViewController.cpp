@@ -70,7 +70,7 @@ void CleanUpViewController::emptyTrash()
                 emit trashEmptied(false);
                 return;
             }
-            outcome.result.warnIfFailed(lcCleanup, "empty the Trash");
+            outcome.result.warnIfFailed(lcCleanup(), "empty the Trash");
             if (!outcome.result) {
                 ui_->noteLabel->setText(QStringLiteral("废纸篓未能清空"));
                 ui_->noteLabel->setToolTip(outcome.result.describe());
@@ -84,4 +84,14 @@ void CleanUpViewController::showFullDiskAccessDialog()
     auto* dialog = new FullDiskAccessViewController;
     runDialog(dialog, dialog->superDelegate);
     delete dialog;
+}
+
+QPushButton* CleanUpViewController::cleanBut() const
+{
+    return ui_->cleanBut;
+}
+
+QPushButton* CleanUpViewController::emptyBut() const
+{
+    return ui_->emptyBut;
 }

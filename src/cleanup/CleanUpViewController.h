@@ -7,6 +7,7 @@ namespace Ui {
 class CleanUpViewController;
 }
 class DownloadViewController;
+class QPushButton;
 
 // The "Cleanup" tab: "清理" opens the Downloads dialog, "清空" empties the
 // Trash (or, where that needs a permission the program lacks, leads the
@@ -20,7 +21,8 @@ public:
     void cleanDownload();
     void emptyTrash();
 
-    Ui::CleanUpViewController* form() const { return ui_; }
+    QPushButton* cleanBut() const;
+    QPushButton* emptyBut() const;
     DownloadViewController* downloadView() const { return downloadView_; }
 
 signals:

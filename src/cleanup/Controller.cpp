@@ -246,7 +246,7 @@ void Controller::startRun(FileNodeList* roots, Removal kind)
             const qint32 point = n == 1 ? 30 : qint32(i * 100 / n);
             Dispatch::main([report, point, path] { report(point, path); }, self);
             const Result result = removeOne(paths.at(i), kind);
-            result.warnIfFailed(lcCleanup, "remove");
+            result.warnIfFailed(lcCleanup(), "remove");
             if (!result)
                 ++failed;
             Dispatch::main(
@@ -283,6 +283,6 @@ void Controller::openFileWithFileNode(const FileNode* node)
     if (path.isEmpty())
         return;
     Dispatch::queue(QStringLiteral("workspace")).async([path] {
-        Platform::current().workspace().revealFile(path).warnIfFailed(lcCleanup, "reveal");
+        Platform::current().workspace().revealFile(path).warnIfFailed(lcCleanup(), "reveal");
     });
 }

@@ -11,6 +11,8 @@ class DownloadViewController;
 }
 class FileTreeModel;
 class QDialog;
+class QPushButton;
+class TextImageButton;
 class QTimer;
 
 // The Downloads dialog: scans a folder into a tree that grows live, with
@@ -54,7 +56,11 @@ public:
     FileNodeList& rootNodeArr() { return rootNodeArr_; }
     FileTreeModel* model() const { return model_; }
     ProgressViewController* progressView() const { return progressView_; }
-    Ui::DownloadViewController* form() const { return ui_; }
+    QPushButton* selectAllButton() const;
+    TextImageButton* trashButton() const;
+    TextImageButton* deleteButton() const;
+    TextImageButton* pauseButton() const;
+    QWidget* scanArea() const;
     // A click on a node's tick box, as the tree forwards it.
     void clickCheckBox(FileNode* node);
 

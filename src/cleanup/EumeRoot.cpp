@@ -39,10 +39,12 @@ void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByte
     eumeFileCount_ = 0;
     shared_ = std::make_shared<Shared>();
     QPointer<EumeRoot> self(this);
-    auto send = [self](std::vector<TreeChange> batch, bool last) {
+    std::weak_ptr<Shared> scanOfBatch = shared_;
+    auto send = [self, scanOfBatch](std::vector<TreeChange> batch, bool last) {
         Dispatch::main(
-            [self, batch = std::move(batch), last] {
-                if (!self || self->isStopScan_)
+            [self, scanOfBatch, batch = std::move(batch), last] {
+                // Nothing of a stopped or earlier scan reaches the tree.
+                if (!self || self->isStopScan_ || self->shared_ != scanOfBatch.lock())
                     return;
                 self->apply(batch);
                 if (last)

@@ -32,7 +32,7 @@ FullDiskAccessViewController::~FullDiskAccessViewController()
 void FullDiskAccessViewController::openSetView()
 {
     Dispatch::queue(QStringLiteral("workspace")).async([] {
-        FullDiskAccessAuthorizer::sharedInstance().requestAuthorization().warnIfFailed(lcCleanup, "open the privacy settings");
+        FullDiskAccessAuthorizer::sharedInstance().requestAuthorization().warnIfFailed(lcCleanup(), "open the privacy settings");
     });
 }
 

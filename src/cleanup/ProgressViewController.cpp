@@ -61,3 +61,8 @@ void ProgressViewController::stopButtonAction()
     if (delegate)
         delegate->stopRemove();
 }
+
+QLabel* ProgressViewController::failedLabel() const
+{
+    return ui_->failedLabel;
+}

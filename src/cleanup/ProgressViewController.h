@@ -7,6 +7,7 @@ namespace Ui {
 class ProgressViewController;
 }
 class QDialog;
+class QLabel;
 
 class ProgressViewControllerDelegate {
 public:
@@ -31,7 +32,7 @@ public:
     void showFailures(qint32 failed);
     void stopButtonAction();
 
-    Ui::ProgressViewController* form() const { return ui_; }
+    QLabel* failedLabel() const;
 
 private:
     Ui::ProgressViewController* ui_;

@@ -12,6 +12,9 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <dirent.h>
+#include <fstream>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -24,18 +27,35 @@ struct TrashInfo {
     QDateTime deleted;
 };
 
-TrashInfo readInfo(const QString& file)
+TrashInfo readInfo(const QByteArray& file)
 {
-    QFile info(file);
-    EXPECT_TRUE(info.open(QIODevice::ReadOnly));
+    std::ifstream info(file.toStdString());
+    EXPECT_TRUE(info.good()) << file.toStdString();
+    const std::string text((std::istreambuf_iterator<char>(info)), std::istreambuf_iterator<char>());
     TrashInfo result;
-    for (const QByteArray& line : info.readAll().split('\n')) {
+    for (const QByteArray& line : QByteArray::fromStdString(text).split('\n')) {
         if (line.startsWith("Path="))
             result.path = QByteArray::fromPercentEncoding(line.mid(5));
         else if (line.startsWith("DeletionDate="))
             result.deleted = QDateTime::fromString(QString::fromLatin1(line.mid(13)), Qt::ISODate);
     }
     return result;
+}
+
+// Names as raw bytes: one of them is not valid UTF-8.
+QList<QByteArray> rawNames(const QString& folder)
+{
+    QList<QByteArray> names;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (dir) {
+        while (const dirent* entry = readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        closedir(dir);
+    }
+    return names;
 }
 
 } // namespace
@@ -56,18 +76,17 @@ TEST(TrashTest, TrashedItemsCanBePutBackWhereTheyWere)
     EXPECT_FALSE(trash.moveToTrash(QFile::encodeName(root + QStringLiteral("/missing"))).ok());
 
     const QString trashDir = sandbox.path(QStringLiteral("data/Trash"));
-    const QString info = trashDir + QStringLiteral("/info/folder.trashinfo");
-    const TrashInfo folder = readInfo(info);
+    const TrashInfo folder = readInfo(QFile::encodeName(trashDir + QStringLiteral("/info/folder.trashinfo")));
     EXPECT_EQ(folder.path, QFile::encodeName(root + QStringLiteral("/folder")));
     EXPECT_GE(folder.deleted, before);
     EXPECT_LE(folder.deleted, QDateTime::currentDateTime().addSecs(2));
-    QStringList infos = QDir(trashDir + QStringLiteral("/info")).entryList(QDir::Files);
+    const QList<QByteArray> infos = rawNames(trashDir + QStringLiteral("/info"));
     EXPECT_EQ(infos.size(), 2);
 
     // Restoring is moving the file back to the recorded path.
-    for (const QString& name : infos) {
-        const TrashInfo entry = readInfo(trashDir + QStringLiteral("/info/") + name);
-        const QByteArray stored = QFile::encodeName(trashDir + QStringLiteral("/files/")) + QFile::encodeName(name).chopped(10);
+    for (const QByteArray& name : infos) {
+        const TrashInfo entry = readInfo(QFile::encodeName(trashDir + QStringLiteral("/info/")) + name);
+        const QByteArray stored = QFile::encodeName(trashDir + QStringLiteral("/files/")) + name.chopped(10);
         ASSERT_EQ(::rename(stored.constData(), entry.path.constData()), 0) << entry.path.toStdString();
     }
     EXPECT_EQ(QFileInfo(root + QStringLiteral("/folder/inner")).size(), 7);

@@ -5,7 +5,7 @@
 #include <QFile>
 
 FileNode::FileNode(const QByteArray& path, const QByteArray& name, bool isDirectory, FileNode* father)
-    : name_(name), rootPath_(father ? QByteArray() : path), father_(father), isDirectory_(isDirectory)
+    : name_(name), father_(father), rootPath_(father ? nullptr : std::make_unique<const QByteArray>(path)), isDirectory_(isDirectory)
 {
 }
 
@@ -17,7 +17,7 @@ QString FileNode::name() const
 QByteArray FileNode::nativePath() const
 {
     if (!father_)
-        return rootPath_;
+        return *rootPath_;
     QByteArray path = father_->nativePath();
     if (!path.endsWith('/'))
         path += '/';

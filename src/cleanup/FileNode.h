@@ -31,17 +31,23 @@ public:
     FileNode* father() const { return father_; }
 
     FileNodeList children;
-    // 0 not ticked, 1 ticked, 2 partly ticked.
-    qint64 state = 1;
     quint64 size = 0;
+
+private:
+    QByteArray name_;
+    FileNode* father_;
+    // Only root nodes have one; a pointer keeps the others small.
+    std::unique_ptr<const QByteArray> rootPath_;
+
+public:
+    // 0 not ticked, 1 ticked, 2 partly ticked (kept small: a tree holds
+    // hundreds of thousands of nodes).
+    qint8 state = 1;
     // Expanded in the tree view.
     bool isExpand = false;
     // The last removal run could not trash or delete it.
     bool removeFailed = false;
 
 private:
-    QByteArray name_;
-    QByteArray rootPath_;
-    FileNode* father_;
     bool isDirectory_;
 };

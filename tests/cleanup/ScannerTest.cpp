@@ -70,7 +70,7 @@ TEST(FileNodeOrderTest, BatchedInsertionAndResizeKeepTheOneByOneOrder)
             FileNodeOrder::insert(oneByOne, node);
         FileNodeList merged = existing;
         FileNodeOrder::insertAll(merged, fresh);
-        ASSERT_EQ(merged, oneByOne);
+        ASSERT_TRUE(merged == oneByOne);
 
         for (int i = 0; i < 40; ++i) {
             FileNode* node = merged.at(random->bounded(int(merged.size()))).get();

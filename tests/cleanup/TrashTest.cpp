@@ -144,7 +144,7 @@ TEST(TrashTest, EmptyingOnMacNeedsFullDiskAccessFromVersion1014)
             makeFile(QDir::homePath() + QStringLiteral("/Library/Safari/History.db"), 1);
         const FullDiskAccessAuthorizer::EmptyTrashOutcome outcome = FullDiskAccessAuthorizer::emptyTrash(c.version);
         EXPECT_EQ(outcome.needsFullDiskAccess, c.needsAccess);
-        EXPECT_EQ(sandbox.callsOf(QStringLiteral("/usr/bin/osascript")).size(), c.runsScript ? 1 : 0);
+        EXPECT_EQ(sandbox.callsOf(QStringLiteral("osascript")).size(), c.runsScript ? 1 : 0);
         EXPECT_EQ(QFileInfo::exists(QDir::homePath() + QStringLiteral("/.Trash")), c.needsAccess);
     }
 }

@@ -95,3 +95,8 @@ QPushButton* CleanUpViewController::emptyBut() const
 {
     return ui_->emptyBut;
 }
+
+DownloadViewController* CleanUpViewController::downloadView() const
+{
+    return downloadView_;
+}

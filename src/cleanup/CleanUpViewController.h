@@ -23,7 +23,7 @@ public:
 
     QPushButton* cleanBut() const;
     QPushButton* emptyBut() const;
-    DownloadViewController* downloadView() const { return downloadView_; }
+    DownloadViewController* downloadView() const;
 
 signals:
     // The Trash run ended (for tests and the shell).

@@ -113,7 +113,7 @@ TEST(TrashTest, EmptyingClearsTheHomeTrashAndThoseOfMountedVolumes)
     const FullDiskAccessAuthorizer::EmptyTrashOutcome outcome = FullDiskAccessAuthorizer::emptyTrash(1500);
     EXPECT_FALSE(outcome.needsFullDiskAccess);
     EXPECT_TRUE(outcome.result.ok()) << outcome.result.describe().toStdString();
-    EXPECT_EQ(sandbox.callsOf(QStringLiteral("gio")), (QList<QStringList>{{QStringLiteral("gio"), QStringLiteral("trash"), QStringLiteral("--empty")}}));
+    EXPECT_EQ(sandbox.callsOf(QStringLiteral("gio")), (QList<QStringList>{{QStringLiteral("trash"), QStringLiteral("--empty")}}));
     EXPECT_TRUE(QDir(sandbox.path(QStringLiteral("data/Trash/files"))).isEmpty());
     EXPECT_TRUE(QDir(sandbox.path(QStringLiteral("data/Trash/info"))).isEmpty());
     EXPECT_TRUE(QDir(volume + QStringLiteral("/.Trash-") + uid + QStringLiteral("/files")).isEmpty());

@@ -5,6 +5,9 @@
 #include "disk/DiskManagerViewController.h"
 #include "disk/FormatEndViewController.h"
 #include "disk/MakeSureFormatViewController.h"
+#include "cleanup/DownloadViewController.h"
+#include "cleanup/Progress.h"
+#include "cleanup/ProgressViewController.h"
 #include "platform/Platform.h"
 #include "shell/settings/SettingsStore.h"
 #include "launchers/AboutThisMacViewController.h"
@@ -225,6 +228,70 @@ bool saveDiskManager(const QString& dir)
     return ok;
 }
 
+// A Downloads folder of our own for the cleanup shots: a few folders of
+// sparse files, so sizes look real without using the disk.
+void makeDemoDownloads(const QString& downloads)
+{
+    const struct {
+        const char* folder;
+        int files;
+        qint64 size;
+    } folders[] = {
+        {"电影", 400, 90'000'000}, {"安装包", 300, 40'000'000}, {"照片", 900, 4'500'000},
+        {"文档", 600, 800'000},     {"音乐", 500, 6'000'000},    {"Zelvorn.app/Contents", 40, 2'000'000},
+    };
+    for (const auto& f : folders) {
+        const QString folder = downloads + QLatin1Char('/') + QString::fromUtf8(f.folder);
+        QDir().mkpath(folder);
+        for (int i = 0; i < f.files; ++i) {
+            QFile file(folder + QStringLiteral("/%1.bin").arg(i));
+            if (file.open(QIODevice::WriteOnly))
+                file.resize(f.size + i * 997);
+        }
+    }
+    QFile iso(downloads + QStringLiteral("/ubuntu-24.04-desktop-amd64.iso"));
+    if (iso.open(QIODevice::WriteOnly))
+        iso.resize(6'114'656'256);
+}
+
+// The cleanup tab, the Downloads dialog while it scans, and the removal
+// progress dialog.
+bool saveCleanup(const QString& dir)
+{
+    bool ok = true;
+    {
+        auto* controller = new MainViewController;
+        controller->changeTabWithidStr(QStringLiteral("Cleanup"));
+        StatusAttachedWindow window(controller, QPointF(300, 0), nullptr, 1, 5.0);
+        ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup"));
+    }
+    {
+        const QString downloads = DownloadViewController::downloadsPath();
+        makeDemoDownloads(downloads);
+        auto* dialog = new DownloadViewController;
+        PopStatusAttachedWindow window(dialog, QPointF(200, 0), nullptr, 1, 5.0);
+        window.show();
+        dialog->doScanWithPath(downloads);
+        // Hold the scan part-way, the way a large folder looks while it is read.
+        QElapsedTimer timer;
+        timer.start();
+        while (dialog->rootNodeArr().size() < 4 && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        Progress::isPause(true);
+        settle(700);
+        ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup-downloads-scanning"));
+        Progress::isPause(false);
+        dialog->closeWindow();
+    }
+    {
+        auto* progress = new ProgressViewController;
+        PopStatusAttachedWindow window(progress, QPointF(200, 0), nullptr, 1, 5.0);
+        progress->changeProgressValue(40, DownloadViewController::downloadsPath() + QStringLiteral("/安装包"));
+        ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup-progress"));
+    }
+    return ok;
+}
+
 // The update dialog in each of its outcomes.
 bool saveUpdateOutcomes(const QString& dir)
 {
@@ -381,6 +448,8 @@ int main(int argc, char** argv)
     ok &= saveStartupItems(dir, home.path());
     ok &= saveQuickVisit(dir);
     ok &= Screenshots::saveUninstaller(dir);
+    qputenv("HOME", home.filePath(QStringLiteral("home")).toUtf8());
+    ok &= saveCleanup(dir);
     QThreadPool::globalInstance()->waitForDone();
     return ok ? 0 : 1;
 }

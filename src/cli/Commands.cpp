@@ -38,6 +38,10 @@ const QList<Command>& commands()
         {QStringLiteral("disks"), QStringLiteral("disks [--json]"), QStringLiteral("The volumes of the disk manager"), runDisks},
         {QStringLiteral("disk"), QStringLiteral("disk ACTION ID [TYPE] [NAME] [--yes]"),
          QStringLiteral("mount, unmount, eject, rename or format (erase) a volume"), runDisk},
+        {QStringLiteral("scan"), QStringLiteral("scan [PATH] [--json] [--depth N]"),
+         QStringLiteral("A folder's tree, largest first (default: Downloads)"), scanCommand},
+        {QStringLiteral("trash"), QStringLiteral("trash PATH..."), QStringLiteral("Move files and folders to the Trash"), trashCommand},
+        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash --yes"), QStringLiteral("Empty the Trash for good"), emptyTrashCommand},
     };
     return all;
 }

@@ -11,5 +11,8 @@ int statsCommand(const QStringList& arguments);
 int appsCommand(const QStringList& arguments);
 int volumeCommand(const QStringList& arguments);
 int brightnessCommand(const QStringList& arguments);
+int scanCommand(const QStringList& arguments);
+int trashCommand(const QStringList& arguments);
+int emptyTrashCommand(const QStringList& arguments);
 
 } // namespace Cli

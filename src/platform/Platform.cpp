@@ -20,6 +20,7 @@
 #include "platform/SwitchBackend.h"
 #include "platform/SystemInfo.h"
 #include "platform/TempDirs.h"
+#include "platform/Trash.h"
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxProfile.h"
 #include "platform/macos/MacProfile.h"
@@ -209,6 +210,8 @@ MountEvents& Platform::mountEvents()
 UserNotifications& Platform::userNotifications()
 {
     return lazy(userNotifications_, [this] { return makeUserNotifications(); });
+}
+
 StandardFolders& Platform::standardFolders()
 {
     return lazy(standardFolders_, [this] { return makeStandardFolders(); });
@@ -222,4 +225,9 @@ InstalledApps& Platform::installedApps()
 PrivilegedRunner& Platform::privilegedRunner()
 {
     return lazy(privilegedRunner_, [this] { return makePrivilegedRunner(); });
+}
+
+Trash& Platform::trash()
+{
+    return lazy(trash_, [this] { return makeTrash(); });
 }

@@ -25,6 +25,7 @@ class StandardFolders;
 class SwitchBackend;
 class SystemInfo;
 class TempDirs;
+class Trash;
 class Workspace;
 
 // The one place the operating system is reached. current() hands out the
@@ -70,6 +71,7 @@ public:
     StandardFolders& standardFolders();
     InstalledApps& installedApps();
     PrivilegedRunner& privilegedRunner();
+    Trash& trash();
 
 protected:
     Platform();
@@ -92,6 +94,7 @@ protected:
     virtual std::unique_ptr<StandardFolders> makeStandardFolders() = 0;
     virtual std::unique_ptr<InstalledApps> makeInstalledApps() = 0;
     virtual std::unique_ptr<PrivilegedRunner> makePrivilegedRunner() = 0;
+    virtual std::unique_ptr<Trash> makeTrash() = 0;
 
 private:
     template <class Family, class Make>
@@ -128,4 +131,5 @@ private:
     std::unique_ptr<StandardFolders> standardFolders_;
     std::unique_ptr<InstalledApps> installedApps_;
     std::unique_ptr<PrivilegedRunner> privilegedRunner_;
+    std::unique_ptr<Trash> trash_;
 };

@@ -22,6 +22,7 @@
 #include "disk/DiskManagerViewController.h"
 #include "launchers/ApplicationsViewController.h"
 #include "uninstaller/UninstallViewController.h"
+#include "cleanup/CleanUpViewController.h"
 #include "ui_MainViewController.h"
 
 #include <QMenu>
@@ -243,6 +244,8 @@ void MainViewController::buildTools()
             page = new UninstallViewController;
         else if (id == QLatin1String("Applications"))
             page = new ApplicationsViewController;
+        else if (id == QLatin1String("Cleanup"))
+            page = new CleanUpViewController;
         else
             page = new QWidget; // tools still to come are empty pages
         page->setObjectName(id);

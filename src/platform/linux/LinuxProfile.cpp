@@ -18,6 +18,7 @@
 #include "platform/linux/LinuxSwitchBackend.h"
 #include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/LinuxTrash.h"
 
 #include <unistd.h>
 
@@ -99,6 +100,8 @@ std::unique_ptr<MountEvents> LinuxProfile::makeMountEvents()
 std::unique_ptr<UserNotifications> LinuxProfile::makeUserNotifications()
 {
     return std::make_unique<LinuxUserNotifications>();
+}
+
 std::unique_ptr<StandardFolders> LinuxProfile::makeStandardFolders()
 {
     return std::make_unique<LinuxStandardFolders>();
@@ -112,4 +115,9 @@ std::unique_ptr<InstalledApps> LinuxProfile::makeInstalledApps()
 std::unique_ptr<PrivilegedRunner> LinuxProfile::makePrivilegedRunner()
 {
     return std::make_unique<LinuxPrivilegedRunner>();
+}
+
+std::unique_ptr<Trash> LinuxProfile::makeTrash()
+{
+    return std::make_unique<LinuxTrash>(*this);
 }

@@ -26,4 +26,5 @@ protected:
     std::unique_ptr<StandardFolders> makeStandardFolders() override;
     std::unique_ptr<InstalledApps> makeInstalledApps() override;
     std::unique_ptr<PrivilegedRunner> makePrivilegedRunner() override;
+    std::unique_ptr<Trash> makeTrash() override;
 };

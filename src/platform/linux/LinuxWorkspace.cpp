@@ -1,9 +1,12 @@
 #include "platform/linux/LinuxWorkspace.h"
 
+#include "platform/linux/Bus.h"
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
 #include <QFileInfo>
+#include <QDBusMessage>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -101,5 +104,22 @@ Result LinuxWorkspace::launchApplication(const QString& path)
     if (!target.isFile() || !target.isExecutable())
         return Result::failure(QStringLiteral("%1 is not a program").arg(path));
     LaunchCommand(path, {});
+    return {};
+}
+
+Result LinuxWorkspace::revealFile(const QByteArray& path)
+{
+    const QString uri = QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{uri} << QString();
+    const QDBusMessage reply = Bus::session().call(call, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return {};
+    qCInfo(lcPlatform).noquote() << "No file manager shows items:" << reply.errorMessage() << "- opening the folder";
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray parent = slash > 0 ? path.left(slash) : QByteArray("/");
+    if (!openFile(QFile::decodeName(parent)))
+        return Result::failure(QStringLiteral("no file manager could show %1").arg(QFile::decodeName(path)), std::nullopt, reply.errorName());
     return {};
 }

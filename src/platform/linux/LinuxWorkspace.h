@@ -14,6 +14,8 @@ public:
     Result launcherAvailable(Launcher launcher) override;
     Result openLauncher(Launcher launcher) override;
     Result launchApplication(const QString& path) override;
+    // The file manager's ShowItems on the session bus, else the parent folder.
+    Result revealFile(const QByteArray& path) override;
 
     // The settings tool and its arguments for a page; empty when none is installed.
     static QStringList settingsCommand(SettingsPage page);

@@ -17,6 +17,7 @@
 #include "platform/macos/MacSwitchBackend.h"
 #include "platform/macos/MacSystemInfo.h"
 #include "platform/macos/MacWorkspace.h"
+#include "platform/macos/MacTrash.h"
 
 #include <unistd.h>
 
@@ -101,6 +102,8 @@ std::unique_ptr<MountEvents> MacProfile::makeMountEvents()
 std::unique_ptr<UserNotifications> MacProfile::makeUserNotifications()
 {
     return std::make_unique<MacUserNotifications>();
+}
+
 std::unique_ptr<StandardFolders> MacProfile::makeStandardFolders()
 {
     return std::make_unique<MacStandardFolders>(*this);
@@ -114,4 +117,9 @@ std::unique_ptr<InstalledApps> MacProfile::makeInstalledApps()
 std::unique_ptr<PrivilegedRunner> MacProfile::makePrivilegedRunner()
 {
     return std::make_unique<MacPrivilegedRunner>();
+}
+
+std::unique_ptr<Trash> MacProfile::makeTrash()
+{
+    return std::make_unique<MacTrash>(*this);
 }

@@ -44,3 +44,11 @@ Result MacWorkspace::launchApplication(const QString& path)
     LaunchCommand(platform_.toolPath(QStringLiteral("/usr/bin/open")), {QStringLiteral("-a"), path});
     return {};
 }
+
+Result MacWorkspace::revealFile(const QByteArray& path)
+{
+    const CommandResult result = RunCommand(platform_.toolPath(QStringLiteral("/usr/bin/open")), {QStringLiteral("-R"), QString::fromUtf8(path)});
+    if (!result.succeeded())
+        return Result::failure(QStringLiteral("open -R failed"), result.started ? std::optional<int>(result.exitCode) : std::nullopt);
+    return {};
+}

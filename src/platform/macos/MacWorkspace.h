@@ -14,6 +14,8 @@ public:
     Result launcherAvailable(Launcher launcher) override;
     Result openLauncher(Launcher launcher) override;
     Result launchApplication(const QString& path) override;
+    // "open -R", the command form of selecting a file in a Finder window.
+    Result revealFile(const QByteArray& path) override;
 
 private:
     Platform& platform_;

@@ -1,0 +1,102 @@
+#include "cleanup/CleanUpViewController.h"
+
+#include "cleanup/DownloadViewController.h"
+#include "cleanup/FullDiskAccessAuthorizer.h"
+#include "cleanup/FullDiskAccessViewController.h"
+#include "shell/Dispatch.h"
+#include "shell/Logging.h"
+#include "shell/format/Format.h"
+#include "statuspanel/PopStatusAttachedWindow.h"
+#include "ui_CleanUpViewController.h"
+
+#include <QFileInfo>
+
+namespace {
+
+void runDialog(QWidget* view, QPointer<QDialog>& superDelegate)
+{
+    PopStatusAttachedWindow window(view, QPointF(200, 0), nullptr, 1, 5.0);
+    superDelegate = &window;
+    window.centerOnScreen();
+    window.exec();
+    // The controller outlives this window and is shown again next time.
+    view->hide();
+    view->setParent(nullptr);
+}
+
+} // namespace
+
+CleanUpViewController::CleanUpViewController(QWidget* parent) : QWidget(parent), ui_(new Ui::CleanUpViewController)
+{
+    ui_->setupUi(this);
+    for (QPushButton* button : {ui_->cleanBut, ui_->emptyBut}) {
+        const AttributedString title = PublicUtilities::getOpenString(button == ui_->cleanBut ? QStringLiteral("清理") : QStringLiteral("清空"));
+        button->setText(title.string);
+        button->setFont(*title.runs.first().font);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(title.runs.first().color->name()));
+    }
+    connect(ui_->cleanBut, &QPushButton::clicked, this, &CleanUpViewController::cleanDownload);
+    connect(ui_->emptyBut, &QPushButton::clicked, this, &CleanUpViewController::emptyTrash);
+}
+
+CleanUpViewController::~CleanUpViewController()
+{
+    delete downloadView_;
+    delete ui_;
+}
+
+void CleanUpViewController::cleanDownload()
+{
+    const QString path = DownloadViewController::downloadsPath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    if (!downloadView_)
+        downloadView_ = new DownloadViewController;
+    downloadView_->doScanWithPath(path);
+    runDialog(downloadView_, downloadView_->superDelegate);
+}
+
+void CleanUpViewController::emptyTrash()
+{
+    ui_->noteLabel->clear();
+    ui_->emptyBut->setEnabled(false);
+    const qint32 version = PublicUtilities::getSystemVersion();
+    Dispatch::onResult(
+        Dispatch::queue(QStringLiteral("trash")), this, [version] { return FullDiskAccessAuthorizer::emptyTrash(version); },
+        [this](const FullDiskAccessAuthorizer::EmptyTrashOutcome& outcome) {
+            ui_->emptyBut->setEnabled(true);
+            if (outcome.needsFullDiskAccess) {
+                showFullDiskAccessDialog();
+                emit trashEmptied(false);
+                return;
+            }
+            outcome.result.warnIfFailed(lcCleanup(), "empty the Trash");
+            if (!outcome.result) {
+                ui_->noteLabel->setText(QStringLiteral("废纸篓未能清空"));
+                ui_->noteLabel->setToolTip(outcome.result.describe());
+            }
+            emit trashEmptied(outcome.result.ok());
+        });
+}
+
+void CleanUpViewController::showFullDiskAccessDialog()
+{
+    auto* dialog = new FullDiskAccessViewController;
+    runDialog(dialog, dialog->superDelegate);
+    delete dialog;
+}
+
+QPushButton* CleanUpViewController::cleanBut() const
+{
+    return ui_->cleanBut;
+}
+
+QPushButton* CleanUpViewController::emptyBut() const
+{
+    return ui_->emptyBut;
+}
+
+DownloadViewController* CleanUpViewController::downloadView() const
+{
+    return downloadView_;
+}

@@ -1,0 +1,357 @@
+#include "cleanup/DownloadViewController.h"
+
+#include "cleanup/FileTreeModel.h"
+#include "cleanup/Progress.h"
+#include "platform/Bundle.h"
+#include "platform/Platform.h"
+#include "shell/settings/Typefaces.h"
+#include "statuspanel/PopStatusAttachedWindow.h"
+#include "ui/QBProgressView.h"
+#include "ui/TextImageButton.h"
+#include "ui_DownloadViewController.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+constexpr int kSortIntervalMs = 500;
+constexpr int kProgressIntervalMs = 300;
+// The tree's two sizes: below the scan controls, and over them.
+const QRect kTreeScanning(24, 88, 552, 300);
+const QRect kTreeFull(24, 44, 552, 344);
+
+void styleButton(TextImageButton* button, const QString& base, const QString& normal, const QString& title, bool enabled)
+{
+    button->setImageFromFileNormalName(normal, base + QStringLiteral("_press"), base + QStringLiteral("_hover"), base + QStringLiteral("_disable"));
+    button->setTextWithName(title, 12);
+    button->setButtonEnabled(enabled);
+}
+
+} // namespace
+
+DownloadViewController::DownloadViewController(Controller& controller, QWidget* parent)
+    : QWidget(parent), ui_(new Ui::DownloadViewController), controller_(controller), model_(new FileTreeModel(this))
+{
+    ui_->setupUi(this);
+    model_->setRootList(&rootNodeArr_);
+    ui_->treeView->setModel(model_);
+    QHeaderView* header = ui_->treeView->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(FileTreeModel::Name, QHeaderView::Stretch);
+    header->resizeSection(FileTreeModel::CheckBox, 56);
+    header->resizeSection(FileTreeModel::Size, 100);
+    header->resizeSection(FileTreeModel::OpenFinder, 40);
+    ui_->treeView->setTreePosition(FileTreeModel::Name);
+    controller_.aDelegate = this;
+
+    ui_->titleLabel->setFont(Typefaces::light(14));
+    ui_->percentLabel->setFont(Typefaces::light(12));
+    ui_->pathLabel->setFont(Typefaces::light(12));
+    ui_->selectAllButton->setFont(Typefaces::regular(12));
+    styleButton(ui_->pauseButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), QStringLiteral("暂停"), true);
+    styleButton(ui_->stopButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), QStringLiteral("停止扫描"), true);
+    styleButton(ui_->reScanButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), QStringLiteral("重新扫描"), true);
+    styleButton(ui_->trashButton, QStringLiteral("btn_secl"), QStringLiteral("btn_secl_normal"), QStringLiteral("移至废纸篓"), false);
+    styleButton(ui_->deleteButton, QStringLiteral("btn_secl"), QStringLiteral("btn_secl_normal"), QStringLiteral("彻底清除"), false);
+    ui_->scanProgress->changeProgressValue(0);
+    ui_->pathArea->hide();
+    showSelectAll(0);
+
+    connect(ui_->pauseButton, &QAbstractButton::clicked, this, &DownloadViewController::pauseButtonAction);
+    connect(ui_->stopButton, &QAbstractButton::clicked, this, &DownloadViewController::stopScanButtonAction);
+    connect(ui_->reScanButton, &QAbstractButton::clicked, this, &DownloadViewController::reScanButtonAction);
+    connect(ui_->selectAllButton, &QAbstractButton::clicked, this, &DownloadViewController::setAllSelectOrNoSelect);
+    connect(ui_->trashButton, &QAbstractButton::clicked, this, &DownloadViewController::moveFileToTarsh);
+    connect(ui_->deleteButton, &QAbstractButton::clicked, this, &DownloadViewController::deleteFiles);
+    connect(ui_->closeButton, &QAbstractButton::clicked, this, &DownloadViewController::closeWindow);
+    connect(ui_->treeView, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        FileNode* node = FileTreeModel::nodeAt(index);
+        if (index.column() == FileTreeModel::CheckBox)
+            clickCheckBox(node);
+        else if (index.column() == FileTreeModel::OpenFinder)
+            controller_.openFileWithFileNode(node);
+    });
+    connect(ui_->treeView, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (!restoringExpansion_)
+            controller_.expandNode(FileTreeModel::nodeAt(index), true);
+    });
+    connect(ui_->treeView, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (!restoringExpansion_)
+            controller_.expandNode(FileTreeModel::nodeAt(index), false);
+    });
+    // A scan that ends early (a file, an empty or unreadable folder) never
+    // reaches 100 %; its end is known when its last changes are in.
+    connect(&controller_, &Controller::scanFinished, this, [this] {
+        if (scanRunning_)
+            endProScan();
+    });
+    connect(&controller_, &Controller::treeChanged, this, [this] {
+        // While scanning the timer reloads; a late change still shows.
+        if (!scanRunning_)
+            reloadTreeList();
+    });
+}
+
+DownloadViewController::~DownloadViewController()
+{
+    // The scan fills our list: it must stop before the list goes.
+    controller_.stopScan();
+    if (controller_.aDelegate == this)
+        controller_.aDelegate = nullptr;
+    delete ui_;
+}
+
+QString DownloadViewController::downloadsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+void DownloadViewController::doScanWithPath(const QString& path)
+{
+    ui_->pathArea->hide();
+    ui_->pathLabel->setText(path);
+    ui_->scanArea->show();
+    ui_->pauseButton->show();
+    ui_->stopButton->show();
+    ui_->percentLabel->show();
+    ui_->percentLabel->setText(QStringLiteral("0.0%"));
+    ui_->scanProgress->changeProgressValue(0);
+    ui_->pauseButton->setTextWithName(QStringLiteral("暂停"), 12);
+    Progress::isPause(false);
+    setTreeScanning(true);
+    if (!sortTimer_) {
+        sortTimer_ = new QTimer(this);
+        connect(sortTimer_, &QTimer::timeout, this, [this] {
+            if (isScan_)
+                reloadTreeList();
+        });
+        sortTimer_->start(kSortIntervalMs);
+        progressTimer_ = new QTimer(this);
+        connect(progressTimer_, &QTimer::timeout, this, &DownloadViewController::progressTick);
+        progressTimer_->start(kProgressIntervalMs);
+    }
+    isScan_ = true;
+    scanRunning_ = true;
+    setRemovalButtonsEnabled(false);
+    rootNodeArr_.clear();
+    reloadTreeList();
+    controller_.eumeAllRootFileNodeWithRootArr(&rootNodeArr_, path);
+}
+
+void DownloadViewController::progressTick()
+{
+    if (!isScan_)
+        return;
+    const float progress = controller_.getProgress();
+    if (progress < 0)
+        return;
+    ui_->scanProgress->changeProgressValue(progress);
+    ui_->percentLabel->setText(QString::asprintf("%.1f%%", progress));
+    if (progress >= 100)
+        endProScan();
+}
+
+void DownloadViewController::endScanControls()
+{
+    reloadTreeList();
+    delete sortTimer_;
+    sortTimer_ = nullptr;
+    delete progressTimer_;
+    progressTimer_ = nullptr;
+    isScan_ = false;
+    scanRunning_ = false;
+    ui_->percentLabel->hide();
+    ui_->pauseButton->hide();
+    ui_->stopButton->hide();
+    ui_->scanArea->hide();
+    ui_->pathArea->show();
+    if (!rootNodeArr_.isEmpty())
+        setRemovalButtonsEnabled(true);
+}
+
+void DownloadViewController::endProScan()
+{
+    if (!scanRunning_)
+        return;
+    endScanControls();
+    setTreeScanning(false);
+    changeSelectAllButtonState(1);
+}
+
+void DownloadViewController::pauseButtonAction()
+{
+    reloadTreeList();
+    isScan_ = !isScan_;
+    ui_->pauseButton->setTextWithName(isScan_ ? QStringLiteral("暂停") : QStringLiteral("继续"), 12);
+    controller_.pauseScan();
+}
+
+void DownloadViewController::stopScanButtonAction()
+{
+    endScanControls();
+    controller_.stopScan();
+    setTreeScanning(false);
+}
+
+void DownloadViewController::reScanButtonAction()
+{
+    doScanWithPath(downloadsPath());
+}
+
+void DownloadViewController::closeWindow()
+{
+    ui_->pauseButton->setTextWithName(QStringLiteral("暂停"), 12);
+    scanRunning_ = true; // ends the scan whatever state it is in
+    endScanControls();
+    controller_.stopScan();
+    if (isRemove_) {
+        isRemove_ = false;
+        controller_.stopRemove();
+    }
+    rootNodeArr_.clear();
+    reloadTreeList();
+    changeSelectAllButtonState(0);
+    setTreeScanning(true);
+    if (superDelegate)
+        superDelegate->close();
+}
+
+void DownloadViewController::setTreeScanning(bool scanning)
+{
+    ui_->treeView->setGeometry(scanning ? kTreeScanning : kTreeFull);
+}
+
+void DownloadViewController::reloadTreeList()
+{
+    const int scroll = ui_->treeView->verticalScrollBar()->value();
+    model_->reload();
+    restoringExpansion_ = true;
+    restoreExpansion({});
+    restoringExpansion_ = false;
+    ui_->treeView->verticalScrollBar()->setValue(scroll);
+}
+
+void DownloadViewController::restoreExpansion(const QModelIndex& parent)
+{
+    const int rows = model_->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model_->index(row, 0, parent);
+        if (FileTreeModel::nodeAt(index)->isExpand && model_->rowCount(index) > 0) {
+            ui_->treeView->expand(index);
+            restoreExpansion(index);
+        }
+    }
+}
+
+void DownloadViewController::clickCheckBox(FileNode* node)
+{
+    if (!node || isScan_ || isRemove_ || node->isSystemFile())
+        return;
+    controller_.toggleNode(node);
+}
+
+void DownloadViewController::setAllSelectOrNoSelect()
+{
+    if (isScan_ || isRemove_)
+        return;
+    controller_.selectAllFileNode(selectAllButSt_ == 1 ? 0 : 1);
+}
+
+void DownloadViewController::changeSelectAllButtonState(qint32 state)
+{
+    selectAllButSt_ = rootNodeArr_.isEmpty() ? 0 : state;
+    showSelectAll(selectAllButSt_);
+    setRemovalButtonsEnabled(selectAllButSt_ != 0 && !isRemove_);
+}
+
+void DownloadViewController::showSelectAll(qint32 state)
+{
+    const QString image = state == 1 ? QStringLiteral("option_yes") : state == 2 ? QStringLiteral("option_a") : QStringLiteral("option_no");
+    ui_->selectAllButton->setIcon(Platform::current().bundle().imageNamed(image).icon());
+    ui_->selectAllButton->setProperty("imageName", image);
+}
+
+void DownloadViewController::setRemovalButtonsEnabled(bool enabled)
+{
+    ui_->trashButton->setButtonEnabled(enabled);
+    ui_->deleteButton->setButtonEnabled(enabled);
+}
+
+void DownloadViewController::moveFileToTarsh()
+{
+    startRemoval(Controller::Removal::Trash);
+}
+
+void DownloadViewController::deleteFiles()
+{
+    startRemoval(Controller::Removal::Delete);
+}
+
+void DownloadViewController::startRemoval(Controller::Removal kind)
+{
+    if (isScan_ || isRemove_ || rootNodeArr_.isEmpty())
+        return;
+    isRemove_ = true;
+    setRemovalButtonsEnabled(false);
+    progressView_ = new ProgressViewController;
+    progressView_->delegate = this;
+    auto* window = new PopStatusAttachedWindow(progressView_, QPointF(200, 0), this->window(), 1, 5.0);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    progressView_->superDelegate = window;
+    window->centerOnScreen();
+    window->show();
+    if (kind == Controller::Removal::Trash)
+        controller_.moveFileToTarshWithDic(&rootNodeArr_);
+    else
+        controller_.deleteFilesWithDic(&rootNodeArr_);
+}
+
+void DownloadViewController::changeRemoveProgressWithPoint(qint32 point, const QString& path)
+{
+    if (progressView_)
+        progressView_->changeProgressValue(point, path);
+    if (point >= 100)
+        isRemove_ = false;
+}
+
+void DownloadViewController::removeFailedWithCount(qint32 failed)
+{
+    if (progressView_)
+        progressView_->showFailures(failed);
+}
+
+void DownloadViewController::stopRemove()
+{
+    isRemove_ = false;
+    controller_.stopRemove();
+}
+
+QPushButton* DownloadViewController::selectAllButton() const
+{
+    return ui_->selectAllButton;
+}
+
+TextImageButton* DownloadViewController::trashButton() const
+{
+    return ui_->trashButton;
+}
+
+TextImageButton* DownloadViewController::deleteButton() const
+{
+    return ui_->deleteButton;
+}
+
+TextImageButton* DownloadViewController::pauseButton() const
+{
+    return ui_->pauseButton;
+}
+
+QWidget* DownloadViewController::scanArea() const
+{
+    return ui_->scanArea;
+}

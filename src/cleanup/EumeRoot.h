@@ -1,0 +1,71 @@
+#pragma once
+
+#include "cleanup/FileNode.h"
+#include "cleanup/TreeHandover.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class EumeRootDelegate {
+public:
+    virtual ~EumeRootDelegate() = default;
+    // Every first-level entry is finished.
+    virtual void endScan() = 0;
+};
+
+// One scan of a folder into a root list that the window shows. The scan
+// runs on a thread of its own and hands its changes over in ordered
+// batches; they are applied here, on the main thread, where every list
+// stays largest first. A stopped scan applies nothing more. Main thread.
+class EumeRoot : public QObject {
+    Q_OBJECT
+public:
+    // Changes reach the tree at most once per handoverInterval.
+    explicit EumeRoot(EumeRootDelegate* delegate = nullptr, std::chrono::milliseconds handoverInterval = std::chrono::milliseconds(50),
+                      QObject* parent = nullptr);
+    // Stops the scan and waits for its thread, which never waits for us.
+    ~EumeRoot() override;
+
+    // Starts a scan of rootPath into rootArr (kept, not copied; it must
+    // outlive this scan) and returns at once.
+    void eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByteArray& rootPath);
+    // Finished first-level entries in percent, or -1 before the entries are known.
+    float getProgress() const;
+    // Toggles the pause of this scan (and the process-wide pause flag).
+    void pauseScan();
+    void stopScan();
+
+    bool isPauseScan() const { return isPauseScan_; }
+    bool isStopScan() const { return isStopScan_; }
+    qint32 allFileCount() const { return allFileCount_; }
+    qint32 eumeFileCount() const { return eumeFileCount_; }
+
+signals:
+    // A batch of changes was applied to the tree.
+    void treeChanged();
+    // The scan thread is done and all it found is applied, whether it ended
+    // normally, early or by a stop.
+    void finished();
+
+private:
+    struct Shared {
+        std::atomic<bool> stop{false};
+    };
+    static void scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop);
+    void apply(const std::vector<TreeChange>& batch);
+    FileNodeList& listOf(const FileNode& node);
+
+    EumeRootDelegate* eumeDelegate_;
+    std::chrono::milliseconds handoverInterval_;
+    FileNodeList* rootNodeArr_ = nullptr;
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
+    qint32 allFileCount_ = 0;
+    qint32 eumeFileCount_ = 0;
+    bool isStopScan_ = false;
+    bool isPauseScan_ = false;
+};

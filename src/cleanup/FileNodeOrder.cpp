@@ -1,0 +1,62 @@
+#include "cleanup/FileNodeOrder.h"
+
+#include <algorithm>
+
+namespace FileNodeOrder {
+namespace {
+
+// The first position whose node is not larger than size.
+qsizetype placeFor(const FileNodeList& list, quint64 size)
+{
+    const auto it = std::partition_point(list.begin(), list.end(), [size](const std::shared_ptr<FileNode>& n) { return n->size > size; });
+    return it - list.begin();
+}
+
+} // namespace
+
+void insert(FileNodeList& list, const std::shared_ptr<FileNode>& node)
+{
+    list.insert(placeFor(list, node->size), node);
+}
+
+void insertAll(FileNodeList& list, FileNodeList nodes)
+{
+    if (nodes.size() < 8) {
+        for (const auto& node : std::as_const(nodes))
+            insert(list, node);
+        return;
+    }
+    // Inserting one by one puts a later node before an earlier one of equal
+    // size, and every new node before old ones of equal size.
+    std::reverse(nodes.begin(), nodes.end());
+    std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a->size > b->size; });
+    FileNodeList merged;
+    merged.reserve(list.size() + nodes.size());
+    std::merge(nodes.begin(), nodes.end(), list.begin(), list.end(), std::back_inserter(merged),
+               [](const auto& a, const auto& b) { return a->size > b->size; });
+    list.swap(merged);
+}
+
+void resize(FileNodeList& list, FileNode* node, quint64 size)
+{
+    const quint64 old = node->size;
+    // Where the node stands now: among the nodes of its old size.
+    qsizetype from = placeFor(list, old);
+    while (from < list.size() && list.at(from).get() != node && list.at(from)->size == old)
+        ++from;
+    node->size = size;
+    if (from >= list.size() || list.at(from).get() != node)
+        return;
+    auto begin = list.begin();
+    if (size > old) {
+        // Moves up to before the first node that is not larger.
+        const auto to = std::partition_point(begin, begin + from, [size](const auto& n) { return n->size > size; });
+        std::rotate(to, begin + from, begin + from + 1);
+    } else if (size < old) {
+        // Moves down past every node that is still larger.
+        const auto to = std::partition_point(begin + from + 1, list.end(), [size](const auto& n) { return n->size > size; });
+        std::rotate(begin + from, begin + from + 1, to);
+    }
+}
+
+} // namespace FileNodeOrder

@@ -1,0 +1,160 @@
+#include "cleanup/FileTreeModel.h"
+
+#include "platform/Bundle.h"
+#include "platform/Platform.h"
+#include "shell/format/Format.h"
+
+#include <QColor>
+#include <QFileIconProvider>
+
+namespace {
+
+const FileNodeList kNone;
+
+bool isBundle(const FileNode& node)
+{
+    const QByteArray& name = node.nativeName();
+    return name.endsWith(".app") || name.endsWith(".framework");
+}
+
+} // namespace
+
+FileTreeModel::FileTreeModel(QObject* parent) : QAbstractItemModel(parent)
+{
+    // Kind icons, not per-file ones: asking the desktop for each of a
+    // hundred thousand rows would stall the window.
+    QFileIconProvider provider;
+    folderIcon_ = provider.icon(QFileIconProvider::Folder);
+    fileIcon_ = provider.icon(QFileIconProvider::File);
+}
+
+void FileTreeModel::setRootList(const FileNodeList* roots)
+{
+    beginResetModel();
+    roots_ = roots;
+    endResetModel();
+}
+
+void FileTreeModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+FileNode* FileTreeModel::nodeAt(const QModelIndex& index)
+{
+    return index.isValid() ? static_cast<FileNode*>(index.internalPointer()) : nullptr;
+}
+
+const FileNodeList& FileTreeModel::listBelow(const FileNode* node) const
+{
+    if (!node)
+        return roots_ ? *roots_ : kNone;
+    return isBundle(*node) ? kNone : node->children;
+}
+
+QModelIndex FileTreeModel::indexOf(const FileNode* node, int column) const
+{
+    if (!node)
+        return {};
+    const FileNodeList& list = listBelow(node->father());
+    for (qsizetype row = 0; row < list.size(); ++row) {
+        if (list.at(row).get() == node)
+            return createIndex(int(row), column, const_cast<FileNode*>(node));
+    }
+    return {};
+}
+
+QString FileTreeModel::checkImageName(const FileNode& node)
+{
+    if (node.isSystemFile())
+        return {};
+    switch (node.state) {
+    case 1:
+        return QStringLiteral("option_yes");
+    case 2:
+        return QStringLiteral("option_a");
+    default:
+        return QStringLiteral("option_no");
+    }
+}
+
+QModelIndex FileTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const FileNodeList& list = listBelow(nodeAt(parent));
+    if (row < 0 || row >= list.size() || column < 0 || column >= ColumnCount)
+        return {};
+    return createIndex(row, column, list.at(row).get());
+}
+
+QModelIndex FileTreeModel::parent(const QModelIndex& child) const
+{
+    const FileNode* node = nodeAt(child);
+    return node ? indexOf(node->father()) : QModelIndex();
+}
+
+int FileTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    return int(listBelow(nodeAt(parent)).size());
+}
+
+int FileTreeModel::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
+
+QVariant FileTreeModel::data(const QModelIndex& index, int role) const
+{
+    const FileNode* node = nodeAt(index);
+    if (!node)
+        return {};
+    switch (index.column()) {
+    case CheckBox:
+        if (role == Qt::DecorationRole) {
+            const QString image = checkImageName(*node);
+            return image.isEmpty() ? QVariant() : QVariant(Platform::current().bundle().imageNamed(image).icon());
+        }
+        break;
+    case Name:
+        if (role == Qt::DisplayRole)
+            return node->displayName();
+        if (role == Qt::DecorationRole)
+            return node->isDirectory() ? folderIcon_ : fileIcon_;
+        if (role == Qt::ForegroundRole && node->removeFailed)
+            return QColor(220, 60, 60);
+        if (role == Qt::ToolTipRole)
+            return node->removeFailed ? node->path() + QStringLiteral("\n未能移除") : node->path();
+        break;
+    case Size:
+        if (role == Qt::DisplayRole)
+            return PublicUtilities::longlongDiskSize(qint64(node->size));
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    case OpenFinder:
+        if (role == Qt::DecorationRole)
+            return Platform::current().bundle().imageNamed(QStringLiteral("ic_open")).icon();
+        if (role == Qt::ToolTipRole)
+            return QStringLiteral("在文件管理器中显示");
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant FileTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case Name:
+        return QStringLiteral("名称");
+    case Size:
+        return QStringLiteral("大小");
+    default:
+        return {};
+    }
+}

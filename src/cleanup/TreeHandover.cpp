@@ -1,0 +1,57 @@
+#include "cleanup/TreeHandover.h"
+
+TreeHandover::TreeHandover(Send send, std::chrono::milliseconds interval) : send_(std::move(send)), interval_(interval) {}
+
+void TreeHandover::append(const std::shared_ptr<FileNode>& node)
+{
+    push({TreeChange::Append, node, node->size});
+}
+
+void TreeHandover::insert(const std::shared_ptr<FileNode>& node)
+{
+    push({TreeChange::Insert, node, node->size});
+}
+
+void TreeHandover::resize(const std::shared_ptr<FileNode>& node, quint64 size)
+{
+    const auto found = resizes_.constFind(node.get());
+    if (found != resizes_.constEnd()) {
+        pending_[*found].value = size;
+        return;
+    }
+    resizes_.insert(node.get(), pending_.size());
+    push({TreeChange::Resize, node, size});
+}
+
+void TreeHandover::total(qint32 count)
+{
+    push({TreeChange::Total, nullptr, quint64(count)});
+}
+
+void TreeHandover::count()
+{
+    push({TreeChange::Count, nullptr, 0});
+}
+
+void TreeHandover::end()
+{
+    push({TreeChange::End, nullptr, 0});
+}
+
+void TreeHandover::push(TreeChange change)
+{
+    pending_.push_back(std::move(change));
+    if (std::chrono::steady_clock::now() - lastSent_ >= interval_)
+        flush();
+}
+
+void TreeHandover::flush(bool last)
+{
+    if (pending_.empty() && !last)
+        return;
+    std::vector<TreeChange> batch;
+    batch.swap(pending_);
+    resizes_.clear();
+    lastSent_ = std::chrono::steady_clock::now();
+    send_(std::move(batch), last);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "cleanup/FileNode.h"
+
+#include <QHash>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+// One change the scanner makes to the shown tree.
+struct TreeChange {
+    enum Kind : quint8 {
+        Append,  // a first-level folder, at the end of the root list
+        Insert,  // sorted insertion into its father's children or the root list
+        Resize,  // the node's size is now value; it moves to its place
+        Total,   // the number of first-level entries is value
+        Count,   // one more first-level entry is finished
+        End,     // every first-level entry is finished
+    };
+    Kind kind;
+    std::shared_ptr<FileNode> node;
+    quint64 value = 0;
+};
+
+// Collects the scanner's changes in order and sends them on in batches, at
+// most one batch per interval, so that the scanning thread never waits for
+// the window and the window is not woken for every entry. Scanner thread
+// only.
+class TreeHandover {
+public:
+    using Send = std::function<void(std::vector<TreeChange> batch, bool last)>;
+
+    explicit TreeHandover(Send send, std::chrono::milliseconds interval = std::chrono::milliseconds(50));
+
+    void append(const std::shared_ptr<FileNode>& node);
+    void insert(const std::shared_ptr<FileNode>& node);
+    void resize(const std::shared_ptr<FileNode>& node, quint64 size);
+    void total(qint32 count);
+    void count();
+    void end();
+    // Sends what is pending; the last batch goes even when empty.
+    void flush(bool last = false);
+
+private:
+    void push(TreeChange change);
+
+    Send send_;
+    std::chrono::milliseconds interval_;
+    std::chrono::steady_clock::time_point lastSent_{};
+    std::vector<TreeChange> pending_;
+    // Where each node's pending resize sits, so a folder that grows with
+    // every entry costs one change per batch.
+    QHash<const FileNode*, size_t> resizes_;
+};

@@ -1,0 +1,158 @@
+#include "cli/Handlers.h"
+
+#include "cleanup/Controller.h"
+#include "cleanup/EumeRoot.h"
+#include "cleanup/FullDiskAccessAuthorizer.h"
+#include "shell/format/Format.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Cli {
+namespace {
+
+QJsonObject nodeJson(const FileNode& node, int depthLeft)
+{
+    QJsonArray children;
+    if (depthLeft != 0) {
+        for (const auto& child : node.children)
+            children.append(nodeJson(*child, depthLeft - 1));
+    }
+    return {{QStringLiteral("name"), node.name()},
+            {QStringLiteral("path"), node.path()},
+            {QStringLiteral("isDirectory"), node.isDirectory()},
+            {QStringLiteral("size"), qint64(node.size)},
+            {QStringLiteral("children"), children}};
+}
+
+void printNode(QTextStream& out, const FileNode& node, int indent, int depthLeft)
+{
+    out << QString(indent * 2, QLatin1Char(' ')) << PublicUtilities::longlongDiskSize(qint64(node.size)) << "  " << node.name()
+        << (node.isDirectory() ? "/" : "") << '\n';
+    if (depthLeft == 0)
+        return;
+    for (const auto& child : node.children)
+        printNode(out, *child, indent + 1, depthLeft - 1);
+}
+
+bool exists(const QString& path)
+{
+    struct stat st {};
+    return lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+} // namespace
+
+int scanCommand(const QStringList& arguments)
+{
+    QTextStream err(stderr);
+    const char* usage = "usage: zelvorn scan [PATH] [--json] [--depth N]\n";
+    bool json = false;
+    int depth = -1;
+    QString path;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--json")) {
+            json = true;
+        } else if (argument == QLatin1String("--depth")) {
+            bool ok = false;
+            depth = i + 1 < arguments.size() ? arguments.at(++i).toInt(&ok) : -1;
+            if (!ok || depth < 0) {
+                err << "zelvorn: --depth needs a number of levels (0 or more)\n" << usage;
+                return 1;
+            }
+        } else if (path.isNull() && !argument.startsWith(QLatin1String("--"))) {
+            path = argument;
+        } else {
+            err << "zelvorn: unexpected argument \"" << argument << "\"\n" << usage;
+            return 1;
+        }
+    }
+    if (path.isNull())
+        path = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!exists(path)) {
+        err << "zelvorn: " << path << " does not exist\n";
+        return 1;
+    }
+
+    FileNodeList roots;
+    EumeRoot scan;
+    QEventLoop loop;
+    QObject::connect(&scan, &EumeRoot::finished, &loop, &QEventLoop::quit);
+    QTimer progress;
+    if (isatty(STDERR_FILENO)) {
+        QObject::connect(&progress, &QTimer::timeout, &scan, [&] {
+            err << "\rscanning " << scan.eumeFileCount() << '/' << scan.allFileCount() << " entries" << Qt::flush;
+        });
+        progress.start(200);
+    }
+    scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(path));
+    loop.exec();
+    if (progress.isActive())
+        err << "\r\033[K" << Qt::flush;
+
+    QTextStream out(stdout);
+    if (json) {
+        QJsonArray array;
+        for (const auto& root : std::as_const(roots))
+            array.append(nodeJson(*root, depth));
+        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+    } else {
+        for (const auto& root : std::as_const(roots))
+            printNode(out, *root, 0, depth);
+    }
+    return 0;
+}
+
+int trashCommand(const QStringList& arguments)
+{
+    QTextStream err(stderr);
+    if (arguments.isEmpty()) {
+        err << "usage: zelvorn trash PATH...\n";
+        return 1;
+    }
+    int status = 0;
+    for (const QString& argument : arguments) {
+        const QString path = QDir::cleanPath(QFileInfo(argument).absoluteFilePath());
+        Result result;
+        if (!exists(path))
+            result = Result::failure(QStringLiteral("%1 does not exist").arg(path));
+        else
+            result = Controller::removeOne(QFile::encodeName(path), Controller::Removal::Trash);
+        if (!result) {
+            err << "zelvorn: " << result.describe() << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int emptyTrashCommand(const QStringList& arguments)
+{
+    QTextStream err(stderr);
+    if (arguments != QStringList{QStringLiteral("--yes")}) {
+        err << "zelvorn: emptying the Trash cannot be undone; confirm with --yes\nusage: zelvorn empty-trash --yes\n";
+        return 1;
+    }
+    const FullDiskAccessAuthorizer::EmptyTrashOutcome outcome = FullDiskAccessAuthorizer::emptyTrash(PublicUtilities::getSystemVersion());
+    if (!outcome.result) {
+        err << "zelvorn: " << outcome.result.describe() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace Cli

@@ -1,0 +1,96 @@
+#include "ScanFixture.h"
+
+#include "support/RunZelvorn.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+TEST(CleanupCliTest, ScanPrintsTheTreeLargestFirst)
+{
+    Sandbox sandbox;
+    const QString downloads = QDir::homePath() + QStringLiteral("/Downloads");
+    makeFile(downloads + QStringLiteral("/movies/a.mkv"), 3000);
+    makeFile(downloads + QStringLiteral("/movies/deep/b.mkv"), 1000);
+    makeFile(downloads + QStringLiteral("/notes.txt"), 2500);
+
+    // Without a path it scans the Downloads folder.
+    const ZelvornRun plain = runZelvorn({QStringLiteral("scan")});
+    EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_EQ(plain.out, QStringLiteral("4.00 KB  movies/\n"
+                                        "  3.00 KB  a.mkv\n"
+                                        "  1.00 KB  deep/\n"
+                                        "    1.00 KB  b.mkv\n"
+                                        "2.50 KB  notes.txt\n"));
+
+    const ZelvornRun json = runZelvorn({QStringLiteral("scan"), downloads, QStringLiteral("--json"), QStringLiteral("--depth"), QStringLiteral("1")});
+    EXPECT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonArray roots = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(roots.size(), 2) << json.out.toStdString();
+    const QJsonObject movies = roots.at(0).toObject();
+    EXPECT_EQ(movies[QStringLiteral("name")], QStringLiteral("movies"));
+    EXPECT_EQ(movies[QStringLiteral("path")], downloads + QStringLiteral("/movies"));
+    EXPECT_EQ(movies[QStringLiteral("isDirectory")], true);
+    EXPECT_EQ(movies[QStringLiteral("size")].toInteger(), 4000);
+    const QJsonArray children = movies[QStringLiteral("children")].toArray();
+    ASSERT_EQ(children.size(), 2);
+    EXPECT_EQ(children.at(1)[QStringLiteral("name")], QStringLiteral("deep"));
+    EXPECT_TRUE(children.at(1)[QStringLiteral("children")].toArray().isEmpty()); // below --depth
+    EXPECT_EQ(roots.at(1)[QStringLiteral("isDirectory")], false);
+}
+
+TEST(CleanupCliTest, BadArgumentsAndMissingPathsFail)
+{
+    Sandbox sandbox;
+    const QList<QStringList> cases{
+        {QStringLiteral("scan"), sandbox.path(QStringLiteral("missing"))},
+        {QStringLiteral("scan"), QStringLiteral("--depth"), QStringLiteral("x")},
+        {QStringLiteral("scan"), QStringLiteral("--bogus")},
+        {QStringLiteral("trash")},
+        {QStringLiteral("empty-trash")},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const ZelvornRun run = runZelvorn(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(run.err.isEmpty());
+    }
+}
+
+TEST(CleanupCliTest, TrashMovesWhatItCanAndRefusesProtectedPaths)
+{
+    Sandbox sandbox;
+    const QString file = makeFile(sandbox.path(QStringLiteral("work/old.iso")), 10);
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/Downloads"));
+
+    const ZelvornRun run = runZelvorn({QStringLiteral("trash"), file, QDir::homePath() + QStringLiteral("/Downloads/"),
+                                       sandbox.path(QStringLiteral("work/missing"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("data/Trash/files/old.iso"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/Downloads")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("protected"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("does not exist"))) << run.err.toStdString();
+
+    const QString another = makeFile(sandbox.path(QStringLiteral("work/another")), 1);
+    EXPECT_EQ(runZelvorn({QStringLiteral("trash"), another}).status, 0);
+}
+
+TEST(CleanupCliTest, EmptyTrashNeedsConfirmation)
+{
+    Sandbox sandbox;
+    sandbox.useStandins({QStringLiteral("gio")});
+    sandbox.answerAnything(QStringLiteral("gio"), {}, 0);
+    sandbox.writeFile(QStringLiteral("proc/self/mounts"), {});
+    sandbox.setEnv("ZELVORN_PROC_ROOT", sandbox.path(QStringLiteral("proc")));
+    EXPECT_EQ(runZelvorn({QStringLiteral("empty-trash")}).status, 1);
+    EXPECT_TRUE(sandbox.callsOf(QStringLiteral("gio")).isEmpty());
+    EXPECT_EQ(runZelvorn({QStringLiteral("empty-trash"), QStringLiteral("--yes")}).status, 0);
+    EXPECT_EQ(sandbox.callsOf(QStringLiteral("gio")).size(), 1);
+}

@@ -1,0 +1,153 @@
+#include "ScanFixture.h"
+
+#include "cleanup/CleanUpViewController.h"
+#include "cleanup/DownloadViewController.h"
+#include "cleanup/FileTreeModel.h"
+#include "support/Sandbox.h"
+#include "ui/TextImageButton.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A dialog of its own controller, scanned to the end.
+struct ScannedDialog {
+    explicit ScannedDialog(const QString& path)
+    {
+        QSignalSpy finished(&controller, &Controller::scanFinished);
+        dialog.doScanWithPath(path);
+        EXPECT_TRUE(finished.wait(30'000));
+        EXPECT_FALSE(dialog.isScan());
+    }
+    Controller controller;
+    DownloadViewController dialog{controller};
+};
+
+QString selectAllImage(DownloadViewController& dialog)
+{
+    return dialog.selectAllButton()->property("imageName").toString();
+}
+
+bool removalEnabled(DownloadViewController& dialog)
+{
+    return dialog.trashButton()->buttonEnabled() && dialog.deleteButton()->buttonEnabled();
+}
+
+} // namespace
+
+TEST(CleanupViewTest, AnEmptyFolderShowsNothingToRemove)
+{
+    Sandbox sandbox;
+    QDir().mkpath(sandbox.path(QStringLiteral("empty")));
+    ScannedDialog scanned(sandbox.path(QStringLiteral("empty")));
+    EXPECT_EQ(scanned.dialog.model()->rowCount(), 0);
+    EXPECT_FALSE(removalEnabled(scanned.dialog));
+    EXPECT_EQ(selectAllImage(scanned.dialog), QStringLiteral("option_no"));
+    EXPECT_FALSE(scanned.dialog.scanArea()->isVisibleTo(&scanned.dialog));
+}
+
+TEST(CleanupViewTest, TicksDriveTheSelectAllBoxAndTheRemovalButtons)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("dl"));
+    makeFile(root + QStringLiteral("/a.zip"), 30);
+    makeFile(root + QStringLiteral("/b.zip"), 20);
+    makeFile(root + QStringLiteral("/Tool.app/Contents/bin"), 10);
+    ScannedDialog scanned(root);
+    DownloadViewController& dialog = scanned.dialog;
+
+    EXPECT_EQ(selectAllImage(dialog), QStringLiteral("option_yes"));
+    EXPECT_TRUE(removalEnabled(dialog));
+    FileTreeModel* model = dialog.model();
+    ASSERT_EQ(model->rowCount(), 3);
+    const QModelIndex bundle = model->index(2, 0);
+    EXPECT_EQ(FileTreeModel::nodeAt(bundle)->nativeName(), "Tool.app");
+    EXPECT_EQ(model->rowCount(bundle), 0); // a bundle is one row
+    EXPECT_EQ(model->index(2, FileTreeModel::Size).data().toString(), QStringLiteral("10 byte"));
+
+    dialog.clickCheckBox(dialog.rootNodeArr().first().get());
+    EXPECT_EQ(selectAllImage(dialog), QStringLiteral("option_a"));
+    EXPECT_TRUE(removalEnabled(dialog));
+    dialog.setAllSelectOrNoSelect(); // partly: ticks everything
+    EXPECT_EQ(selectAllImage(dialog), QStringLiteral("option_yes"));
+    dialog.setAllSelectOrNoSelect();
+    EXPECT_EQ(selectAllImage(dialog), QStringLiteral("option_no"));
+    EXPECT_FALSE(removalEnabled(dialog));
+}
+
+TEST(CleanupViewTest, PauseFlipsItsTitleAndLetsTicksThrough)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("dl"));
+    makeFile(root + QStringLiteral("/a"), 3);
+    Controller controller;
+    DownloadViewController dialog(controller);
+    dialog.doScanWithPath(root);
+    EXPECT_TRUE(dialog.isScan());
+    dialog.pauseButtonAction();
+    EXPECT_FALSE(dialog.isScan());
+    EXPECT_EQ(dialog.pauseButton()->captionText(), QStringLiteral("继续"));
+    dialog.pauseButtonAction();
+    EXPECT_TRUE(dialog.isScan());
+    EXPECT_EQ(dialog.pauseButton()->captionText(), QStringLiteral("暂停"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isScan(); }, 30'000));
+    EXPECT_EQ(dialog.rootNodeArr().size(), 1);
+}
+
+TEST(CleanupViewTest, TheProgressDialogClosesAtTheEndUnlessSomethingFailed)
+{
+    Sandbox sandbox;
+    makeFile(QDir::homePath() + QStringLiteral("/old.iso"), 10);
+    makeFile(QDir::homePath() + QStringLiteral("/Downloads/keep"), 10);
+    {
+        makeFile(sandbox.path(QStringLiteral("dl/x")), 5);
+        ScannedDialog scanned(sandbox.path(QStringLiteral("dl")));
+        QSignalSpy finished(&scanned.controller, &Controller::removeFinished);
+        scanned.dialog.deleteFiles();
+        EXPECT_TRUE(scanned.dialog.isRemove());
+        QPointer<ProgressViewController> progress = scanned.dialog.progressView();
+        ASSERT_TRUE(progress);
+        ASSERT_TRUE(finished.wait(30'000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress.isNull(); }, 5000));
+        EXPECT_FALSE(scanned.dialog.isRemove());
+        EXPECT_TRUE(scanned.dialog.rootNodeArr().isEmpty());
+    }
+    {
+        // The home folder's Downloads is protected and cannot go.
+        ScannedDialog scanned(QDir::homePath());
+        QSignalSpy finished(&scanned.controller, &Controller::removeFinished);
+        scanned.dialog.moveFileToTarsh();
+        QPointer<ProgressViewController> progress = scanned.dialog.progressView();
+        ASSERT_TRUE(finished.wait(30'000));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(progress);
+        EXPECT_EQ(progress->failedLabel()->text(), QStringLiteral("1 个项目未能移除"));
+        EXPECT_EQ(scanned.dialog.rootNodeArr().size(), 1);
+        progress->stopButtonAction(); // now closes it
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress.isNull(); }, 5000));
+    }
+}
+
+TEST(CleanupViewTest, EmptyingTheTrashNeedsNoPermissionHere)
+{
+    Sandbox sandbox;
+    sandbox.useStandins({QStringLiteral("gio")});
+    sandbox.answerAnything(QStringLiteral("gio"), {}, 0);
+    sandbox.writeFile(QStringLiteral("proc/self/mounts"), {});
+    sandbox.setEnv("ZELVORN_PROC_ROOT", sandbox.path(QStringLiteral("proc")));
+    CleanUpViewController page;
+    EXPECT_EQ(page.cleanBut()->text(), QStringLiteral("清理"));
+    EXPECT_EQ(page.emptyBut()->text(), QStringLiteral("清空"));
+    QSignalSpy emptied(&page, &CleanUpViewController::trashEmptied);
+    page.emptyTrash();
+    ASSERT_TRUE(emptied.wait(30'000));
+    EXPECT_TRUE(emptied.first().first().toBool());
+    EXPECT_EQ(sandbox.callsOf(QStringLiteral("gio")).size(), 1);
+}

@@ -1,0 +1,346 @@
+#include "ScanFixture.h"
+
+#include "cleanup/EumeRoot.h"
+#include "cleanup/FileNodeOrder.h"
+#include "cleanup/NodeTreeOperator.h"
+#include "cleanup/Progress.h"
+#include "cleanup/SystemFolder.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Names in the order the file system lists them.
+QList<QByteArray> listing(const QString& folder)
+{
+    QList<QByteArray> names;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    closedir(dir);
+    return names;
+}
+
+class RecordingDelegate : public EumeRootDelegate {
+public:
+    void endScan() override { ++ends; }
+    int ends = 0;
+};
+
+std::shared_ptr<FileNode> sized(const char* name, quint64 size)
+{
+    auto node = std::make_shared<FileNode>(QByteArray("/x/") + name, name, false, nullptr);
+    node->size = size;
+    return node;
+}
+
+} // namespace
+
+TEST(FileNodeOrderTest, BatchedInsertionAndResizeKeepTheOneByOneOrder)
+{
+    // Many equal sizes, so the tie rule (a new node before older equal ones) shows.
+    auto* random = QRandomGenerator::global();
+    for (int round = 0; round < 20; ++round) {
+        FileNodeList existing;
+        for (int i = 0; i < 30; ++i)
+            FileNodeOrder::insert(existing, sized("old", random->bounded(6)));
+        FileNodeList fresh;
+        for (int i = 0; i < 25; ++i)
+            fresh << sized("new", random->bounded(6));
+
+        FileNodeList oneByOne = existing;
+        for (const auto& node : fresh)
+            FileNodeOrder::insert(oneByOne, node);
+        FileNodeList merged = existing;
+        FileNodeOrder::insertAll(merged, fresh);
+        ASSERT_TRUE(merged == oneByOne);
+
+        for (int i = 0; i < 40; ++i) {
+            FileNode* node = merged.at(random->bounded(int(merged.size()))).get();
+            FileNodeOrder::resize(merged, node, random->bounded(8));
+            ASSERT_TRUE(ordered(merged));
+            ASSERT_EQ(merged.size(), oneByOne.size());
+        }
+    }
+}
+
+TEST(ScannerTest, EqualSizesPutTheLaterFoundFirstAndEmptyFoldersStayZero)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("scan"));
+    makeFile(root + QStringLiteral("/five"), 5);
+    makeFile(root + QStringLiteral("/ten-a"), 10);
+    makeFile(root + QStringLiteral("/ten-b"), 10);
+    QDir().mkpath(root + QStringLiteral("/empty"));
+
+    const FileNodeList roots = scanFolder(root);
+    QList<QByteArray> tens;
+    for (const QByteArray& name : listing(root)) {
+        if (name.startsWith("ten"))
+            tens << name;
+    }
+    ASSERT_EQ(roots.size(), 4);
+    EXPECT_EQ(roots.at(0)->nativeName(), tens.at(1));
+    EXPECT_EQ(roots.at(1)->nativeName(), tens.at(0));
+    EXPECT_EQ(roots.at(2)->nativeName(), "five");
+    EXPECT_EQ(roots.at(3)->nativeName(), "empty");
+    EXPECT_EQ(roots.at(3)->size, 0u);
+    EXPECT_TRUE(roots.at(3)->isDirectory());
+    EXPECT_EQ(roots.at(0)->path(), root + QLatin1Char('/') + QString::fromLatin1(tens.at(1)));
+}
+
+TEST(ScannerTest, TheTreeGrowsLiveLargestFirstAtEveryStep)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("scan"));
+    makeFile(root + QStringLiteral("/small"), 50);
+    quint64 total = 0;
+    for (int i = 0; i < 100; ++i) {
+        makeFile(root + QStringLiteral("/big/f%1").arg(i), 10 + i);
+        total += 10 + i;
+    }
+    makeFile(root + QStringLiteral("/big/inner/deep"), 7);
+    total += 7;
+
+    FileNodeList roots;
+    EumeRoot scan(nullptr, 0ms); // every change on its own
+    QList<quint64> bigSizes;
+    bool alwaysOrdered = true;
+    QObject::connect(&scan, &EumeRoot::treeChanged, [&] {
+        alwaysOrdered = alwaysOrdered && ordered(roots);
+        if (FileNode* big = child(roots, "big"))
+            bigSizes << big->size;
+    });
+    QSignalSpy finished(&scan, &EumeRoot::finished);
+    scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
+    ASSERT_TRUE(finished.wait(30'000));
+
+    EXPECT_TRUE(alwaysOrdered);
+    ASSERT_FALSE(bigSizes.isEmpty());
+    EXPECT_EQ(bigSizes.first(), 0u); // shown before anything inside is read
+    EXPECT_TRUE(std::is_sorted(bigSizes.begin(), bigSizes.end()));
+    EXPECT_GT(bigSizes.size(), 50);
+    EXPECT_EQ(roots.first()->nativeName(), "big");
+    EXPECT_EQ(roots.first()->size, total);
+    EXPECT_EQ(roots.first()->children.size(), 101);
+    EXPECT_EQ(child(roots.first()->children, "inner")->size, 7u);
+}
+
+TEST(ScannerTest, AFileOrAnEmptyFolderEndsWithoutTheEndNotice)
+{
+    struct Case {
+        const char* what;
+        bool file;
+        int nodes;
+    };
+    for (const Case& c : {Case{"file", true, 1}, Case{"empty folder", false, 0}}) {
+        SCOPED_TRACE(c.what);
+        Sandbox sandbox;
+        const QString path = c.file ? makeFile(sandbox.path(QStringLiteral("one.iso")), 1234) : sandbox.path(QStringLiteral("empty"));
+        QDir().mkpath(sandbox.path(QStringLiteral("empty")));
+
+        FileNodeList roots;
+        RecordingDelegate delegate;
+        EumeRoot scan(&delegate);
+        QSignalSpy finished(&scan, &EumeRoot::finished);
+        scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(path));
+        ASSERT_TRUE(finished.wait(10'000));
+        EXPECT_EQ(delegate.ends, 0);
+        EXPECT_EQ(scan.getProgress(), -1.0f);
+        ASSERT_EQ(roots.size(), c.nodes);
+        if (c.file) {
+            EXPECT_EQ(roots.first()->size, 1234u);
+            EXPECT_EQ(roots.first()->path(), path);
+            EXPECT_FALSE(roots.first()->isDirectory());
+        }
+    }
+}
+
+TEST(ScannerTest, ProgressCountsFirstLevelEntriesAndEndsWithTheNotice)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("scan"));
+    for (int i = 0; i < 4; ++i)
+        makeFile(root + QStringLiteral("/d%1/f").arg(i), 3);
+
+    FileNodeList roots;
+    RecordingDelegate delegate;
+    EumeRoot scan(&delegate, 0ms);
+    QList<float> seen;
+    QObject::connect(&scan, &EumeRoot::treeChanged, [&] {
+        if (seen.isEmpty() || seen.last() != scan.getProgress())
+            seen << scan.getProgress();
+    });
+    QSignalSpy finished(&scan, &EumeRoot::finished);
+    scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
+    ASSERT_TRUE(finished.wait(10'000));
+    seen.removeAll(-1.0f);
+    EXPECT_EQ(seen, (QList<float>{0, 25, 50, 75, 100}));
+    EXPECT_EQ(delegate.ends, 1);
+}
+
+TEST(ScannerTest, PauseHoldsResumeGoesOnAndStopEndsEvenWhilePaused)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("scan"));
+    for (int i = 0; i < 4; ++i)
+        makeFile(root + QStringLiteral("/f%1").arg(i), i + 1);
+
+    {
+        // Paused before it starts: the scan lists the folder, then holds
+        // before its first entry.
+        Progress::isPause(true);
+        FileNodeList roots;
+        EumeRoot scan(nullptr, 0ms);
+        QSignalSpy finished(&scan, &EumeRoot::finished);
+        scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
+        QTest::qWait(300);
+        EXPECT_EQ(scan.allFileCount(), 4);
+        EXPECT_EQ(scan.eumeFileCount(), 0);
+        EXPECT_TRUE(roots.isEmpty());
+        Progress::isPause(false);
+        ASSERT_TRUE(finished.wait(10'000));
+        EXPECT_EQ(roots.size(), 4);
+        // The scan's own button flips the shared flag both ways.
+        scan.pauseScan();
+        EXPECT_TRUE(scan.isPauseScan() && Progress::paused());
+        scan.pauseScan();
+        EXPECT_FALSE(scan.isPauseScan() || Progress::paused());
+    }
+    {
+        Progress::isPause(true);
+        FileNodeList roots;
+        auto scan = std::make_unique<EumeRoot>(nullptr, 0ms);
+        QSignalSpy finished(scan.get(), &EumeRoot::finished);
+        scan->eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
+        QTest::qWait(100);
+        scan->stopScan();
+        // The pause flag stays set; the stopped scan's thread ends anyway and
+        // nothing more reaches the tree.
+        scan.reset();
+        EXPECT_TRUE(Progress::paused());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(roots.isEmpty());
+        EXPECT_EQ(finished.size(), 0);
+        Progress::isPause(false);
+    }
+}
+
+TEST(ScannerTest, AHostileTreeIsWalkedWithoutFollowingLinks)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("scan"));
+    const QString outside = sandbox.path(QStringLiteral("outside"));
+    makeFile(outside + QStringLiteral("/huge"), 0);
+    ASSERT_EQ(truncate(QFile::encodeName(outside + QStringLiteral("/huge")).constData(), 1LL << 34), 0);
+
+    makeFile(root + QStringLiteral("/loop/file"), 10);
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), root + QStringLiteral("/loop/up")));
+    ASSERT_TRUE(QFile::link(outside, root + QStringLiteral("/outside-link")));
+    makeFile(root + QStringLiteral("/odd/with space"), 1);
+    makeFile(root + QStringLiteral("/odd/it's \"quoted\""), 2);
+    makeFile(root + QStringLiteral("/odd/new\nline"), 3);
+    const QByteArray invalid = QFile::encodeName(root) + "/odd/bad-\xff\xfe";
+    ASSERT_GE(::open(invalid.constData(), O_CREAT | O_WRONLY, 0644), 0);
+    ASSERT_EQ(truncate(invalid.constData(), 4), 0);
+    const QString sparse = makeFile(root + QStringLiteral("/sparse.img"), 0);
+    ASSERT_EQ(truncate(QFile::encodeName(sparse).constData(), 1LL << 30), 0);
+    makeFile(root + QStringLiteral("/hard/a"), 100);
+    ASSERT_EQ(link(QFile::encodeName(root + QStringLiteral("/hard/a")).constData(), QFile::encodeName(root + QStringLiteral("/hard/b")).constData()), 0);
+    makeFile(root + QStringLiteral("/locked/inside"), 500);
+    chmod(QFile::encodeName(root + QStringLiteral("/locked")).constData(), 0);
+
+    const FileNodeList roots = scanFolder(root);
+    chmod(QFile::encodeName(root + QStringLiteral("/locked")).constData(), 0755);
+
+    ASSERT_TRUE(ordered(roots));
+    EXPECT_EQ(roots.first()->nativeName(), "sparse.img"); // its logical length
+    EXPECT_EQ(roots.first()->size, 1ull << 30);
+
+    FileNode* loop = child(roots, "loop");
+    ASSERT_TRUE(loop);
+    FileNode* up = child(loop->children, "up");
+    ASSERT_TRUE(up);
+    EXPECT_FALSE(up->isDirectory());
+    EXPECT_EQ(loop->size, 10u + 2u); // the file and the link's own two bytes
+
+    FileNode* outsideLink = child(roots, "outside-link");
+    ASSERT_TRUE(outsideLink);
+    EXPECT_FALSE(outsideLink->isDirectory());
+    EXPECT_EQ(outsideLink->size, quint64(QFile::encodeName(outside).size()));
+
+    FileNode* odd = child(roots, "odd");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->size, 1u + 2u + 3u + 4u);
+    FileNode* bad = child(odd->children, "bad-\xff\xfe");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->nativePath(), invalid); // the bytes survive for removal
+    EXPECT_TRUE(child(odd->children, "new\nline"));
+
+    // Each name counts what it holds, as the listing shows it.
+    EXPECT_EQ(child(roots, "hard")->size, 200u);
+
+    FileNode* locked = child(roots, "locked");
+    ASSERT_TRUE(locked);
+    EXPECT_TRUE(locked->isDirectory());
+    if (geteuid() != 0) // the superuser reads it anyway
+        EXPECT_EQ(locked->size, 0u);
+}
+
+TEST(ScannerTest, PseudoFileSystemsAreNotEntered)
+{
+    struct stat root {};
+    ASSERT_EQ(stat("/", &root), 0);
+    for (const char* path : {"/proc", "/sys"}) {
+        SCOPED_TRACE(path);
+        struct stat st {};
+        if (stat(path, &st) != 0 || st.st_dev == root.st_dev)
+            continue;
+        EXPECT_EQ(NodeTreeOperator::openFolder(AT_FDCWD, path, root.st_dev), -1);
+    }
+}
+
+TEST(SystemFolderTest, OnlyTheExactPathIsProtected)
+{
+    Sandbox sandbox;
+    const QString home = QDir::homePath();
+    struct Case {
+        QString path;
+        bool isProtected;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("/usr"), true},
+        {QStringLiteral("/usr/"), false},
+        {QStringLiteral("/USR"), false},
+        {QStringLiteral("/usr/share"), false},
+        {home, true},
+        {home + QStringLiteral("/Downloads"), true},
+        {home + QStringLiteral("/Downloads/film.mkv"), false},
+        {QStringLiteral("/"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(SystemFolder::isSystemFileWithFilePath(c.path), c.isProtected);
+        EXPECT_EQ(FileNode(QFile::encodeName(c.path), "x", true, nullptr).isSystemFile(), c.isProtected);
+    }
+    EXPECT_EQ(SystemFolder::pathsFromDictionary({{QStringLiteral("1"), QStringLiteral("~/b")}, {QStringLiteral("0"), QStringLiteral("/a")}},
+                                                QStringLiteral("/h")),
+              (QStringList{QStringLiteral("/a"), QStringLiteral("/h/b")}));
+}

@@ -1,0 +1,263 @@
+#include "ScanFixture.h"
+
+#include "cleanup/Controller.h"
+#include "shell/Dispatch.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSemaphore>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingDelegate : public ControllerDelegate {
+public:
+    void changeSelectAllButtonState(qint32 state) override { selectAll = state; }
+    void changeRemoveProgressWithPoint(qint32 point, const QString& path) override
+    {
+        points << point;
+        paths << path;
+    }
+    void removeFailedWithCount(qint32 count) override { failed = count; }
+
+    qint32 selectAll = -1;
+    QList<qint32> points;
+    QStringList paths;
+    qint32 failed = 0;
+};
+
+std::shared_ptr<FileNode> node(const QByteArray& name, bool folder, const std::shared_ptr<FileNode>& father)
+{
+    auto made = std::make_shared<FileNode>("/t/" + name, name, folder, father.get());
+    if (father)
+        father->children << made;
+    return made;
+}
+
+// A (expanded): a1, a2 | B (expanded): b1, B2 (collapsed): b21 | c
+struct TickTree {
+    TickTree()
+    {
+        A = node("A", true, nullptr);
+        node("a1", false, A);
+        node("a2", false, A);
+        B = node("B", true, nullptr);
+        node("b1", false, B);
+        auto B2 = node("B2", true, B);
+        node("b21", false, B2);
+        roots = {A, B, node("c", false, nullptr)};
+        A->isExpand = true;
+        B->isExpand = true;
+    }
+    FileNode* find(const QByteArray& name, const FileNodeList& list) const
+    {
+        for (const auto& n : list) {
+            if (n->nativeName() == name)
+                return n.get();
+            if (FileNode* below = find(name, n->children))
+                return below;
+        }
+        return nullptr;
+    }
+    QString states() const
+    {
+        QString text;
+        for (const char* name : {"A", "a1", "a2", "B", "b1", "B2", "b21", "c"})
+            text += QString::number(find(name, roots)->state);
+        return text;
+    }
+    std::shared_ptr<FileNode> A, B;
+    FileNodeList roots;
+};
+
+// Runs a removal and waits for its end.
+void runRemoval(Controller& controller, FileNodeList& roots, Controller::Removal kind)
+{
+    QSignalSpy finished(&controller, &Controller::removeFinished);
+    if (kind == Controller::Removal::Trash)
+        controller.moveFileToTarshWithDic(&roots);
+    else
+        controller.deleteFilesWithDic(&roots);
+    ASSERT_TRUE(finished.wait(30'000));
+}
+
+} // namespace
+
+TEST(SelectionTest, ClicksKeepFoldersAndTheSelectAllBoxConsistent)
+{
+    struct Case {
+        QStringList steps; // "X" clicks X's box, "+X" expands X
+        QString states;    // A a1 a2 B b1 B2 b21 c
+        qint32 selectAll;
+    };
+    const QList<Case> cases{
+        {{QStringLiteral("a1")}, QStringLiteral("20111111"), 2},
+        // Every child of a folder of files ticked again: the folder is ticked.
+        {{QStringLiteral("a1"), QStringLiteral("a1")}, QStringLiteral("11111111"), 1},
+        // An expanded folder takes its children along, not a collapsed one's.
+        {{QStringLiteral("B")}, QStringLiteral("11100011"), 2},
+        {{QStringLiteral("B"), QStringLiteral("b1")}, QStringLiteral("11121011"), 2},
+        // With a folder among its children, a folder is only partly ticked.
+        {{QStringLiteral("B"), QStringLiteral("b1"), QStringLiteral("B2")}, QStringLiteral("11121111"), 2},
+        // Unticking a collapsed folder leaves its children until it opens.
+        {{QStringLiteral("B2")}, QStringLiteral("11121011"), 2},
+        {{QStringLiteral("B2"), QStringLiteral("+B2")}, QStringLiteral("11121001"), 2},
+        // A partly ticked folder keeps its children's own ticks when opened.
+        {{QStringLiteral("a1"), QStringLiteral("-A"), QStringLiteral("+A")}, QStringLiteral("20111111"), 2},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("c")}, QStringLiteral("00000010"), 0},
+        // A partly ticked root clicked becomes ticked with all it shows.
+        {{QStringLiteral("a1"), QStringLiteral("A")}, QStringLiteral("11111111"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps.join(QLatin1Char(' ')).toStdString());
+        TickTree tree;
+        Controller controller;
+        RecordingDelegate delegate;
+        controller.aDelegate = &delegate;
+        controller.eumeAllRootFileNodeWithRootArr(&tree.roots, QStringLiteral("/nonexistent"));
+        for (const QString& step : c.steps) {
+            if (step.startsWith(QLatin1Char('+')) || step.startsWith(QLatin1Char('-')))
+                controller.expandNode(tree.find(step.mid(1).toUtf8(), tree.roots), step.startsWith(QLatin1Char('+')));
+            else
+                controller.toggleNode(tree.find(step.toUtf8(), tree.roots));
+        }
+        EXPECT_EQ(tree.states(), c.states);
+        EXPECT_EQ(delegate.selectAll, c.selectAll);
+    }
+}
+
+TEST(SelectionTest, SelectAllStateOfTheRoots)
+{
+    struct Case {
+        QList<qint64> states;
+        qint32 expected;
+    };
+    for (const Case& c : {Case{{1, 2, 0}, 2}, Case{{1, 1, 1}, 1}, Case{{}, 0}, Case{{0, 0}, 0}, Case{{0, 2}, 2}}) {
+        FileNodeList roots;
+        for (qint64 state : c.states) {
+            roots << node("r", false, nullptr);
+            roots.last()->state = state;
+        }
+        EXPECT_EQ(Controller::selectAllState(roots), c.expected);
+    }
+}
+
+TEST(SelectionTest, RunsReportEachItemAndTakeRemovedOnesOut)
+{
+    struct Case {
+        int files;
+        QList<qint32> points;
+    };
+    for (const Case& c : {Case{4, {0, 25, 50, 75, 100}}, Case{1, {30, 100}}}) {
+        SCOPED_TRACE(c.files);
+        Sandbox sandbox;
+        const QString root = sandbox.path(QStringLiteral("dl"));
+        for (int i = 0; i < c.files; ++i)
+            makeFile(root + QStringLiteral("/f%1").arg(i), 10 * (i + 1));
+        FileNodeList roots = scanFolder(root);
+        Controller controller;
+        RecordingDelegate delegate;
+        controller.aDelegate = &delegate;
+        runRemoval(controller, roots, Controller::Removal::Delete);
+        EXPECT_EQ(delegate.points, c.points);
+        EXPECT_EQ(delegate.paths.first(), root + QStringLiteral("/f%1").arg(c.files - 1)); // largest first
+        EXPECT_TRUE(roots.isEmpty());
+        EXPECT_TRUE(QDir(root).isEmpty());
+        EXPECT_EQ(delegate.failed, 0);
+    }
+}
+
+TEST(SelectionTest, APartlyTickedFolderGivesOnlyItsTickedFiles)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("dl"));
+    makeFile(root + QStringLiteral("/folder/one"), 1);
+    makeFile(root + QStringLiteral("/folder/two"), 2);
+    makeFile(root + QStringLiteral("/folder/keep"), 3);
+    FileNodeList roots = scanFolder(root);
+    Controller controller;
+    controller.eumeAllRootFileNodeWithRootArr(&roots, QStringLiteral("/nonexistent"));
+    FileNode* folder = roots.first().get();
+    controller.expandNode(folder, true);
+    controller.toggleNode(child(folder->children, "keep"));
+    ASSERT_EQ(folder->state, 2);
+
+    runRemoval(controller, roots, Controller::Removal::Trash);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/folder/keep")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/folder/one")));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("data/Trash/files/one"))));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("data/Trash/files/two"))));
+    ASSERT_EQ(roots.size(), 1);
+    EXPECT_EQ(folder->children.size(), 1);
+    EXPECT_EQ(folder->state, 0);
+}
+
+TEST(SelectionTest, AFailedItemStaysMarkedAndIsCounted)
+{
+    // Scanning the home folder shows the Downloads folder, a protected path.
+    Sandbox sandbox;
+    makeFile(QDir::homePath() + QStringLiteral("/Downloads/film"), 50);
+    makeFile(QDir::homePath() + QStringLiteral("/old.iso"), 10);
+    FileNodeList roots = scanFolder(QDir::homePath());
+    Controller controller;
+    RecordingDelegate delegate;
+    controller.aDelegate = &delegate;
+    runRemoval(controller, roots, Controller::Removal::Delete);
+
+    ASSERT_EQ(roots.size(), 1);
+    EXPECT_EQ(roots.first()->nativeName(), "Downloads");
+    EXPECT_TRUE(roots.first()->removeFailed);
+    EXPECT_EQ(roots.first()->state, 0);
+    EXPECT_TRUE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/Downloads/film")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/old.iso")));
+    EXPECT_EQ(delegate.failed, 1);
+    EXPECT_EQ(delegate.points.last(), 100);
+}
+
+TEST(SelectionTest, AnItemAlreadyGoneLeavesTheTree)
+{
+    for (Controller::Removal kind : {Controller::Removal::Trash, Controller::Removal::Delete}) {
+        Sandbox sandbox;
+        const QString root = sandbox.path(QStringLiteral("dl"));
+        makeFile(root + QStringLiteral("/gone"), 5);
+        FileNodeList roots = scanFolder(root);
+        QFile::remove(root + QStringLiteral("/gone"));
+        Controller controller;
+        RecordingDelegate delegate;
+        controller.aDelegate = &delegate;
+        runRemoval(controller, roots, kind);
+        EXPECT_TRUE(roots.isEmpty());
+        EXPECT_EQ(delegate.failed, 0);
+    }
+}
+
+TEST(SelectionTest, AStoppedRunLeavesTheRestOnDiskAndInTheTreeUnticked)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("dl"));
+    for (int i = 0; i < 4; ++i)
+        makeFile(root + QStringLiteral("/f%1").arg(i), 10 * (i + 1));
+    FileNodeList roots = scanFolder(root);
+    Controller controller;
+    RecordingDelegate delegate;
+    controller.aDelegate = &delegate;
+
+    // Hold the run's queue so the stop comes before its first item.
+    QSemaphore hold;
+    Dispatch::queue(QStringLiteral("cleanup")).async([&hold] { hold.acquire(); });
+    QSignalSpy finished(&controller, &Controller::removeFinished);
+    controller.deleteFilesWithDic(&roots);
+    controller.stopRemove();
+    hold.release();
+    ASSERT_TRUE(finished.wait(30'000));
+
+    EXPECT_EQ(delegate.points, QList<qint32>{100});
+    EXPECT_EQ(delegate.paths, QStringList{root + QStringLiteral("/f3")});
+    EXPECT_EQ(roots.size(), 4);
+    EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 4);
+    for (const auto& r : roots)
+        EXPECT_EQ(r->state, 0);
+}

@@ -26,7 +26,6 @@ public:
     // Starts an application (brought forward when it runs already) from its
     // bundle, desktop entry or program.
     virtual Result launchApplication(const QString& path) = 0;
-    virtual bool openSystemSettings(SettingsPage page) = 0;
     // Shows the item selected in a file-manager window; path in the file
     // system's own bytes. Blocks on the desktop's answer: call from a worker.
     virtual Result revealFile(const QByteArray& path) = 0;

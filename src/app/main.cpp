@@ -33,6 +33,8 @@ int main(int argc, char** argv)
     SettingsStore::seedFromBundle();
     AppDelegate::awakeFromNib();
 
+    // From here on the window's thread never waits for the system.
+    Dispatch::setMainThreadShowsWindows(true);
     AppDelegate::Options options;
     options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     AppDelegate delegate(options);

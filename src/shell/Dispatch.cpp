@@ -11,6 +11,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
+
 namespace Dispatch {
 
 void global(std::function<void()> work)
@@ -116,6 +118,20 @@ void waitForBackgroundWork(int msecs)
     for (SerialQueue* serial : serials)
         serial->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())));
     QThreadPool::globalInstance()->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())));
+}
+
+namespace {
+std::atomic<bool> mainThreadShowsWindows{false};
+} // namespace
+
+void setMainThreadShowsWindows(bool shows)
+{
+    mainThreadShowsWindows = shows;
+}
+
+bool mayBlock()
+{
+    return !(mainThreadShowsWindows && isMainThread());
 }
 
 bool isMainThread()

@@ -25,6 +25,13 @@ void after(double seconds, std::function<void()> work, const QObject* context = 
 
 bool isMainThread();
 
+// A program whose main thread shows windows says so once; from then on a
+// command or a blocking bus call on that thread is a fault, caught by an
+// assertion in debug builds. The command line keeps its one thread.
+void setMainThreadShowsWindows(bool shows);
+// False on the main thread of a program that shows windows.
+bool mayBlock();
+
 // Work of one service runs on that service's queue, one item at a time in
 // the order queued, so two quick clicks on one switch apply in order.
 class SerialQueue {

@@ -1,5 +1,7 @@
 #include "platform/linux/Bus.h"
 
+#include "shell/Dispatch.h"
+
 #include <QDBusMessage>
 
 namespace Bus {
@@ -34,15 +36,21 @@ QDBusConnection session()
 
 namespace Bus {
 
+QDBusMessage call(const QDBusConnection& bus, const QDBusMessage& message, int timeoutMs)
+{
+    Q_ASSERT_X(Dispatch::mayBlock(), "Bus::call", "a blocking bus call on the window's thread");
+    return bus.call(message, QDBus::Block, timeoutMs);
+}
+
 bool nameHasOwner(const QDBusConnection& bus, const QString& name)
 {
     if (!bus.isConnected())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    call << name;
+    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                          QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    message << name;
     // The bus daemon answers at once; anything slower is a stuck bus.
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+    const QDBusMessage reply = call(bus, message, 5000);
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 

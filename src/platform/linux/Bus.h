@@ -10,6 +10,10 @@ namespace Bus {
 QDBusConnection system();
 QDBusConnection session();
 
+// A method call that waits for its answer (or the timeout). Workers only:
+// the window's thread never waits for a service.
+QDBusMessage call(const QDBusConnection& bus, const QDBusMessage& message, int timeoutMs);
+
 // Whether a service owns the name now. A plain call rather than the
 // connection's interface object, so that it works from worker threads.
 bool nameHasOwner(const QDBusConnection& bus, const QString& name);

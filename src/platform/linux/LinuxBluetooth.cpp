@@ -68,7 +68,7 @@ LinuxBluetooth::Tree LinuxBluetooth::tree()
     Tree result;
     const QDBusMessage call = QDBusMessage::createMethodCall(kBluez, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
                                                              QStringLiteral("GetManagedObjects"));
-    const QDBusMessage reply = Bus::system().call(call, QDBus::Block, kQueryTimeoutMs);
+    const QDBusMessage reply = Bus::call(Bus::system(), call, kQueryTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         qCDebug(lcSwitches).noquote() << "BlueZ not reached:" << reply.errorMessage();
         return result;
@@ -155,7 +155,7 @@ Result LinuxBluetooth::setPowerState(int state)
         return Result::failure(QStringLiteral("no Bluetooth adapter")).warnIfFailed(lcSwitches(), "Bluetooth power");
     QDBusMessage call = QDBusMessage::createMethodCall(kBluez, t.adapter, kProperties, QStringLiteral("Set"));
     call << kAdapter << QStringLiteral("Powered") << QVariant::fromValue(QDBusVariant(state != 0));
-    const QDBusMessage reply = Bus::system().call(call, QDBus::Block, kQueryTimeoutMs);
+    const QDBusMessage reply = Bus::call(Bus::system(), call, kQueryTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return Result::failure(reply.errorMessage(), std::nullopt, reply.errorName()).warnIfFailed(lcSwitches(), "Bluetooth power");
     return {};
@@ -190,7 +190,7 @@ Result LinuxBluetooth::callDevice(const QString& address, const char* method)
     if (path.isEmpty())
         return Result::failure(QStringLiteral("no paired device %1").arg(address)).warnIfFailed(lcSwitches(), method);
     const QDBusMessage call = QDBusMessage::createMethodCall(kBluez, path, kDevice, QLatin1String(method));
-    const QDBusMessage reply = Bus::system().call(call, QDBus::Block, kConnectTimeoutMs);
+    const QDBusMessage reply = Bus::call(Bus::system(), call, kConnectTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return Result::failure(reply.errorMessage(), std::nullopt, reply.errorName()).warnIfFailed(lcSwitches(), method);
     return {};

@@ -37,7 +37,7 @@ ResultOf<QList<QVariant>> call(const QString& path, const QString& interface, co
     QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
     message.setArguments(arguments);
     message.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply = Bus::system().call(message, QDBus::Block, timeoutMs);
+    const QDBusMessage reply = Bus::call(Bus::system(), message, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return Result::failure(reply.errorMessage().isEmpty() ? QStringLiteral("%1 failed").arg(method) : reply.errorMessage(),
                                std::nullopt, reply.errorName());

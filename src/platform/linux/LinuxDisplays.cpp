@@ -101,7 +101,7 @@ Result LinuxDisplays::setBrightness(quint32 display, float brightness, Floor flo
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1/session/auto"),
                                                        QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("SetBrightness"));
     call << QStringLiteral("backlight") << QFileInfo(dir).fileName() << value;
-    const QDBusMessage reply = Bus::system().call(call, QDBus::Block, 10'000);
+    const QDBusMessage reply = Bus::call(Bus::system(), call, 10'000);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         const int error = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied") ? EACCES : EIO;
         return Result::failure(QStringLiteral("SetBrightness failed: %1").arg(reply.errorMessage()), error, reply.errorName())

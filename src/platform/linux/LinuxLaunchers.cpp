@@ -123,7 +123,7 @@ Result showApplications()
     if (Result available = shellAvailable(); !available)
         return available;
     const QDBusMessage call = QDBusMessage::createMethodCall(kShell, QStringLiteral("/org/gnome/Shell"), kShell, QStringLiteral("ShowApplications"));
-    const QDBusMessage reply = Bus::session().call(call, QDBus::Block, 5000);
+    const QDBusMessage reply = Bus::call(Bus::session(), call, 5000);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return Result::failure(reply.errorMessage(), std::nullopt, reply.errorName());
     return {};

@@ -18,7 +18,7 @@ Result LinuxPower::callLogind(const char* method)
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                                                        QStringLiteral("org.freedesktop.login1.Manager"), QLatin1String(method));
     call << true;
-    const QDBusMessage reply = Bus::system().call(call, QDBus::Block, 30'000);
+    const QDBusMessage reply = Bus::call(Bus::system(), call, 30'000);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return Result::failure(QStringLiteral("logind %1: %2").arg(QLatin1String(method), reply.errorMessage()), std::nullopt, reply.errorName());
     return {};

@@ -124,7 +124,7 @@ Result callSession(const QString& service, const QString& path, const QString& i
 {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
     call.setArguments(arguments);
-    const QDBusMessage reply = Bus::session().call(call, QDBus::Block, kBusTimeoutMs);
+    const QDBusMessage reply = Bus::call(Bus::session(), call, kBusTimeoutMs);
     if (replyOut)
         *replyOut = reply;
     if (reply.type() != QDBusMessage::ReplyMessage)

@@ -18,7 +18,7 @@ Result LinuxUserNotifications::deliver(const QString& title, const QString& body
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
     message.setArguments({QStringLiteral("Zelvorn"), quint32(0), QString(QLatin1String("")), title, body, QStringList(),
                           QVariantMap(), qint32(-1)});
-    const QDBusMessage reply = Bus::session().call(message, QDBus::Block, 10'000);
+    const QDBusMessage reply = Bus::call(Bus::session(), message, 10'000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return Result::failure(reply.errorMessage().isEmpty() ? QStringLiteral("Notify failed") : reply.errorMessage(),
                                std::nullopt, reply.errorName());
@@ -37,6 +37,6 @@ void LinuxUserNotifications::removeAllDelivered()
     for (const quint32 id : ids) {
         QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("CloseNotification"));
         message.setArguments({id});
-        Bus::session().call(message, QDBus::Block, 10'000);
+        Bus::call(Bus::session(), message, 10'000);
     }
 }

@@ -113,7 +113,7 @@ Result LinuxWorkspace::revealFile(const QByteArray& path)
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
                                                        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{uri} << QString();
-    const QDBusMessage reply = Bus::session().call(call, QDBus::Block, 5000);
+    const QDBusMessage reply = Bus::call(Bus::session(), call, 5000);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return {};
     qCInfo(lcPlatform).noquote() << "No file manager shows items:" << reply.errorMessage() << "- opening the folder";

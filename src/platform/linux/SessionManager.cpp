@@ -43,7 +43,7 @@ std::optional<Result> end(Ending ending)
         call.setAutoStartService(false);
         if (desktop.allowSaveArgument)
             call << true;
-        const QDBusMessage reply = bus.call(call, QDBus::Block, 30'000);
+        const QDBusMessage reply = Bus::call(bus, call, 30'000);
         if (reply.type() != QDBusMessage::ErrorMessage)
             return Result();
         if (nobodyAnswered(reply))

@@ -1,5 +1,6 @@
 #include "shell/runner/Runner.h"
 
+#include "shell/Dispatch.h"
 #include "shell/HostFacts.h"
 #include "shell/Logging.h"
 
@@ -84,6 +85,7 @@ Result CommandResult::outcome(const QString& what) const
 
 CommandResult RunCommand(const QString& program, const QStringList& arguments, const RunOptions& options)
 {
+    Q_ASSERT_X(Dispatch::mayBlock(), "RunCommand", "a command on the window's thread");
     CommandResult result;
     if (holdsNul(program, arguments))
         return result;

@@ -56,7 +56,8 @@ void useDemoDesktop(const QString& home)
     QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas});
     qputenv("GSETTINGS_BACKEND", "keyfile");
     qputenv("GSETTINGS_SCHEMA_DIR", schemas.toUtf8());
-    qunsetenv("XDG_CURRENT_DESKTOP");
+    // The switches offer what the running desktop uses: a GNOME session here.
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     const QStringList settings[] = {
         {QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), QStringLiteral("prefer-dark")},
         {QStringLiteral("org.gtk.Settings.FileChooser"), QStringLiteral("show-hidden"), QStringLiteral("true")},

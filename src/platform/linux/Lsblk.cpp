@@ -1,5 +1,8 @@
 #include "platform/linux/Lsblk.h"
 
+#include "platform/Platform.h"
+
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +32,25 @@ quint64 bytes(const QJsonObject& device, const char* key)
     if (value.isString())
         return value.toString().toULongLong();
     return value.isDouble() ? static_cast<quint64>(value.toDouble()) : 0;
+}
+
+// lsblk learns file system types from udev; where udev has not probed a
+// device (containers, some virtual machines) a mounted one still has its
+// type in the mount table.
+QString mountedType(const QString& mountPoint)
+{
+    if (mountPoint.isEmpty())
+        return {};
+    QFile mounts(Platform::current().procRoot() + QStringLiteral("/self/mounts"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        // The table escapes spaces in paths as \040.
+        if (fields.size() > 2 && QString::fromUtf8(fields[1]).replace(QStringLiteral("\\040"), QStringLiteral(" ")) == mountPoint)
+            return QString::fromUtf8(fields[2]);
+    }
+    return {};
 }
 
 QStringList mountPoints(const QJsonObject& device)
@@ -192,7 +214,9 @@ private:
         };
         if (!disk.bus.isEmpty())
             map.insert(QStringLiteral("BusProtocol"), disk.bus);
-        const QString fstype = text(device, "fstype");
+        QString fstype = text(device, "fstype");
+        if (fstype.isEmpty())
+            fstype = mountedType(mountPoint);
         if (!fstype.isEmpty() && !isContainer(fstype))
             map.insert(QStringLiteral("FilesystemName"), filesystemName(fstype));
         const QString label = text(device, "label");

@@ -9,8 +9,6 @@
 #include "uninstaller/AppRowDelegate.h"
 #include "ui_ApplicationsViewController.h"
 
-#include <QHeaderView>
-#include <QScrollBar>
 
 namespace {
 
@@ -39,16 +37,8 @@ void ApplicationsViewController::awakeFromNib()
 {
     QTableView* list = ui_->listTableView;
     list->setModel(model_);
-    list->setItemDelegate(new AppRowDelegate(ApplicationsListModel::ColumnIdentifierRole, ApplicationsListModel::ImageNameRole, list));
+    AppRowDelegate::drawRowsOf(list, ApplicationsListModel::ColumnIdentifierRole, ApplicationsListModel::ImageNameRole);
     list->setItemDelegateForColumn(ApplicationsListModel::OpenColumn, new OpenLinkDelegate(list));
-    QHeaderView* columns = list->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Fixed);
-    columns->setStretchLastSection(false);
-    QHeaderView* rows = list->verticalHeader();
-    rows->setMinimumSectionSize(AppRowDelegate::kRowHeight);
-    rows->setDefaultSectionSize(AppRowDelegate::kRowHeight);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    list->verticalScrollBar()->setSingleStep(AppRowDelegate::kRowHeight / 2);
     auto sizeColumns = [list] {
         list->setColumnWidth(ApplicationsListModel::OpenColumn, kOpenWidth);
         list->setColumnWidth(ApplicationsListModel::NameColumn, list->viewport()->width() - kOpenWidth);

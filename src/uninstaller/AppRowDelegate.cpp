@@ -6,6 +6,9 @@
 #include "shell/settings/Typefaces.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -117,4 +120,17 @@ bool AppRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const
         return false;
     }
     return model->setData(tick, Qt::Checked, Qt::CheckStateRole);
+}
+
+void AppRowDelegate::drawRowsOf(QTableView* list, int columnIdentifierRole, int imageNameRole)
+{
+    list->setItemDelegate(new AppRowDelegate(columnIdentifierRole, imageNameRole, list));
+    QHeaderView* columns = list->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setStretchLastSection(false);
+    QHeaderView* rows = list->verticalHeader();
+    rows->setMinimumSectionSize(kRowHeight);
+    rows->setDefaultSectionSize(kRowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalScrollBar()->setSingleStep(kRowHeight / 2);
 }

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 // Rows of the application lists: a rounded band (fill and white in turn, a
 // soft accent when selected), the tick image of a "CheckBox" cell, the icon
 // and name of a name cell, and a size text in a 12-point light font. Which
@@ -22,6 +24,10 @@ public:
     static QIcon iconNamed(const QString& name, bool application = true);
 
     static constexpr int kRowHeight = 36;
+
+    // Puts a list in this delegate's hands: fixed row heights and fixed
+    // column widths the view sets itself.
+    static void drawRowsOf(QTableView* list, int columnIdentifierRole, int imageNameRole);
 
 private:
     int columnIdentifierRole_;

@@ -11,7 +11,6 @@
 
 #include <QDialog>
 #include <QHeaderView>
-#include <QScrollBar>
 
 namespace {
 
@@ -65,16 +64,8 @@ void UninstallViewController::awakeFromNib()
 
     QTableView* list = ui_->listTableView;
     list->setModel(model_);
-    list->setItemDelegate(new AppRowDelegate(UninstallListModel::ColumnIdentifierRole, UninstallListModel::ImageNameRole, list));
-    QHeaderView* columns = list->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Fixed);
-    columns->setStretchLastSection(false);
-    columns->setDefaultSectionSize(kCheckWidth);
-    QHeaderView* rows = list->verticalHeader();
-    rows->setMinimumSectionSize(AppRowDelegate::kRowHeight);
-    rows->setDefaultSectionSize(AppRowDelegate::kRowHeight);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    list->verticalScrollBar()->setSingleStep(AppRowDelegate::kRowHeight / 2);
+    AppRowDelegate::drawRowsOf(list, UninstallListModel::ColumnIdentifierRole, UninstallListModel::ImageNameRole);
+    list->horizontalHeader()->setDefaultSectionSize(kCheckWidth);
     // Widths follow every reset of the model.
     auto sizeColumns = [list] {
         list->setColumnWidth(UninstallListModel::CheckColumn, kCheckWidth);

@@ -62,9 +62,9 @@ bool isInterpreterOrLauncher(const QString& program)
     return pattern.match(QFileInfo(program).fileName()).hasMatch();
 }
 
-// The program an Exec line starts: its first word, past "env" and its
-// assignments.
-QString execProgram(const QString& exec)
+} // namespace
+
+QString DesktopEntryIndex::execProgram(const QString& exec)
 {
     gchar** argv = nullptr;
     gint argc = 0;
@@ -82,8 +82,6 @@ QString execProgram(const QString& exec)
     }
     return words.value(first);
 }
-
-} // namespace
 
 QStringList DesktopEntryIndex::applicationFolders()
 {

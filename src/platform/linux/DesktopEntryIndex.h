@@ -32,6 +32,9 @@ public:
     const Entry* entryForFile(const QString& path) const;
 
     static QStringList applicationFolders();
+    // The program an Exec line starts: its first word, past "env" and its
+    // assignments; null when the line does not parse.
+    static QString execProgram(const QString& exec);
 
 private:
     void rebuild(const QStringList& folders);

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxInstalledApps.h"
 
+#include "platform/linux/DesktopEntryIndex.h"
+
 #include "platform/linux/LinuxStandardFolders.h"
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
@@ -40,26 +42,6 @@ QString takeString(gchar* value)
     return text;
 }
 
-// The first word of an Exec line, past "env" and its assignments.
-QString execProgram(const QString& exec)
-{
-    gchar** argv = nullptr;
-    gint argc = 0;
-    if (exec.isEmpty() || !g_shell_parse_argv(exec.toUtf8().constData(), &argc, &argv, nullptr))
-        return {};
-    QStringList words;
-    for (gint i = 0; i < argc; ++i)
-        words << QString::fromUtf8(argv[i]);
-    g_strfreev(argv);
-    qsizetype first = 0;
-    if (!words.isEmpty() && QFileInfo(words[0]).fileName() == QLatin1String("env")) {
-        first = 1;
-        while (first < words.size() && (words[first].contains(QLatin1Char('=')) || words[first].startsWith(QLatin1Char('-'))))
-            ++first;
-    }
-    return words.value(first);
-}
-
 QString findProgram(const QString& program)
 {
     if (program.isEmpty())
@@ -88,7 +70,7 @@ bool readEntry(const QString& file, DesktopEntry& entry)
     entry.shown = type == QLatin1String("Application") && !flag("NoDisplay") && !flag("Hidden") && !entry.name.isEmpty();
     QString program = takeString(g_key_file_get_string(keys, kGroup, "TryExec", nullptr));
     if (program.isEmpty())
-        program = execProgram(takeString(g_key_file_get_string(keys, kGroup, "Exec", nullptr)));
+        program = DesktopEntryIndex::execProgram(takeString(g_key_file_get_string(keys, kGroup, "Exec", nullptr)));
     g_key_file_free(keys);
     entry.program = findProgram(program);
     if (!entry.program.isEmpty())

@@ -32,9 +32,10 @@ HightActionVC::HightActionVC(QWidget* parent)
                           ui_->icon_6, ui_->icon_7, ui_->icon_8, ui_->icon_9, ui_->icon_10};
     QLabel* captions[] = {ui_->caption_1, ui_->caption_2, ui_->caption_3, ui_->caption_4, ui_->caption_5,
                           ui_->caption_6, ui_->caption_7, ui_->caption_8, ui_->caption_9, ui_->caption_10};
+    const QFont captionFont = Typefaces::regular(13);
     for (int n = 1; n <= 10; ++n) {
         bind(n, buttons[n - 1], icons[n - 1], captions[n - 1]);
-        captions[n - 1]->setFont(Typefaces::regular(13));
+        captions[n - 1]->setFont(captionFont);
     }
     ui_->hintLabel->setFont(Typefaces::light(12));
     void (HightActionVC::*handlers[])() = {&SwitchGrid::but_1Actton, &SwitchGrid::but_2Actton, &SwitchGrid::but_3Actton,

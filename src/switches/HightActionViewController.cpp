@@ -17,9 +17,10 @@ HightActionViewController::HightActionViewController(QWidget* parent)
     void (SwitchGrid::*handlers[])() = {&SwitchGrid::but_1Actton, &SwitchGrid::but_2Actton, &SwitchGrid::but_3Actton,
                                         &SwitchGrid::but_4Actton, &SwitchGrid::but_5Actton, &SwitchGrid::but_6Actton,
                                         &SwitchGrid::but_7Action, &SwitchGrid::but_8Action};
+    const QFont captionFont = Typefaces::light(9);
     for (int n = 1; n <= 8; ++n) {
         bind(n, buttons[n - 1], icons[n - 1], captions[n - 1]);
-        captions[n - 1]->setFont(Typefaces::light(9));
+        captions[n - 1]->setFont(captionFont);
         connect(buttons[n - 1], &QAbstractButton::clicked, this, handlers[n - 1]);
     }
     build();

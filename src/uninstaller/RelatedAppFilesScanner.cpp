@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -29,6 +30,21 @@ struct RelatedAppFilesScanner::Search {
     // Folders that are searched themselves; neither they nor a folder
     // holding one is ever someone's leftover.
     QStringList protectedFolders;
+    // Each folder is read once, whatever number of terms and collectors
+    // search it.
+    QHash<QString, QStringList> listings;
+
+    const QStringList& namesIn(const QString& folder)
+    {
+        auto found = listings.find(folder);
+        if (found == listings.end()) {
+            QDir dir(folder);
+            dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            dir.setSorting(QDir::Name);
+            found = listings.insert(folder, dir.entryList());
+        }
+        return *found;
+    }
 
     bool isProtected(const QString& path) const
     {
@@ -77,13 +93,9 @@ QString RelatedAppFilesScanner::getFileSizeItem(const QString& path)
 
 bool RelatedAppFilesScanner::entryMatchesTerm(const QString& entryName, const QString& term)
 {
-    if (term.isEmpty() || entryName.size() < term.size())
+    if (term.isEmpty() || !entryName.startsWith(term, Qt::CaseInsensitive))
         return false;
-    const QString entry = entryName.toLower();
-    const QString wanted = term.toLower();
-    if (!entry.startsWith(wanted))
-        return false;
-    return entry.size() == wanted.size() || !entry.at(wanted.size()).isLetterOrNumber();
+    return entryName.size() == term.size() || !entryName.at(term.size()).isLetterOrNumber();
 }
 
 QStringList RelatedAppFilesScanner::searchedFolders()
@@ -105,10 +117,7 @@ void RelatedAppFilesScanner::AddPathIfExists(Search& search, const QString& fold
         return;
     QString squeezed = term;
     squeezed.remove(QLatin1Char(' '));
-    QDir dir(folder);
-    dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    dir.setSorting(QDir::Name);
-    for (const QString& name : dir.entryList()) {
+    for (const QString& name : search.namesIn(folder)) {
         if (!entryMatchesTerm(name, term) && !entryMatchesTerm(name, squeezed))
             continue;
         const QString path = folder + QLatin1Char('/') + name;

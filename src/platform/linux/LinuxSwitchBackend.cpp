@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -173,18 +174,9 @@ class ChangeWatch : public QObject {
     Q_OBJECT
 public:
     ChangeWatch(const QList<QStringList>& monitors, const QStringList& services, bool notificationProperties, std::function<void()> changed)
-        : changed_(std::move(changed))
+        : monitors_(monitors), changed_(std::move(changed))
     {
-        for (const QStringList& arguments : monitors) {
-            auto* process = new QProcess(this);
-            // A schema this desktop lacks is no news.
-            process->setStandardErrorFile(QProcess::nullDevice());
-            connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
-                process->readAllStandardOutput();
-                changed_();
-            });
-            process->start(QStringLiteral("gsettings"), arguments);
-        }
+        startNextMonitor();
         if (!services.isEmpty()) {
             auto* watcher = new QDBusServiceWatcher(this);
             watcher->setConnection(Bus::session());
@@ -209,6 +201,25 @@ private slots:
     void propertiesChanged() { changed_(); }
 
 private:
+    // Starting a process costs the window's thread a few milliseconds: one
+    // monitor per turn of the event loop keeps the window answering.
+    void startNextMonitor()
+    {
+        if (monitors_.isEmpty())
+            return;
+        auto* process = new QProcess(this);
+        // A schema this desktop lacks is no news.
+        process->setStandardErrorFile(QProcess::nullDevice());
+        connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+            process->readAllStandardOutput();
+            changed_();
+        });
+        process->start(QStringLiteral("gsettings"), monitors_.takeFirst());
+        if (!monitors_.isEmpty())
+            QTimer::singleShot(0, this, &ChangeWatch::startNextMonitor);
+    }
+
+    QList<QStringList> monitors_;
     std::function<void()> changed_;
 };
 

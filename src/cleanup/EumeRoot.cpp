@@ -7,6 +7,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <system_error>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,45 +85,102 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
         close(rootFd);
         return;
     }
-    QList<QByteArray> names;
+    // First-level entries are looked at before any is walked, so that
+    // helpers know which are folders.
+    struct Entry {
+        QByteArray name;
+        bool known;
+        struct stat st;
+    };
+    std::vector<Entry> entries;
     while (const dirent* entry = readdir(dir)) {
         const char* entryName = entry->d_name;
-        if (!(entryName[0] == '.' && (entryName[1] == 0 || (entryName[1] == '.' && entryName[2] == 0))))
-            names << QByteArray(entryName);
+        if (entryName[0] == '.' && (entryName[1] == 0 || (entryName[1] == '.' && entryName[2] == 0)))
+            continue;
+        Entry& added = entries.emplace_back(Entry{QByteArray(entryName), false, {}});
+        added.known = fstatat(rootFd, entryName, &added.st, AT_SYMLINK_NOFOLLOW) == 0;
     }
-    if (names.isEmpty()) {
+    if (entries.empty()) {
         closedir(dir);
         return;
     }
-    handover.total(qint32(names.size()));
+    handover.total(qint32(entries.size()));
+    // A helper's counts never arrive before the total.
+    handover.flush();
     const QByteArray prefix = rootPath.endsWith('/') ? rootPath : rootPath + '/';
-    NodeTreeOperator treeOperator(handover, stop);
-    bool counted = true;
-    for (const QByteArray& entryName : std::as_const(names)) {
+    std::vector<const Entry*> folders;
+    for (const Entry& entry : entries) {
+        if (entry.known && S_ISDIR(entry.st.st_mode))
+            folders.push_back(&entry);
+    }
+
+    // First-level folders are walked by this thread and its helpers, each
+    // taking the next one nobody has taken; a folder's changes all go
+    // through the hand-over of the thread that walks it, so they stay in
+    // order. First-level files are added by this thread alone, in listing
+    // order.
+    std::atomic<size_t> nextFolder{0};
+    auto walkFolder = [&](TreeHandover& into, NodeTreeOperator& walker, const Entry& entry) {
+        auto node = std::make_shared<FileNode>(prefix + entry.name, entry.name, true, nullptr);
+        into.append(node);
+        const int fd = NodeTreeOperator::openFolder(rootFd, entry.name.constData(), st.st_dev);
+        if (fd >= 0)
+            walker.getFileSizeWithPat(fd, node, 0);
+        into.count();
+    };
+    auto help = [&] {
+        TreeHandover own = handover.sibling();
+        NodeTreeOperator walker(own, stop);
+        for (size_t k = nextFolder++; k < folders.size(); k = nextFolder++) {
+            if (Progress::paused())
+                Progress::waitWhilePaused(stop);
+            if (stop)
+                break;
+            walkFolder(own, walker, *folders[k]);
+        }
+        own.flush();
+    };
+    std::vector<std::thread> helpers;
+    for (int i = helperCount(folders.size()); i > 0; --i) {
+        try {
+            helpers.emplace_back(help);
+        } catch (const std::system_error&) {
+            break; // no thread to be had: this one walks the rest
+        }
+    }
+    NodeTreeOperator walker(handover, stop);
+    size_t folderIndex = 0;
+    for (const Entry& entry : entries) {
         if (Progress::paused())
             Progress::waitWhilePaused(stop);
-        if (stop) {
-            counted = false;
+        if (stop)
             break;
+        if (entry.known && S_ISDIR(entry.st.st_mode)) {
+            // Taken unless a helper took it first.
+            size_t mine = folderIndex++;
+            if (nextFolder.compare_exchange_strong(mine, mine + 1))
+                walkFolder(handover, walker, entry);
+            continue;
         }
-        struct stat entry {};
-        const bool known = fstatat(rootFd, entryName.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
-        if (known && S_ISDIR(entry.st_mode)) {
-            auto node = std::make_shared<FileNode>(prefix + entryName, entryName, true, nullptr);
-            handover.append(node);
-            const int fd = NodeTreeOperator::openFolder(rootFd, entryName.constData(), st.st_dev);
-            if (fd >= 0)
-                treeOperator.getFileSizeWithPat(fd, node, 0);
-        } else {
-            auto node = std::make_shared<FileNode>(prefix + entryName, entryName, false, nullptr);
-            node->size = known ? quint64(entry.st_size) : 0;
-            handover.insert(node);
-        }
+        auto node = std::make_shared<FileNode>(prefix + entry.name, entry.name, false, nullptr);
+        node->size = entry.known ? quint64(entry.st.st_size) : 0;
+        handover.insert(std::move(node));
         handover.count();
     }
+    for (std::thread& helper : helpers)
+        helper.join();
     closedir(dir);
-    if (counted)
+    if (!stop)
         handover.end();
+}
+
+int EumeRoot::helperCount(size_t folders)
+{
+    // A few cores walk faster than one; past that the window, which applies
+    // every change, would not keep up.
+    constexpr int kMostThreads = 4;
+    const int threads = std::min(kMostThreads, int(std::max(1u, std::thread::hardware_concurrency())));
+    return folders < 2 ? 0 : int(std::min<size_t>(size_t(threads - 1), folders - 1));
 }
 
 FileNodeList& EumeRoot::listOf(const FileNode& node)

@@ -18,7 +18,8 @@ public:
 };
 
 // One scan of a folder into a root list that the window shows. The scan
-// runs on a thread of its own and hands its changes over in ordered
+// runs on a thread of its own, with helpers for first-level folders when
+// there are cores to spare, and hands its changes over in ordered
 // batches; they are applied here, on the main thread, where every list
 // stays largest first. A stopped scan applies nothing more. Main thread.
 class EumeRoot : public QObject {
@@ -56,6 +57,8 @@ private:
         std::atomic<bool> stop{false};
     };
     static void scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop);
+    // Helper threads that walk first-level folders beside the scan's own.
+    static int helperCount(size_t folders);
     void apply(const std::vector<TreeChange>& batch);
     FileNodeList& listOf(const FileNode& node);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -10,17 +11,23 @@ class FileNode;
 using FileNodeList = QList<std::shared_ptr<FileNode>>;
 
 // One entry of the cleanup tree. Names are kept as the file system's own
-// bytes, so a name that is not valid UTF-8 can still be trashed or deleted;
-// only root nodes store their path, the others compose it from the father
-// chain (a stored path per node would double the tree's memory).
+// bytes, so a name that is not valid UTF-8 can still be trashed or deleted.
+// A tree holds hundreds of thousands of nodes, so a node is kept small: only
+// root nodes store their path, the others compose it from the father chain,
+// and the names of a whole tree sit in one store owned by its root. A node
+// therefore lives no longer than its root, as its path already needs.
 // Lists and fields are touched on the main thread only; the scanner hands
 // its changes over (EumeRoot).
 class FileNode {
 public:
-    FileNode(const QByteArray& path, const QByteArray& name, bool isDirectory, FileNode* father);
+    FileNode(const QByteArray& path, QByteArrayView name, bool isDirectory, FileNode* father);
+    ~FileNode();
+    FileNode(const FileNode&) = delete;
+    FileNode& operator=(const FileNode&) = delete;
 
     QString name() const;
-    const QByteArray& nativeName() const { return name_; }
+    // The bytes of the name, without a copy: valid while the node lives.
+    QByteArray nativeName() const { return QByteArray::fromRawData(name_, nameLength_); }
     QString path() const;
     QByteArray nativePath() const;
     // The last path component, as shown.
@@ -34,14 +41,16 @@ public:
     quint64 size = 0;
 
 private:
-    QByteArray name_;
+    struct Root;
+
+    const char* name_;
     FileNode* father_;
-    // Only root nodes have one; a pointer keeps the others small.
-    std::unique_ptr<const QByteArray> rootPath_;
+    // Only root nodes have one.
+    std::unique_ptr<Root> root_;
+    quint32 nameLength_;
 
 public:
-    // 0 not ticked, 1 ticked, 2 partly ticked (kept small: a tree holds
-    // hundreds of thousands of nodes).
+    // 0 not ticked, 1 ticked, 2 partly ticked.
     qint8 state = 1;
     // Expanded in the tree view.
     bool isExpand = false;

@@ -10,6 +10,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -75,12 +76,15 @@ quint64 NodeTreeOperator::getFileSizeWithPat(int dirFd, const std::shared_ptr<Fi
     struct stat self {};
     fstat(dirFd, &self);
 
-    std::vector<QByteArray> batch;
-    batch.reserve(kBatch);
+    // The names of one batch, one after another, each ending in a zero.
+    std::vector<char> names;
+    std::vector<size_t> starts;
+    starts.reserve(kBatch);
     bool more = true;
     while (more && !isStopScan_.load(std::memory_order_relaxed)) {
-        batch.clear();
-        while (batch.size() < kBatch) {
+        names.clear();
+        starts.clear();
+        while (starts.size() < kBatch) {
             const dirent* entry = readdir(dir);
             if (!entry) {
                 more = false;
@@ -89,34 +93,39 @@ quint64 NodeTreeOperator::getFileSizeWithPat(int dirFd, const std::shared_ptr<Fi
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
-            batch.emplace_back(name);
+            starts.push_back(names.size());
+            names.insert(names.end(), name, name + std::strlen(name) + 1);
         }
-        for (const QByteArray& name : batch) {
+        for (const size_t start : starts) {
+            const char* name = names.data() + start;
             if (Progress::paused())
                 Progress::waitWhilePaused(isStopScan_);
             if (isStopScan_.load(std::memory_order_relaxed))
                 break;
             struct stat st {};
-            if (fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
-            quint64 entrySize = 0;
             if (S_ISDIR(st.st_mode)) {
                 auto child = std::make_shared<FileNode>(QByteArray(), name, true, node.get());
                 handover_.insert(child);
-                const int childFd = openFolder(dirFd, name.constData(), self.st_dev);
+                const int childFd = openFolder(dirFd, name, self.st_dev);
                 if (childFd >= 0) {
-                    entrySize = getFileSizeWithPat(childFd, child, 0);
-                    handover_.resize(child, entrySize);
+                    const quint64 childSize = getFileSizeWithPat(childFd, child, 0);
+                    handover_.resize(child, childSize);
+                    total += childSize;
                 }
+                // A finished folder shows in its father's size at once.
+                handover_.resize(node, total);
             } else {
-                entrySize = quint64(st.st_size);
                 auto child = std::make_shared<FileNode>(QByteArray(), name, false, node.get());
-                child->size = entrySize;
-                handover_.insert(child);
+                child->size = quint64(st.st_size);
+                total += child->size;
+                handover_.insert(std::move(child));
             }
-            total += entrySize;
-            handover_.resize(node, total);
         }
+        // Files count in their folder's size once per batch.
+        if (!starts.empty())
+            handover_.resize(node, total);
     }
     closedir(dir);
     return total;

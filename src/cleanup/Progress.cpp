@@ -7,7 +7,8 @@ namespace {
 
 std::mutex mutex;
 std::condition_variable changed;
-bool flag = false;
+// Read for every entry a scan looks at: no lock for that.
+std::atomic<bool> flag = false;
 
 } // namespace
 
@@ -22,8 +23,7 @@ void Progress::isPause(bool paused)
 
 bool Progress::paused()
 {
-    std::lock_guard lock(mutex);
-    return flag;
+    return flag.load(std::memory_order_relaxed);
 }
 
 void Progress::waitWhilePaused(const std::atomic<bool>& stop)

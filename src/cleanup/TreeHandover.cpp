@@ -7,9 +7,10 @@ void TreeHandover::append(const std::shared_ptr<FileNode>& node)
     push({TreeChange::Append, node, node->size});
 }
 
-void TreeHandover::insert(const std::shared_ptr<FileNode>& node)
+void TreeHandover::insert(std::shared_ptr<FileNode> node)
 {
-    push({TreeChange::Insert, node, node->size});
+    const quint64 size = node->size;
+    push({TreeChange::Insert, std::move(node), size});
 }
 
 void TreeHandover::resize(const std::shared_ptr<FileNode>& node, quint64 size)
@@ -41,6 +42,11 @@ void TreeHandover::end()
 void TreeHandover::push(TreeChange change)
 {
     pending_.push_back(std::move(change));
+    // Reading the clock costs more than a change: it is read every few
+    // changes, unless every change goes on its own.
+    if (interval_.count() > 0 && ++sinceClockRead_ < kChangesPerClockRead)
+        return;
+    sinceClockRead_ = 0;
     if (std::chrono::steady_clock::now() - lastSent_ >= interval_)
         flush();
 }
@@ -51,6 +57,7 @@ void TreeHandover::flush(bool last)
         return;
     std::vector<TreeChange> batch;
     batch.swap(pending_);
+    pending_.reserve(batch.size());
     resizes_.clear();
     lastSent_ = std::chrono::steady_clock::now();
     send_(std::move(batch), last);

@@ -25,16 +25,19 @@ struct TreeChange {
 
 // Collects the scanner's changes in order and sends them on in batches, at
 // most one batch per interval, so that the scanning thread never waits for
-// the window and the window is not woken for every entry. Scanner thread
-// only.
+// the window and the window is not woken for every entry. One scanning
+// thread only.
 class TreeHandover {
 public:
     using Send = std::function<void(std::vector<TreeChange> batch, bool last)>;
 
     explicit TreeHandover(Send send, std::chrono::milliseconds interval = std::chrono::milliseconds(50));
+    // A hand-over of its own for another scanning thread, sending to the
+    // same place at the same pace.
+    TreeHandover sibling() const { return TreeHandover(send_, interval_); }
 
     void append(const std::shared_ptr<FileNode>& node);
-    void insert(const std::shared_ptr<FileNode>& node);
+    void insert(std::shared_ptr<FileNode> node);
     void resize(const std::shared_ptr<FileNode>& node, quint64 size);
     void total(qint32 count);
     void count();
@@ -47,7 +50,9 @@ private:
 
     Send send_;
     std::chrono::milliseconds interval_;
+    static constexpr int kChangesPerClockRead = 32;
     std::chrono::steady_clock::time_point lastSent_{};
+    int sinceClockRead_ = 0;
     std::vector<TreeChange> pending_;
     // Where each node's pending resize sits, so a folder that grows with
     // every entry costs one change per batch.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -173,6 +174,44 @@ TEST(ScannerTest, AFileOrAnEmptyFolderEndsWithoutTheEndNotice)
     }
 }
 
+TEST(ScannerTest, ManyFirstLevelFoldersAreEachWalkedOnceWhicheverThreadTakesThem)
+{
+    // Enough folders, files between them and nesting that helper threads
+    // (where there are cores) and the scan's own thread share the work.
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("scan"));
+    QHash<QByteArray, quint64> folderSizes;
+    for (int d = 0; d < 40; ++d) {
+        const QString folder = root + QStringLiteral("/d%1").arg(d);
+        quint64 size = 0;
+        for (int f = 0; f < 25; ++f) {
+            makeFile(folder + QStringLiteral("/sub%1/f%2").arg(f % 3).arg(f), 1 + d * 7 + f);
+            size += 1 + d * 7 + f;
+        }
+        folderSizes.insert(QFile::encodeName(QStringLiteral("d%1").arg(d)), size);
+        makeFile(root + QStringLiteral("/file%1").arg(d), 50 + d);
+    }
+
+    RecordingDelegate delegate;
+    FileNodeList roots;
+    EumeRoot scan(&delegate, 1ms);
+    QSignalSpy finished(&scan, &EumeRoot::finished);
+    scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
+    ASSERT_TRUE(finished.wait(30'000));
+
+    EXPECT_EQ(delegate.ends, 1);
+    EXPECT_FLOAT_EQ(scan.getProgress(), 100.0f);
+    ASSERT_EQ(roots.size(), 80);
+    EXPECT_TRUE(ordered(roots));
+    for (auto it = folderSizes.cbegin(); it != folderSizes.cend(); ++it) {
+        FileNode* folder = child(roots, it.key());
+        ASSERT_NE(folder, nullptr) << it.key().constData();
+        EXPECT_EQ(folder->size, it.value()) << it.key().constData();
+        EXPECT_EQ(folder->children.size(), 3) << it.key().constData();
+        EXPECT_EQ(folder->path(), root + QLatin1Char('/') + QString::fromLatin1(it.key()));
+    }
+}
+
 TEST(ScannerTest, ProgressCountsFirstLevelEntriesAndEndsWithTheNotice)
 {
     Sandbox sandbox;
@@ -300,8 +339,9 @@ TEST(ScannerTest, AHostileTreeIsWalkedWithoutFollowingLinks)
     FileNode* locked = child(roots, "locked");
     ASSERT_TRUE(locked);
     EXPECT_TRUE(locked->isDirectory());
-    if (geteuid() != 0) // the superuser reads it anyway
+    if (geteuid() != 0) { // the superuser reads it anyway
         EXPECT_EQ(locked->size, 0u);
+    }
 }
 
 TEST(ScannerTest, PseudoFileSystemsAreNotEntered)

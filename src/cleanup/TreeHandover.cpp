@@ -42,11 +42,6 @@ void TreeHandover::end()
 void TreeHandover::push(TreeChange change)
 {
     pending_.push_back(std::move(change));
-    // Reading the clock costs more than a change: it is read every few
-    // changes, unless every change goes on its own.
-    if (interval_.count() > 0 && ++sinceClockRead_ < kChangesPerClockRead)
-        return;
-    sinceClockRead_ = 0;
     if (std::chrono::steady_clock::now() - lastSent_ >= interval_)
         flush();
 }

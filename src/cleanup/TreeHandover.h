@@ -50,9 +50,7 @@ private:
 
     Send send_;
     std::chrono::milliseconds interval_;
-    static constexpr int kChangesPerClockRead = 32;
     std::chrono::steady_clock::time_point lastSent_{};
-    int sinceClockRead_ = 0;
     std::vector<TreeChange> pending_;
     // Where each node's pending resize sits, so a folder that grows with
     // every entry costs one change per batch.

@@ -1,5 +1,6 @@
+#include "shell/Dispatch.h"
+
 #include <QApplication>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Background work still in flight hands its result to the application;
-    // let it finish while the application exists.
-    QThreadPool::globalInstance()->waitForDone();
+    // let it finish while the application and the statics it uses exist.
+    Dispatch::waitForBackgroundWork(60'000);
     return result;
 }

@@ -15,6 +15,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Helper threads that walk first-level folders beside the scan's own.
+int helperCount(size_t folders)
+{
+    // A few cores walk faster than one; past that the window, which applies
+    // every change, would not keep up.
+    constexpr int kMostThreads = 4;
+    const int threads = std::min(kMostThreads, int(std::max(1u, std::thread::hardware_concurrency())));
+    return folders < 2 ? 0 : int(std::min<size_t>(size_t(threads - 1), folders - 1));
+}
+
+} // namespace
+
 EumeRoot::EumeRoot(EumeRootDelegate* delegate, std::chrono::milliseconds handoverInterval, QObject* parent)
     : QObject(parent), eumeDelegate_(delegate), handoverInterval_(handoverInterval)
 {
@@ -172,15 +186,6 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     closedir(dir);
     if (!stop)
         handover.end();
-}
-
-int EumeRoot::helperCount(size_t folders)
-{
-    // A few cores walk faster than one; past that the window, which applies
-    // every change, would not keep up.
-    constexpr int kMostThreads = 4;
-    const int threads = std::min(kMostThreads, int(std::max(1u, std::thread::hardware_concurrency())));
-    return folders < 2 ? 0 : int(std::min<size_t>(size_t(threads - 1), folders - 1));
 }
 
 FileNodeList& EumeRoot::listOf(const FileNode& node)

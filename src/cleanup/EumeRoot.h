@@ -57,8 +57,6 @@ private:
         std::atomic<bool> stop{false};
     };
     static void scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop);
-    // Helper threads that walk first-level folders beside the scan's own.
-    static int helperCount(size_t folders);
     void apply(const std::vector<TreeChange>& batch);
     FileNodeList& listOf(const FileNode& node);
 

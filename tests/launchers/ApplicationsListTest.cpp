@@ -1,6 +1,7 @@
 #include "launchers/ApplicationsListModel.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -12,17 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString writeProgram(const QString& path, const QByteArray& script = "#!/bin/sh\nexit 0\n")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(script);
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
 
 QStringList names(const ApplicationsListModel& list)
 {

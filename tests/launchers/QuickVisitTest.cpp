@@ -29,10 +29,11 @@ void isolatePath(Sandbox& sandbox)
     sandbox.setEnv("PATH", sandbox.path(QStringLiteral("bin")) + QLatin1Char(':') + tools);
 }
 
-// Detached launches record their call a moment later.
+// Detached launches record their call a moment later; the caller checks
+// what arrived.
 QList<QStringList> waitForCalls(const Sandbox& sandbox, qsizetype count)
 {
-    QTest::qWaitFor([&] { return sandbox.calls().size() >= count; }, 5000);
+    (void)QTest::qWaitFor([&] { return sandbox.calls().size() >= count; }, 5000);
     return sandbox.calls();
 }
 

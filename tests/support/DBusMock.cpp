@@ -97,9 +97,14 @@ bool DBusMock::start(const QStringList& arguments, const QString& busName)
 
 QDBusMessage DBusMock::mockCall(const QString& path, const QString& method, const QVariantList& arguments)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(name_, path, QStringLiteral("org.freedesktop.DBus.Mock"), method);
-    call.setArguments(arguments);
-    return bus_.connection().call(call);
+    return call(path, QStringLiteral("org.freedesktop.DBus.Mock"), method, arguments);
+}
+
+QDBusMessage DBusMock::call(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(name_, path, interface, method);
+    message.setArguments(arguments);
+    return bus_.connection().call(message);
 }
 
 bool DBusMock::addMethod(const QString& path, const QString& interface, const QString& method, const QString& inSignature,

@@ -51,6 +51,9 @@ public:
                    const QString& outSignature, const QString& code);
     // Calls org.freedesktop.DBus.Mock methods on an object of the mock.
     QDBusMessage mockCall(const QString& path, const QString& method, const QVariantList& arguments = {});
+    // Calls any method of the mock, such as a template's own helpers
+    // (bluez5's org.bluez.Mock AddAdapter, AddDevice...).
+    QDBusMessage call(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments = {});
     QList<Call> calls(const QString& path);
     void clearCalls(const QString& path);
 

@@ -1,6 +1,8 @@
 #include "support/Fixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -17,4 +19,15 @@ QByteArray readFixture(const QString& relative)
         return {};
     }
     return file.readAll();
+}
+
+QString writeProgram(const QString& path, const QByteArray& script)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(script);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
 }

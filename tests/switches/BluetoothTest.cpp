@@ -33,9 +33,7 @@ protected:
     // The bluez5 template's own helpers (AddAdapter, AddDevice, PairDevice...).
     QDBusMessage bluezMock(const QString& method, const QVariantList& arguments)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method);
-        call.setArguments(arguments);
-        return system.connection().call(call);
+        return bluez.call(QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method, arguments);
     }
 
     // Returns the device's object path.

@@ -288,9 +288,7 @@ TEST_F(LinuxPanelFixture, RefusedBluetoothPowerEnablesTheButtonAgain)
     DBusMock bluez(system, QStringLiteral("bluez5"));
     ASSERT_TRUE(bluez.isRunning());
     const auto bluezMock = [&](const QString& method, const QVariantList& arguments) {
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method);
-        call.setArguments(arguments);
-        return system.connection().call(call);
+        return bluez.call(QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method, arguments);
     };
     bluezMock(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("zelvorn-test")});
     HightActionVC main;

@@ -161,9 +161,7 @@ TEST_F(SwitchCliTest, AirPodsOnPowersBluetoothFirst)
     DBusMock bluez(system, QStringLiteral("bluez5"));
     ASSERT_TRUE(bluez.isRunning());
     const auto bluezMock = [&](const QString& method, const QVariantList& arguments) {
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method);
-        call.setArguments(arguments);
-        return system.connection().call(call);
+        return bluez.call(QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method, arguments);
     };
     bluezMock(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("zelvorn-test")});
     const QString address = QStringLiteral("11:11:11:11:11:04");

@@ -1,6 +1,7 @@
 #include "FixtureHome.h"
 
 #include "platform/Platform.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,16 +15,16 @@ FixtureHome::FixtureHome(Sandbox& box) : sandbox(box)
     sandbox.unsetEnv("FLATPAK_USER_DIR");
     Platform::reload();
 
-    fooAppImage = program(home(QStringLiteral("Applications/FooStudio-1.2-x86_64.AppImage")));
+    fooAppImage = writeProgram(home(QStringLiteral("Applications/FooStudio-1.2-x86_64.AppImage")));
     entry(data(QStringLiteral("applications/org.example.FooStudio.desktop")),
           {QStringLiteral("Name=Foo Studio"), QStringLiteral("Exec=\"%1\" %U").arg(fooAppImage), QStringLiteral("Icon=foo-studio"),
            QStringLiteral("X-AppImage-Version=1.2")});
 
     barFolder = home(QStringLiteral("Applications/Bar"));
-    const QString bar = program(barFolder + QStringLiteral("/bin/bar"));
+    const QString bar = writeProgram(barFolder + QStringLiteral("/bin/bar"));
     entry(data(QStringLiteral("applications/bar.desktop")), {QStringLiteral("Name=Bar"), QStringLiteral("Exec=%1").arg(bar)});
 
-    const QString qux = program(home(QStringLiteral("bin/qux")));
+    const QString qux = writeProgram(home(QStringLiteral("bin/qux")));
     quxEntry = entry(data(QStringLiteral("applications/qux.desktop")), {QStringLiteral("Name=Qux"), QStringLiteral("Exec=%1").arg(qux)});
 
     const QString flatpak = data(QStringLiteral("flatpak"));
@@ -40,7 +41,7 @@ FixtureHome::FixtureHome(Sandbox& box) : sandbox(box)
     entry(sandbox.path(QStringLiteral("usr/share/applications/hidden.desktop")),
           {QStringLiteral("Name=Hidden"), QStringLiteral("Exec=true"), QStringLiteral("NoDisplay=true")});
 
-    rogueAppImage = program(home(QStringLiteral("Applications/Games/Rogue.AppImage")));
+    rogueAppImage = writeProgram(home(QStringLiteral("Applications/Games/Rogue.AppImage")));
     QFile::link(home(QStringLiteral("Applications/Games")), home(QStringLiteral("Applications/Games/again")));
 
     // Foo Studio's files, in collector order: settings, caches, logs, saved
@@ -89,17 +90,6 @@ QString FixtureHome::config(const QString& relative) const
 QString FixtureHome::data(const QString& relative) const
 {
     return sandbox.path(QStringLiteral("data/") + relative);
-}
-
-QString FixtureHome::program(const QString& path, const QByteArray& script) const
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(script);
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
 }
 
 QString FixtureHome::entry(const QString& path, const QStringList& lines) const

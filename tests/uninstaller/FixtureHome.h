@@ -25,7 +25,6 @@ struct FixtureHome {
     QString data(const QString& relative) const;
 
     // Writes an executable file.
-    QString program(const QString& path, const QByteArray& script = "#!/bin/sh\nexit 0\n") const;
     QString entry(const QString& path, const QStringList& lines) const;
 
     Sandbox& sandbox;

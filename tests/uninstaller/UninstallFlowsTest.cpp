@@ -1,4 +1,5 @@
 #include "FixtureHome.h"
+#include "support/Fixtures.h"
 
 #include "uninstaller/AsMDeleteExecutor.h"
 #include "uninstaller/RelatedFilesModel.h"
@@ -18,7 +19,7 @@ QString tenApplications(Sandbox& sandbox)
     FixtureHome fixture(sandbox);
     const QString folder = sandbox.path("ten");
     for (int i = 0; i < 10; ++i)
-        fixture.program(folder + QStringLiteral("/App%1.AppImage").arg(i));
+        writeProgram(folder + QStringLiteral("/App%1.AppImage").arg(i));
     return folder;
 }
 
@@ -102,7 +103,7 @@ TEST(UninstallListTest, RowsAreMeasuredOnceWhenFirstShown)
 {
     Sandbox sandbox;
     FixtureHome fixture(sandbox);
-    fixture.program(sandbox.path("one/Big.AppImage"), QByteArray(4000, '#'));
+    writeProgram(sandbox.path("one/Big.AppImage"), QByteArray(4000, '#'));
     UninstallListModel list;
     scan(list, {sandbox.path("one")});
     ASSERT_EQ(list.rowCount(), 1);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <sys/types.h>
+
+// One entry met by a walk, looked at without following it.
+struct WalkEntry {
+    int folderFd;      // the open folder the entry is in
+    const char* name;  // its name there
+    size_t depth;      // 1 for the entries of the walked folder
+    mode_t mode;
+    uint64_t size;     // logical length
+    dev_t device;
+    ino_t inode;
+};
+
+// What a walk reports. Folders are entered only when enterFolder says so;
+// their contents come before leaveFolder, deepest first.
+class TreeVisitor {
+public:
+    virtual ~TreeVisitor() = default;
+    // Asked before every entry; false ends the walk (a stop).
+    virtual bool keepGoing() { return true; }
+    // A folder on the walked folder's own mount. True goes inside.
+    virtual bool enterFolder(const WalkEntry& entry) = 0;
+    // Anything that is not a folder: files, links (never followed), devices.
+    virtual void file(const WalkEntry& entry) = 0;
+    // A folder entered earlier is done. parentFd is its parent's open
+    // descriptor, name its name there.
+    virtual void leaveFolder(int parentFd, const char* name, size_t depth) = 0;
+    // A folder that is the root of another mount (a bind mount, a FUSE or
+    // pseudo file system): never entered.
+    virtual void mountPoint(const WalkEntry& entry) = 0;
+    // An entry that could not be looked at, or a folder that could not be
+    // opened or read; error is the errno.
+    virtual void unreadable(int parentFd, const char* name, size_t depth, int error) = 0;
+};
+
+// Walks the open folder rootFd (not taken over) iteratively: any depth fits
+// in a bounded number of open descriptors (at most maxOpen of its own), and
+// a folder whose descriptor was let go is opened again through ".." of its
+// child and checked to be the same folder. Never follows a link and never
+// leaves rootFd's mount. Returns false when the walk was stopped by
+// keepGoing or the tree changed under it so that it could not go back up
+// (errno ESTALE); what was reported until then stands.
+bool walkTree(int rootFd, TreeVisitor& visitor, size_t maxOpen = 48);

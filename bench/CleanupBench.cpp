@@ -1,6 +1,7 @@
 // The cleanup scanner against du on one generated tree, and moving files
 // to the Trash against gio. The tree is made once under the build folder;
 // the Trash is a temporary one (XDG_DATA_HOME), never the user's.
+#include "cleanup/Controller.h"
 #include "cleanup/EumeRoot.h"
 #include "platform/Platform.h"
 #include "platform/Trash.h"
@@ -148,14 +149,13 @@ QStringList makeTrashFiles(const QString& folder)
 
 void TrashFiles(benchmark::State& state)
 {
-    Trash& trash = Platform::current().trash();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir work(QStringLiteral(ZELVORN_BENCH_DATA) + QStringLiteral("/trash-XXXXXX"));
         const QStringList paths = makeTrashFiles(work.path() + QStringLiteral("/files"));
         state.ResumeTiming();
         for (const QString& path : paths) {
-            if (!trash.moveToTrash(QFile::encodeName(path)))
+            if (!Controller::trashPath(QFile::encodeName(path)))
                 state.SkipWithError("moving to the Trash failed");
         }
         state.PauseTiming();

@@ -13,12 +13,13 @@ import sys
 
 # Which floors each floor may use.
 ALLOWED = {
-    "zelvorn_base": {"zelvorn_base"},
-    "zelvorn_platform": {"zelvorn_base", "zelvorn_platform"},
-    "zelvorn_core": {"zelvorn_base", "zelvorn_platform", "zelvorn_core"},
-    "zelvorn_ui": {"zelvorn_base", "zelvorn_platform", "zelvorn_core", "zelvorn_ui"},
-    "zelvorn_cli": {"zelvorn_base", "zelvorn_platform", "zelvorn_core", "zelvorn_cli"},
-    "zelvorn_app": {"zelvorn_base", "zelvorn_platform", "zelvorn_core", "zelvorn_ui", "zelvorn_cli", "zelvorn_app"},
+    "zelvorn_fs": {"zelvorn_fs"},
+    "zelvorn_base": {"zelvorn_fs", "zelvorn_base"},
+    "zelvorn_platform": {"zelvorn_fs", "zelvorn_base", "zelvorn_platform"},
+    "zelvorn_core": {"zelvorn_fs", "zelvorn_base", "zelvorn_platform", "zelvorn_core"},
+    "zelvorn_ui": {"zelvorn_fs", "zelvorn_base", "zelvorn_platform", "zelvorn_core", "zelvorn_ui"},
+    "zelvorn_cli": {"zelvorn_fs", "zelvorn_base", "zelvorn_platform", "zelvorn_core", "zelvorn_cli"},
+    "zelvorn_app": {"zelvorn_fs", "zelvorn_base", "zelvorn_platform", "zelvorn_core", "zelvorn_ui", "zelvorn_cli", "zelvorn_app"},
 }
 ORDER = list(ALLOWED)
 # The programs in app/ stand on every floor.

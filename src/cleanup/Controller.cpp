@@ -1,19 +1,23 @@
 #include "cleanup/Controller.h"
 
 #include "cleanup/SystemFolder.h"
+#include "fs/TreeRemoval.h"
 #include "platform/Platform.h"
 #include "platform/Trash.h"
 #include "platform/Workspace.h"
 #include "shell/Dispatch.h"
 #include "shell/Logging.h"
+#include "shell/format/RemovalText.h"
 
 #include <QFile>
 #include <QPointer>
 
-#include <filesystem>
-
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Controller::Controller() = default;
 
@@ -174,23 +178,131 @@ void Controller::gatherNodes(const FileNodeList& nodes, const std::shared_ptr<Fi
     }
 }
 
-Result Controller::removeOne(const QByteArray& path, Removal kind)
+Controller::NodeAddress Controller::addressOf(const FileNode& node)
+{
+    NodeAddress address;
+    address.path = node.nativePath();
+    address.listedPath = node.listedFolderPath();
+    address.listed = node.listedFolder();
+    for (const FileNode* step = &node; step; step = step->father()) {
+        address.names.prepend(step->nativeName());
+        address.steps.prepend(step->identity());
+    }
+    return address;
+}
+
+namespace {
+
+// A descriptor that closes itself.
+class OpenFolder {
+public:
+    explicit OpenFolder(int fd = -1) : fd_(fd) {}
+    ~OpenFolder() { reset(-1); }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+Controller::NodeRemoval stayed(const QString& why)
+{
+    Controller::NodeRemoval removal;
+    removal.reason = why;
+    return removal;
+}
+
+Controller::NodeRemoval gone(quint64 bytes)
+{
+    Controller::NodeRemoval removal;
+    removal.gone = true;
+    removal.bytes = bytes;
+    return removal;
+}
+
+const QString& protectedReason()
+{
+    static const QString text = QStringLiteral("受保护的路径");
+    return text;
+}
+
+} // namespace
+
+Controller::NodeRemoval Controller::removeNode(const NodeAddress& address, Removal kind)
+{
+    if (SystemFolder::isSystemFileWithFilePath(QFile::decodeName(address.path)))
+        return stayed(protectedReason());
+    if (address.listedPath.isEmpty() || address.names.isEmpty() || address.names.size() != address.steps.size())
+        return stayed(leftReasonText(LeftReason::Changed));
+    OpenFolder folder(FolderHandle::reopen(address.listedPath.toStdString(), address.listed));
+    if (folder.fd() < 0)
+        return stayed(QStringLiteral("扫描过的文件夹已不是原来的那个"));
+    const qsizetype last = address.names.size() - 1;
+    for (qsizetype i = 0; i < last; ++i) {
+        const int next = FolderHandle::openEntry(folder.fd(), address.names.at(i).constData());
+        if (next < 0 && errno == ENOENT)
+            return gone(0); // its folder went, and it with it
+        folder.reset(next);
+        FileIdentity step;
+        if (folder.fd() < 0 || !FolderHandle::identify(folder.fd(), step) || !(step == address.steps.at(i)))
+            return stayed(leftReasonText(LeftReason::Changed));
+    }
+    const char* name = address.names.at(last).constData();
+    const FileIdentity& expected = address.steps.at(last);
+    if (kind == Removal::Delete) {
+        const RemovalReport report = TreeRemoval::removeEntry(folder.fd(), name, &expected);
+        NodeRemoval removal;
+        removal.gone = report.gone;
+        removal.bytes = report.bytes;
+        if (!report.gone) {
+            removal.reason = describeLeft(report);
+            qCWarning(lcCleanup).noquote() << QStringLiteral("--delete file error ---::%1: %2")
+                                                    .arg(QFile::decodeName(address.path), QString::fromLocal8Bit(report.detail.c_str()));
+        }
+        return removal;
+    }
+    FileIdentity found;
+    if (!FolderHandle::identifyEntry(folder.fd(), name, found))
+        return errno == ENOENT ? gone(0) : stayed(leftReasonText(LeftReason::Failed));
+    if (!(found == expected))
+        return stayed(leftReasonText(LeftReason::Changed));
+    if (found.type == S_IFDIR && FolderHandle::isMountPoint(folder.fd(), name))
+        return stayed(leftReasonText(LeftReason::MountPoint));
+    const MeasureReport size = TreeRemoval::measureEntry(folder.fd(), name);
+    const Result trashed = Platform::current().trash().moveToTrash(folder.fd(), address.names.at(last), address.path);
+    if (!trashed)
+        return stayed(trashed.message());
+    return gone(size.bytes);
+}
+
+Result Controller::trashPath(const QByteArray& path)
 {
     if (SystemFolder::isSystemFileWithFilePath(QFile::decodeName(path)))
         return Result::failure(QStringLiteral("%1 is a protected path").arg(QFile::decodeName(path)));
-    struct stat st {};
-    if (lstat(path.constData(), &st) != 0 && errno == ENOENT)
-        return {};
-    if (kind == Removal::Trash)
-        return Platform::current().trash().moveToTrash(path);
-    std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(path.toStdString()), error);
-    if (error) {
-        const QString text = QString::fromLocal8Bit(error.message());
-        qCWarning(lcCleanup).noquote() << QStringLiteral("--delete file error ---::%1").arg(text);
-        return Result::failure(text);
-    }
-    return {};
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray name = path.mid(slash + 1);
+    if (slash < 0 || name.isEmpty() || name == "." || name == "..")
+        return Result::failure(QStringLiteral("%1 is not a file or folder name").arg(QFile::decodeName(path)));
+    // Links on the way to the item's folder are followed this once; the item
+    // itself, a link included, goes as it is.
+    char* real = ::realpath(slash == 0 ? "/" : path.left(slash).constData(), nullptr);
+    if (!real)
+        return Result::failure(QStringLiteral("%1: %2").arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))));
+    OpenFolder folder(FolderHandle::openNoLinks(real));
+    std::free(real);
+    if (folder.fd() < 0)
+        return Result::failure(QStringLiteral("%1: %2").arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))));
+    FileIdentity found;
+    if (!FolderHandle::identifyEntry(folder.fd(), name.constData(), found))
+        return Result::failure(QStringLiteral("%1 does not exist").arg(QFile::decodeName(path)));
+    return Platform::current().trash().moveToTrash(folder.fd(), name, path);
 }
 
 void Controller::moveFileToTarshWithDic(FileNodeList* roots)
@@ -216,8 +328,11 @@ void Controller::startRun(FileNodeList* roots, Removal kind)
     QList<Gathered> gathered;
     gatherNodes(*roots, nullptr, gathered);
     QList<QByteArray> paths;
-    for (const Gathered& item : std::as_const(gathered))
-        paths << item.node->nativePath();
+    QList<NodeAddress> addresses;
+    for (const Gathered& item : std::as_const(gathered)) {
+        addresses << addressOf(*item.node);
+        paths << addresses.last().path;
+    }
     // A stop asked for before this run belongs to the run before.
     isStopRemove_ = std::make_shared<std::atomic<bool>>(false);
     QPointer<Controller> self(this);
@@ -225,32 +340,33 @@ void Controller::startRun(FileNodeList* roots, Removal kind)
         if (self && self->aDelegate)
             self->aDelegate->changeRemoveProgressWithPoint(point, path);
     };
-    auto finish = [self, report](const QString& path, qint32 failed) {
+    auto finish = [self, report](const QString& path, const QList<QPair<QString, QString>>& stayedItems) {
         if (!self)
             return;
         self->selectAllFileNode(0);
-        if (failed > 0 && self->aDelegate)
-            self->aDelegate->removeFailedWithCount(failed);
+        if (!stayedItems.isEmpty() && self->aDelegate)
+            self->aDelegate->removeFailedWithItems(stayedItems);
         report(100, path);
         emit self->removeFinished();
     };
-    Dispatch::queue(QStringLiteral("cleanup")).async([self, gathered, paths, kind, stop = isStopRemove_, report, finish] {
+    Dispatch::queue(QStringLiteral("cleanup")).async([self, gathered, paths, addresses, kind, stop = isStopRemove_, report, finish] {
         const qsizetype n = gathered.size();
-        qint32 failed = 0;
+        QList<QPair<QString, QString>> stayedItems;
         for (qsizetype i = 0; i < n; ++i) {
             const QString path = QFile::decodeName(paths.at(i));
             if (stop->load()) {
-                Dispatch::main([finish, path, failed] { finish(path, failed); }, self);
+                Dispatch::main([finish, path, stayedItems] { finish(path, stayedItems); }, self);
                 return;
             }
             const qint32 point = n == 1 ? 30 : qint32(i * 100 / n);
             Dispatch::main([report, point, path] { report(point, path); }, self);
-            const Result result = removeOne(paths.at(i), kind);
-            result.warnIfFailed(lcCleanup(), "remove");
-            if (!result)
-                ++failed;
+            const NodeRemoval removal = removeNode(addresses.at(i), kind);
+            if (!removal.gone) {
+                qCWarning(lcCleanup).noquote() << "Not removed:" << path << removal.reason;
+                stayedItems.append({path, removal.reason});
+            }
             Dispatch::main(
-                [self, item = gathered.at(i), ok = result.ok()] {
+                [self, item = gathered.at(i), ok = removal.gone] {
                     if (ok)
                         self->takeOut(item);
                     else
@@ -261,7 +377,7 @@ void Controller::startRun(FileNodeList* roots, Removal kind)
         }
         // Even a run with nothing to take ends, so its progress dialog closes.
         const QString last = n > 0 ? QFile::decodeName(paths.last()) : QString();
-        Dispatch::main([finish, last, failed] { finish(last, failed); }, self);
+        Dispatch::main([finish, last, stayedItems] { finish(last, stayedItems); }, self);
     });
 }
 

@@ -18,8 +18,9 @@ public:
     virtual void changeSelectAllButtonState(qint32 state) { Q_UNUSED(state); }
     // Progress of a removal run in percent; 100 ends it.
     virtual void changeRemoveProgressWithPoint(qint32 point, const QString& path) { Q_UNUSED(point); Q_UNUSED(path); }
-    // Comes just before the final 100 when some items could not be removed.
-    virtual void removeFailedWithCount(qint32 failed) { Q_UNUSED(failed); }
+    // Comes just before the final 100 when some items stayed: each one's
+    // path and why, in the user's words.
+    virtual void removeFailedWithItems(const QList<QPair<QString, QString>>& stayed) { Q_UNUSED(stayed); }
     virtual void endProScan() {}
 };
 
@@ -74,10 +75,33 @@ public:
     };
     static void gatherNodes(const FileNodeList& nodes, const std::shared_ptr<FileNode>& father, QList<Gathered>& gathered);
     void stopRemove();
-    // Trashes or deletes one item (a folder with all it holds; a link, not
-    // what it points to); a protected path is refused, an item that is
-    // already gone counts as removed. Any thread.
-    static Result removeOne(const QByteArray& path, Removal kind);
+    // Where a node was found: the scanned folder as it was, and the name and
+    // identity of each step from it down to the node. Main thread.
+    struct NodeAddress {
+        QByteArray path;
+        QByteArray listedPath;
+        FileIdentity listed;
+        QList<QByteArray> names;
+        QList<FileIdentity> steps;
+    };
+    static NodeAddress addressOf(const FileNode& node);
+    // What became of one node of a run.
+    struct NodeRemoval {
+        bool gone = false;
+        // What was deleted or moved to the Trash, in bytes.
+        quint64 bytes = 0;
+        // Why it (or part of it) stayed, in the user's words; empty when all went.
+        QString reason;
+    };
+    // Trashes or deletes the node found at address (a folder with all it
+    // holds; a link, not what it points to), beneath the scanned folder
+    // opened again: nothing that took a step's place since the scan, no
+    // link on the way, nothing on another mount. A protected path is
+    // refused; an item already gone counts as gone. Any thread.
+    static NodeRemoval removeNode(const NodeAddress& address, Removal kind);
+    // Trashes a path the user named (the command line): the entry itself,
+    // beneath its folder. Any thread.
+    static Result trashPath(const QByteArray& path);
 
     // Shows the node's file in a file-manager window.
     void openFileWithFileNode(const FileNode* node);

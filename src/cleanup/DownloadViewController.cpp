@@ -319,10 +319,10 @@ void DownloadViewController::changeRemoveProgressWithPoint(qint32 point, const Q
         isRemove_ = false;
 }
 
-void DownloadViewController::removeFailedWithCount(qint32 failed)
+void DownloadViewController::removeFailedWithItems(const QList<QPair<QString, QString>>& stayed)
 {
     if (progressView_)
-        progressView_->showFailures(failed);
+        progressView_->showFailures(stayed);
 }
 
 void DownloadViewController::stopRemove()

@@ -44,7 +44,7 @@ public:
     void reloadTreeList() override;
     void changeSelectAllButtonState(qint32 state) override;
     void changeRemoveProgressWithPoint(qint32 point, const QString& path) override;
-    void removeFailedWithCount(qint32 failed) override;
+    void removeFailedWithItems(const QList<QPair<QString, QString>>& stayed) override;
     void endProScan() override;
     // ProgressViewControllerDelegate
     void stopRemove() override;

@@ -3,6 +3,7 @@
 #include "cleanup/FileNodeOrder.h"
 #include "cleanup/NodeTreeOperator.h"
 #include "cleanup/Progress.h"
+#include "fs/FolderHandle.h"
 #include "shell/Dispatch.h"
 
 #include <QHash>
@@ -54,6 +55,7 @@ void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByte
     isPauseScan_ = false;
     allFileCount_ = 0;
     eumeFileCount_ = 0;
+    unreadableFolderCount_ = 0;
     shared_ = std::make_shared<Shared>();
     QPointer<EumeRoot> self(this);
     std::weak_ptr<Shared> scanOfBatch = shared_;
@@ -86,17 +88,27 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
         rootPath.chop(1);
     const QByteArray name = rootPath.mid(rootPath.lastIndexOf('/') + 1);
     if (!S_ISDIR(st.st_mode)) {
-        auto node = std::make_shared<FileNode>(rootPath, name, false, nullptr);
-        node->size = quint64(st.st_size);
-        handover.insert(node);
+        handover.insert(loneFile(rootPath, name, quint64(st.st_size)));
         return;
     }
     const int rootFd = open(rootPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (rootFd < 0)
+    if (rootFd < 0) {
+        handover.unreadable();
         return;
+    }
+    // Links on the way to the scanned folder are followed this once;
+    // removals later open the resolved path and check it is this folder.
+    QByteArray listedPath;
+    FileIdentity listed;
+    if (char* real = realpath(rootPath.constData(), nullptr)) {
+        if (FolderHandle::identify(rootFd, listed))
+            listedPath = real;
+        free(real);
+    }
     DIR* dir = fdopendir(rootFd);
     if (!dir) {
         close(rootFd);
+        handover.unreadable();
         return;
     }
     // First-level entries are looked at before any is walked, so that
@@ -104,15 +116,17 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     struct Entry {
         QByteArray name;
         bool known;
-        struct stat st;
+        struct statx st;
+        bool isFolder() const { return known && S_ISDIR(st.stx_mode); }
     };
+    constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BTIME;
     std::vector<Entry> entries;
     while (const dirent* entry = readdir(dir)) {
         const char* entryName = entry->d_name;
         if (entryName[0] == '.' && (entryName[1] == 0 || (entryName[1] == '.' && entryName[2] == 0)))
             continue;
         Entry& added = entries.emplace_back(Entry{QByteArray(entryName), false, {}});
-        added.known = fstatat(rootFd, entryName, &added.st, AT_SYMLINK_NOFOLLOW) == 0;
+        added.known = statx(rootFd, entryName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &added.st) == 0;
     }
     if (entries.empty()) {
         closedir(dir);
@@ -124,7 +138,7 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     const QByteArray prefix = rootPath.endsWith('/') ? rootPath : rootPath + '/';
     std::vector<const Entry*> folders;
     for (const Entry& entry : entries) {
-        if (entry.known && S_ISDIR(entry.st.st_mode))
+        if (entry.isFolder())
             folders.push_back(&entry);
     }
 
@@ -136,10 +150,21 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     std::atomic<size_t> nextFolder{0};
     auto walkFolder = [&](TreeHandover& into, NodeTreeOperator& walker, const Entry& entry) {
         auto node = std::make_shared<FileNode>(prefix + entry.name, entry.name, true, nullptr);
+        node->setListedFolder(listedPath, listed);
+        node->setIdentity(FolderHandle::identityOf(entry.st));
         into.append(node);
-        const int fd = NodeTreeOperator::openFolder(rootFd, entry.name.constData(), st.st_dev);
-        if (fd >= 0)
-            walker.getFileSizeWithPat(fd, node, 0);
+        // A mount point shows, empty; what is mounted there is not ours to clean.
+        if (!FolderHandle::isMountPoint(rootFd, entry.name.constData())) {
+            const int fd = FolderHandle::openEntry(rootFd, entry.name.constData());
+            FileIdentity opened;
+            if (fd >= 0 && FolderHandle::identify(fd, opened) && opened == FolderHandle::identityOf(entry.st))
+                walker.getFileSizeWithPat(fd, node, 0);
+            else {
+                if (fd >= 0)
+                    close(fd);
+                into.unreadable();
+            }
+        }
         into.count();
     };
     auto help = [&] {
@@ -169,7 +194,7 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
             Progress::waitWhilePaused(stop);
         if (stop)
             break;
-        if (entry.known && S_ISDIR(entry.st.st_mode)) {
+        if (entry.isFolder()) {
             // Taken unless a helper took it first.
             size_t mine = folderIndex++;
             if (nextFolder.compare_exchange_strong(mine, mine + 1))
@@ -177,7 +202,13 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
             continue;
         }
         auto node = std::make_shared<FileNode>(prefix + entry.name, entry.name, false, nullptr);
-        node->size = entry.known ? quint64(entry.st.st_size) : 0;
+        node->setListedFolder(listedPath, listed);
+        if (entry.known) {
+            node->size = entry.st.stx_size;
+            node->setIdentity(FolderHandle::identityOf(entry.st));
+        } else {
+            handover.unreadable();
+        }
         handover.insert(std::move(node));
         handover.count();
     }
@@ -186,6 +217,28 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     closedir(dir);
     if (!stop)
         handover.end();
+}
+
+std::shared_ptr<FileNode> EumeRoot::loneFile(const QByteArray& path, const QByteArray& name, quint64 size)
+{
+    auto node = std::make_shared<FileNode>(path, name, false, nullptr);
+    node->size = size;
+    // Its folder is where a removal finds it again.
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
+    if (char* real = realpath(folder.constData(), nullptr)) {
+        const int fd = FolderHandle::openNoLinks(real);
+        FileIdentity listed;
+        FileIdentity self;
+        if (fd >= 0 && FolderHandle::identify(fd, listed) && FolderHandle::identifyEntry(fd, name.constData(), self)) {
+            node->setListedFolder(real, listed);
+            node->setIdentity(self);
+        }
+        if (fd >= 0)
+            close(fd);
+        free(real);
+    }
+    return node;
 }
 
 FileNodeList& EumeRoot::listOf(const FileNode& node)
@@ -226,6 +279,9 @@ void EumeRoot::apply(const std::vector<TreeChange>& batch)
             break;
         case TreeChange::Count:
             ++eumeFileCount_;
+            break;
+        case TreeChange::Unreadable:
+            unreadableFolderCount_ += qint64(change.value);
             break;
         case TreeChange::End:
             ended = true;

@@ -44,6 +44,8 @@ public:
     bool isStopScan() const { return isStopScan_; }
     qint32 allFileCount() const { return allFileCount_; }
     qint32 eumeFileCount() const { return eumeFileCount_; }
+    // Folders (and entries) that could not be read, so their bytes are missing.
+    qint64 unreadableFolderCount() const { return unreadableFolderCount_; }
 
 signals:
     // A batch of changes was applied to the tree.
@@ -58,6 +60,8 @@ private:
     };
     static void scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop);
     void apply(const std::vector<TreeChange>& batch);
+    // The node of a scan of one file, found again beneath its folder.
+    static std::shared_ptr<FileNode> loneFile(const QByteArray& path, const QByteArray& name, quint64 size);
     FileNodeList& listOf(const FileNode& node);
 
     EumeRootDelegate* eumeDelegate_;
@@ -67,6 +71,7 @@ private:
     std::thread thread_;
     qint32 allFileCount_ = 0;
     qint32 eumeFileCount_ = 0;
+    qint64 unreadableFolderCount_ = 0;
     bool isStopScan_ = false;
     bool isPauseScan_ = false;
 };

@@ -49,6 +49,8 @@ private:
 struct FileNode::Root {
     QByteArray path;
     NameStore names;
+    QByteArray listedPath;
+    FileIdentity listed;
 };
 
 FileNode::FileNode(const QByteArray& path, QByteArrayView name, bool isDirectory, FileNode* father)
@@ -64,7 +66,68 @@ FileNode::FileNode(const QByteArray& path, QByteArrayView name, bool isDirectory
     name_ = top->root_->names.add(name);
 }
 
-FileNode::~FileNode() = default;
+FileNode::~FileNode()
+{
+    // Freed level by level, a tree thousands of folders deep would take a
+    // call per level and overflow the stack; this takes them one at a time.
+    std::vector<std::shared_ptr<FileNode>> pending;
+    auto takeChildren = [&pending](FileNodeList& list) {
+        for (std::shared_ptr<FileNode>& child : list) {
+            if (child.use_count() == 1)
+                pending.push_back(std::move(child));
+        }
+        list.clear();
+    };
+    takeChildren(children);
+    while (!pending.empty()) {
+        std::shared_ptr<FileNode> node = std::move(pending.back());
+        pending.pop_back();
+        takeChildren(node->children);
+    }
+}
+
+const FileNode* FileNode::top() const
+{
+    const FileNode* node = this;
+    while (node->father_)
+        node = node->father_;
+    return node;
+}
+
+void FileNode::setListedFolder(const QByteArray& realPath, const FileIdentity& identity)
+{
+    if (root_) {
+        root_->listedPath = realPath;
+        root_->listed = identity;
+    }
+}
+
+const QByteArray& FileNode::listedFolderPath() const
+{
+    return top()->root_->listedPath;
+}
+
+FileIdentity FileNode::listedFolder() const
+{
+    return top()->root_->listed;
+}
+
+void FileNode::setIdentity(const FileIdentity& identity)
+{
+    inode_ = quint64(identity.inode);
+    born_ = identity.born;
+    type_ = quint8(identity.type >> 12);
+}
+
+FileIdentity FileNode::identity() const
+{
+    FileIdentity identity;
+    identity.device = listedFolder().device;
+    identity.inode = ino_t(inode_);
+    identity.born = born_;
+    identity.type = mode_t(type_) << 12;
+    return identity;
+}
 
 QString FileNode::name() const
 {
@@ -73,12 +136,17 @@ QString FileNode::name() const
 
 QByteArray FileNode::nativePath() const
 {
-    if (!father_)
-        return root_->path;
-    QByteArray path = father_->nativePath();
-    if (!path.endsWith('/'))
-        path += '/';
-    return path.append(name_, nameLength_);
+    std::vector<const FileNode*> chain;
+    for (const FileNode* node = this; node->father_; node = node->father_)
+        chain.push_back(node);
+    const FileNode* top = chain.empty() ? this : chain.back()->father_;
+    QByteArray path = top->root_->path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.endsWith('/'))
+            path += '/';
+        path.append((*it)->name_, (*it)->nameLength_);
+    }
+    return path;
 }
 
 QString FileNode::path() const

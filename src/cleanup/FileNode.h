@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fs/FolderHandle.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -36,15 +38,29 @@ public:
     // On the protected-path list.
     bool isSystemFile() const;
     FileNode* father() const { return father_; }
+    // The scanned folder a first-level node was found in: its path with
+    // links resolved and what it was. Removals open it again and go
+    // beneath it. Empty for nodes no scan made.
+    void setListedFolder(const QByteArray& realPath, const FileIdentity& identity);
+    const QByteArray& listedFolderPath() const;
+    FileIdentity listedFolder() const;
+
+    // What the scan found under this name, so a removal takes nothing
+    // else. The device is the scanned folder's: scans never leave it.
+    void setIdentity(const FileIdentity& identity);
+    FileIdentity identity() const;
 
     FileNodeList children;
     quint64 size = 0;
 
 private:
     struct Root;
+    const FileNode* top() const;
 
     const char* name_;
     FileNode* father_;
+    quint64 inode_ = 0;
+    quint64 born_ = 0;
     // Only root nodes have one.
     std::unique_ptr<Root> root_;
     quint32 nameLength_;
@@ -59,4 +75,6 @@ public:
 
 private:
     bool isDirectory_;
+    // The type bits of the mode, shifted into a byte.
+    quint8 type_ = 0;
 };

@@ -2,61 +2,104 @@
 
 #include "cleanup/Progress.h"
 #include "cleanup/TreeHandover.h"
+#include "fs/TreeWalk.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
 
-// Entries read from the listing before they are looked at.
-constexpr size_t kBatch = 64;
+// Files count in their folder's size once per this many.
+constexpr int kBatch = 64;
 
-bool isPseudoFileSystem(int fd)
-{
-    struct statfs fs {};
-    if (fstatfs(fd, &fs) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case PROC_SUPER_MAGIC:
-    case SYSFS_MAGIC:
-    case DEVPTS_SUPER_MAGIC:
-    case DEBUGFS_MAGIC:
-    case TRACEFS_MAGIC:
-    case SECURITYFS_MAGIC:
-    case CGROUP_SUPER_MAGIC:
-    case CGROUP2_SUPER_MAGIC:
-    case BPF_FS_MAGIC:
-    case PSTOREFS_MAGIC:
-    case EFIVARFS_MAGIC:
-        return true;
-    default:
-        return false;
+class ScanVisitor : public TreeVisitor {
+public:
+    ScanVisitor(TreeHandover& handover, const std::atomic<bool>& stop, const std::shared_ptr<FileNode>& top)
+        : handover_(handover), stop_(stop)
+    {
+        open_.push_back({top, 0, 0});
     }
-}
+
+    quint64 total() const { return open_.front().total; }
+
+    bool keepGoing() override
+    {
+        if (Progress::paused())
+            Progress::waitWhilePaused(stop_);
+        return !stop_.load(std::memory_order_relaxed);
+    }
+    bool enterFolder(const WalkEntry& entry) override
+    {
+        auto child = std::make_shared<FileNode>(QByteArray(), entry.name, true, open_.back().node.get());
+        child->setIdentity(entry.identity);
+        handover_.insert(child);
+        open_.push_back({std::move(child), 0, 0});
+        return true;
+    }
+    void file(const WalkEntry& entry) override
+    {
+        Open& folder = open_.back();
+        auto child = std::make_shared<FileNode>(QByteArray(), entry.name, false, folder.node.get());
+        child->size = entry.size;
+        child->setIdentity(entry.identity);
+        folder.total += entry.size;
+        handover_.insert(std::move(child));
+        if (++folder.unsent >= kBatch) {
+            handover_.resize(folder.node, folder.total);
+            folder.unsent = 0;
+        }
+    }
+    void leaveFolder(int, const char*, size_t) override
+    {
+        const Open done = std::move(open_.back());
+        open_.pop_back();
+        handover_.resize(done.node, done.total);
+        // A finished folder shows in its father's size at once.
+        Open& father = open_.back();
+        father.total += done.total;
+        handover_.resize(father.node, father.total);
+        father.unsent = 0;
+    }
+    void mountPoint(const WalkEntry& entry) override { emptyFolder(entry); }
+    void unopened(const WalkEntry& entry, int) override
+    {
+        emptyFolder(entry);
+        handover_.unreadable();
+    }
+    void unreadable(int, const char*, size_t, int) override { handover_.unreadable(); }
+
+    void finish()
+    {
+        // A stopped walk may leave folders open; what they found still counts.
+        while (open_.size() > 1)
+            leaveFolder(-1, nullptr, 0);
+        handover_.resize(open_.back().node, open_.back().total);
+    }
+
+private:
+    struct Open {
+        std::shared_ptr<FileNode> node;
+        quint64 total;
+        int unsent;
+    };
+
+    void emptyFolder(const WalkEntry& entry)
+    {
+        auto child = std::make_shared<FileNode>(QByteArray(), entry.name, true, open_.back().node.get());
+        child->setIdentity(entry.identity);
+        handover_.insert(std::move(child));
+    }
+
+    TreeHandover& handover_;
+    const std::atomic<bool>& stop_;
+    std::vector<Open> open_;
+};
 
 } // namespace
 
 NodeTreeOperator::NodeTreeOperator(TreeHandover& handover, const std::atomic<bool>& stop) : handover_(handover), isStopScan_(stop) {}
-
-int NodeTreeOperator::openFolder(int parentFd, const char* name, dev_t parentDevice)
-{
-    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || (st.st_dev != parentDevice && isPseudoFileSystem(fd))) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 quint64 NodeTreeOperator::getOneFileSizeWithPath(const QByteArray& path)
 {
@@ -68,65 +111,9 @@ quint64 NodeTreeOperator::getOneFileSizeWithPath(const QByteArray& path)
 
 quint64 NodeTreeOperator::getFileSizeWithPat(int dirFd, const std::shared_ptr<FileNode>& node, quint64 total)
 {
-    DIR* dir = fdopendir(dirFd);
-    if (!dir) {
-        close(dirFd);
-        return total;
-    }
-    struct stat self {};
-    fstat(dirFd, &self);
-
-    // The names of one batch, one after another, each ending in a zero.
-    std::vector<char> names;
-    std::vector<size_t> starts;
-    starts.reserve(kBatch);
-    bool more = true;
-    while (more && !isStopScan_.load(std::memory_order_relaxed)) {
-        names.clear();
-        starts.clear();
-        while (starts.size() < kBatch) {
-            const dirent* entry = readdir(dir);
-            if (!entry) {
-                more = false;
-                break;
-            }
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            starts.push_back(names.size());
-            names.insert(names.end(), name, name + std::strlen(name) + 1);
-        }
-        for (const size_t start : starts) {
-            const char* name = names.data() + start;
-            if (Progress::paused())
-                Progress::waitWhilePaused(isStopScan_);
-            if (isStopScan_.load(std::memory_order_relaxed))
-                break;
-            struct stat st {};
-            if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            if (S_ISDIR(st.st_mode)) {
-                auto child = std::make_shared<FileNode>(QByteArray(), name, true, node.get());
-                handover_.insert(child);
-                const int childFd = openFolder(dirFd, name, self.st_dev);
-                if (childFd >= 0) {
-                    const quint64 childSize = getFileSizeWithPat(childFd, child, 0);
-                    handover_.resize(child, childSize);
-                    total += childSize;
-                }
-                // A finished folder shows in its father's size at once.
-                handover_.resize(node, total);
-            } else {
-                auto child = std::make_shared<FileNode>(QByteArray(), name, false, node.get());
-                child->size = quint64(st.st_size);
-                total += child->size;
-                handover_.insert(std::move(child));
-            }
-        }
-        // Files count in their folder's size once per batch.
-        if (!starts.empty())
-            handover_.resize(node, total);
-    }
-    closedir(dir);
-    return total;
+    ScanVisitor visitor(handover_, isStopScan_, node);
+    walkTree(dirFd, visitor);
+    ::close(dirFd);
+    visitor.finish();
+    return total + visitor.total();
 }

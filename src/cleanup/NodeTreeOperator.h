@@ -7,11 +7,12 @@
 
 class TreeHandover;
 
-// Walks one folder on the scanning thread and builds its subtree. Every
-// folder is read through one open descriptor and its entries are looked at
-// relative to it, without following links; a file counts its logical
-// length (st_size), a folder the sum of what was walked inside it. Pseudo
-// file systems (/proc, /sys and the like) are not entered.
+// Walks one folder on a scanning thread and builds its subtree. Folders are
+// read beneath descriptors, never through a link and never into another
+// mount (a mount point shows as an empty folder), with a bounded number of
+// open descriptors whatever the depth; a file counts its logical length
+// (st_size), a folder the sum of what was walked inside it. Folders that
+// could not be read are counted, never silently taken as empty.
 class NodeTreeOperator {
 public:
     NodeTreeOperator(TreeHandover& handover, const std::atomic<bool>& stop);
@@ -21,9 +22,6 @@ public:
     quint64 getFileSizeWithPat(int dirFd, const std::shared_ptr<FileNode>& node, quint64 total);
     // The object's own logical size (links not followed), 0 when unreadable.
     static quint64 getOneFileSizeWithPath(const QByteArray& path);
-    // Opens a folder entry of parentFd for walking; -1 when it cannot be
-    // opened or lies on a pseudo file system.
-    static int openFolder(int parentFd, const char* name, dev_t parentDevice);
 
 private:
     TreeHandover& handover_;

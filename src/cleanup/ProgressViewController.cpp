@@ -13,6 +13,8 @@ ProgressViewController::ProgressViewController(QWidget* parent) : QWidget(parent
     ui_->titleLabel->setFont(Typefaces::regular(14));
     for (QLabel* label : {ui_->percentLabel, ui_->pathLabel, ui_->failedLabel})
         label->setFont(Typefaces::light(12));
+    ui_->stayedText->setFont(Typefaces::light(12));
+    ui_->stayedText->hide();
     ui_->progressBar->changeProgressValue(0);
     ui_->percentLabel->setText(QStringLiteral("0%"));
     ui_->stopButton->setImageFromFileNormalName(QStringLiteral("btn_sec"), QStringLiteral("btn_sec_press"), QStringLiteral("btn_sec_hover"),
@@ -44,10 +46,29 @@ void ProgressViewController::changeProgressValue(qint32 point, const QString& pa
         superDelegate->close();
 }
 
-void ProgressViewController::showFailures(qint32 failed)
+void ProgressViewController::showFailures(const QList<QPair<QString, QString>>& stayed)
 {
-    failed_ = failed;
-    ui_->failedLabel->setText(QStringLiteral("%1 个项目未能移除").arg(failed));
+    failed_ = qint32(stayed.size());
+    ui_->failedLabel->setText(QStringLiteral("%1 个项目未能移除").arg(failed_));
+    QStringList lines;
+    for (const auto& [path, why] : stayed)
+        lines << QStringLiteral("%1\n    %2").arg(path, why);
+    ui_->stayedText->setPlainText(lines.join(QLatin1Char('\n')));
+    // The list goes between the path and the buttons.
+    const int grow = ui_->stayedText->height() + 12;
+    if (ui_->stayedText->isHidden()) {
+        for (QWidget* below : {static_cast<QWidget*>(ui_->failedLabel), static_cast<QWidget*>(ui_->stopButton)})
+            below->move(below->x(), below->y() + grow);
+        resize(width(), height() + grow);
+        if (superDelegate)
+            superDelegate->resize(superDelegate->width(), superDelegate->height() + grow);
+    }
+    ui_->stayedText->show();
+}
+
+QString ProgressViewController::stayedText() const
+{
+    return ui_->stayedText->toPlainText();
 }
 
 void ProgressViewController::stopButtonAction()

@@ -17,7 +17,7 @@ public:
 
 // The removal progress dialog: the item in work, a bar and its percentage,
 // and a stop button. Above 99 it closes itself, unless some items could not
-// be removed: then it stays and says how many.
+// be removed: then it stays and says which, and why.
 class ProgressViewController : public QWidget {
     Q_OBJECT
 public:
@@ -29,10 +29,12 @@ public:
     QPointer<QDialog> superDelegate;
 
     void changeProgressValue(qint32 point, const QString& path);
-    void showFailures(qint32 failed);
+    // The items that stayed: each one's path and why.
+    void showFailures(const QList<QPair<QString, QString>>& stayed);
     void stopButtonAction();
 
     QLabel* failedLabel() const;
+    QString stayedText() const;
 
 private:
     Ui::ProgressViewController* ui_;

@@ -39,6 +39,11 @@ void TreeHandover::end()
     push({TreeChange::End, nullptr, 0});
 }
 
+void TreeHandover::unreadable()
+{
+    push({TreeChange::Unreadable, nullptr, 1});
+}
+
 void TreeHandover::push(TreeChange change)
 {
     pending_.push_back(std::move(change));

@@ -17,6 +17,7 @@ struct TreeChange {
         Total,   // the number of first-level entries is value
         Count,   // one more first-level entry is finished
         End,     // every first-level entry is finished
+        Unreadable, // value more folders could not be read
     };
     Kind kind;
     std::shared_ptr<FileNode> node;
@@ -42,6 +43,7 @@ public:
     void total(qint32 count);
     void count();
     void end();
+    void unreadable();
     // Sends what is pending; the last batch goes even when empty.
     void flush(bool last = false);
 

@@ -131,7 +131,7 @@ int trashCommand(const QStringList& arguments)
         if (!exists(path))
             result = Result::failure(QStringLiteral("%1 does not exist").arg(path));
         else
-            result = Controller::removeOne(QFile::encodeName(path), Controller::Removal::Trash);
+            result = Controller::trashPath(QFile::encodeName(path));
         if (!result) {
             err << "zelvorn: " << result.describe() << '\n';
             status = 1;

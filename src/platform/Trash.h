@@ -11,8 +11,11 @@ public:
     enum FullDiskAccess { NotDetermined = 0, Denied = 1, Authorized = 2 };
 
     virtual ~Trash() = default;
-    // path in the file system's own bytes.
-    virtual Result moveToTrash(const QByteArray& path) = 0;
+    // Moves the entry name of the open folder folderFd (a link goes itself,
+    // never what it points to) to the Trash of its file system. path is
+    // where it was, in the file system's own bytes, as the Trash records it
+    // for putting it back.
+    virtual Result moveToTrash(int folderFd, const QByteArray& name, const QByteArray& path) = 0;
     // systemVersion is the version integer; some systems need more steps.
     virtual Result emptyTrash(qint32 systemVersion) = 0;
     // Whether emptying the Trash is allowed to this program.

@@ -1,5 +1,38 @@
 #include "uninstaller/AMAppItem.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+ItemLocation ItemLocation::of(const QString& path)
+{
+    ItemLocation location;
+    const QByteArray native = QFile::encodeName(path);
+    const qsizetype slash = native.lastIndexOf('/');
+    if (slash < 0 || slash + 1 == native.size())
+        return location;
+    location.name = native.mid(slash + 1);
+    // A folder the user made a link (a cache on another disk) is followed
+    // here, once; the removal opens what it leads to now, without links.
+    char* real = ::realpath(slash == 0 ? "/" : native.left(slash).constData(), nullptr);
+    if (!real)
+        return location;
+    location.folderPath = real;
+    std::free(real);
+    const int folder = FolderHandle::openNoLinks(location.folderPath.toStdString());
+    if (folder < 0)
+        return location;
+    struct stat entry {};
+    location.known = FolderHandle::identify(folder, location.folder) && ::fstatat(folder, location.name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+    location.entry = {entry.st_dev, entry.st_ino};
+    ::close(folder);
+    return location;
+}
+
 AMAppItem::AMAppItem(const QString& image, const QString& name, const QString& path, const QString& bundleID,
                      const QString& bundleVersion, const QDateTime& date, const QString& isSystemAppStr, const QString& size)
     : image(image)
@@ -21,6 +54,8 @@ std::shared_ptr<AMAppItem> AMAppItem::copy() const
     item->termName = termName;
     item->launchPath = launchPath;
     item->userInstallation = userInstallation;
+    item->bytes = bytes;
+    item->location = location;
     return item;
 }
 

@@ -1,11 +1,26 @@
 #pragma once
 
+#include "fs/FolderHandle.h"
 #include "platform/InstalledApps.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <memory>
+
+// Where an item was when it was listed: the folder that holds it (its path
+// with links resolved, and what it was), its name there and what it was.
+// A removal opens that folder again and takes nothing else.
+struct ItemLocation {
+    QByteArray folderPath;
+    FileIdentity folder;
+    QByteArray name;
+    FileIdentity entry;
+    bool known = false;
+
+    // Looks at path now; unknown when it or its folder cannot be looked at.
+    static ItemLocation of(const QString& path);
+};
 
 // One installed application, or one file or folder that belongs to one.
 // Lists share records; identity decides membership.
@@ -34,6 +49,9 @@ struct AMAppItem {
     QString isSystemAppStr;
     // "0KB" until measured.
     QString size;
+    // The measured bytes behind size.
+    quint64 bytes = 0;
+    ItemLocation location;
 
     // The application itself rather than one of its files.
     bool isApplication = false;

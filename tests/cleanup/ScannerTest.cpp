@@ -5,6 +5,7 @@
 #include "cleanup/NodeTreeOperator.h"
 #include "cleanup/Progress.h"
 #include "cleanup/SystemFolder.h"
+#include "fs/FolderHandle.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -344,17 +345,20 @@ TEST(ScannerTest, AHostileTreeIsWalkedWithoutFollowingLinks)
     }
 }
 
-TEST(ScannerTest, PseudoFileSystemsAreNotEntered)
+TEST(ScannerTest, PseudoFileSystemsAreMountPointsAndNotEntered)
 {
     struct stat root {};
     ASSERT_EQ(stat("/", &root), 0);
-    for (const char* path : {"/proc", "/sys"}) {
-        SCOPED_TRACE(path);
+    const int rootFd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(rootFd, 0);
+    for (const char* name : {"proc", "sys"}) {
+        SCOPED_TRACE(name);
         struct stat st {};
-        if (stat(path, &st) != 0 || st.st_dev == root.st_dev)
+        if (fstatat(rootFd, name, &st, 0) != 0 || st.st_dev == root.st_dev)
             continue;
-        EXPECT_EQ(NodeTreeOperator::openFolder(AT_FDCWD, path, root.st_dev), -1);
+        EXPECT_TRUE(FolderHandle::isMountPoint(rootFd, name));
     }
+    close(rootFd);
 }
 
 TEST(SystemFolderTest, OnlyTheExactPathIsProtected)

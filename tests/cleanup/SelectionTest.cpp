@@ -21,12 +21,17 @@ public:
         points << point;
         paths << path;
     }
-    void removeFailedWithCount(qint32 count) override { failed = count; }
+    void removeFailedWithItems(const QList<QPair<QString, QString>>& stayed) override
+    {
+        failed = qint32(stayed.size());
+        reasons = stayed;
+    }
 
     qint32 selectAll = -1;
     QList<qint32> points;
     QStringList paths;
     qint32 failed = 0;
+    QList<QPair<QString, QString>> reasons;
 };
 
 std::shared_ptr<FileNode> node(const QByteArray& name, bool folder, const std::shared_ptr<FileNode>& father)

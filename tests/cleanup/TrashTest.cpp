@@ -1,5 +1,6 @@
 #include "ScanFixture.h"
 
+#include "cleanup/Controller.h"
 #include "cleanup/FullDiskAccessAuthorizer.h"
 #include "platform/Platform.h"
 #include "platform/Trash.h"
@@ -70,10 +71,9 @@ TEST(TrashTest, TrashedItemsCanBePutBackWhereTheyWere)
     ASSERT_EQ(::close(::creat(odd.constData(), 0644)), 0);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
 
-    Trash& trash = Platform::current().trash();
     for (const QByteArray& path : {QFile::encodeName(root + QStringLiteral("/folder")), odd})
-        ASSERT_TRUE(trash.moveToTrash(path).ok()) << path.toStdString();
-    EXPECT_FALSE(trash.moveToTrash(QFile::encodeName(root + QStringLiteral("/missing"))).ok());
+        ASSERT_TRUE(Controller::trashPath(path).ok()) << path.toStdString();
+    EXPECT_FALSE(Controller::trashPath(QFile::encodeName(root + QStringLiteral("/missing"))).ok());
 
     const QString trashDir = sandbox.path(QStringLiteral("data/Trash"));
     const TrashInfo folder = readInfo(QFile::encodeName(trashDir + QStringLiteral("/info/folder.trashinfo")));

@@ -10,8 +10,10 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
-Result LinuxTrash::moveToTrash(const QByteArray& path)
+Result LinuxTrash::moveToTrash(int folderFd, const QByteArray& name, const QByteArray& path)
 {
+    Q_UNUSED(folderFd);
+    Q_UNUSED(name);
     GFile* file = g_file_new_for_path(path.constData());
     GError* error = nullptr;
     const bool moved = g_file_trash(file, nullptr, &error);

@@ -9,7 +9,7 @@ class Platform;
 class LinuxTrash : public Trash {
 public:
     explicit LinuxTrash(Platform& platform) : platform_(platform) {}
-    Result moveToTrash(const QByteArray& path) override;
+    Result moveToTrash(int folderFd, const QByteArray& name, const QByteArray& path) override;
     Result emptyTrash(qint32 systemVersion) override;
     // There is no such permission here.
     FullDiskAccess fullDiskAccessStatus() override { return Authorized; }

@@ -13,8 +13,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
-Result MacTrash::moveToTrash(const QByteArray& path)
+Result MacTrash::moveToTrash(int folderFd, const QByteArray& name, const QByteArray& path)
 {
+    Q_UNUSED(folderFd);
+    Q_UNUSED(name);
     return Result::failure(QStringLiteral("moving %1 to the Trash needs the macOS workspace").arg(QString::fromUtf8(path)));
 }
 

@@ -11,7 +11,7 @@ class MacTrash : public Trash {
 public:
     explicit MacTrash(Platform& platform) : platform_(platform) {}
     // Needs the workspace's recycle operation, which only a Mac build has.
-    Result moveToTrash(const QByteArray& path) override;
+    Result moveToTrash(int folderFd, const QByteArray& name, const QByteArray& path) override;
     Result emptyTrash(qint32 systemVersion) override;
     FullDiskAccess fullDiskAccessStatus() override;
     Result requestFullDiskAccess() override;

@@ -1,17 +1,26 @@
 #pragma once
 
+#include "fs/RemovalRequest.h"
+#include "fs/TreeRemoval.h"
 #include "shell/Result.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// Runs a tool with administrator rights, the program and each argument as
-// separate words. The system asks the user for the right; how long it is
-// kept is the system's policy. Blocks: call from a worker.
+#include <vector>
+
+// Removes what the user's own rights cannot, with administrator rights. All
+// the requests of one run go in one call, so the system asks the user at
+// most once; how long the right is kept after is the system's policy.
+// Blocks: call from a worker.
 class PrivilegedRunner {
 public:
     virtual ~PrivilegedRunner() = default;
-    // The tool's standard output when it ran and exited with status 0.
+    // One report per request, in order; a failure when the right was not
+    // given or the removal could not be started.
+    virtual ResultOf<std::vector<RemovalReport>> removeWithAdministratorRights(const std::vector<RemovalRequest>& requests) = 0;
+    // Runs a tool with administrator rights; its standard output when it
+    // exited with status 0.
     virtual ResultOf<QByteArray> run(const QString& program, const QStringList& arguments) = 0;
 };

@@ -31,3 +31,9 @@ ResultOf<QByteArray> LinuxPrivilegedRunner::run(const QString& program, const QS
         return Result::failure(QStringLiteral("%1 failed: %2").arg(program, QString::fromUtf8(run.errorOutput).trimmed()), run.exitCode);
     return run.output;
 }
+
+ResultOf<std::vector<RemovalReport>> LinuxPrivilegedRunner::removeWithAdministratorRights(const std::vector<RemovalRequest>& requests)
+{
+    Q_UNUSED(requests);
+    return Result::failure(QStringLiteral("the removal helper is not built yet"));
+}

@@ -8,4 +8,5 @@
 class LinuxPrivilegedRunner : public PrivilegedRunner {
 public:
     ResultOf<QByteArray> run(const QString& program, const QStringList& arguments) override;
+    ResultOf<std::vector<RemovalReport>> removeWithAdministratorRights(const std::vector<RemovalRequest>& requests) override;
 };

@@ -11,4 +11,9 @@ public:
         Q_UNUSED(arguments);
         return Result::failure(QStringLiteral("no authorization service for %1 in this build").arg(program));
     }
+    ResultOf<std::vector<RemovalReport>> removeWithAdministratorRights(const std::vector<RemovalRequest>& requests) override
+    {
+        Q_UNUSED(requests);
+        return Result::failure(QStringLiteral("no authorization service in this build"));
+    }
 };

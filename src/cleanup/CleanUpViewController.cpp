@@ -3,6 +3,7 @@
 #include "cleanup/DownloadViewController.h"
 #include "cleanup/FullDiskAccessAuthorizer.h"
 #include "cleanup/FullDiskAccessViewController.h"
+#include "cleanup/SystemFolder.h"
 #include "shell/Dispatch.h"
 #include "shell/Logging.h"
 #include "shell/format/Format.h"
@@ -47,9 +48,16 @@ CleanUpViewController::~CleanUpViewController()
 
 void CleanUpViewController::cleanDownload()
 {
+    ui_->noteLabel->clear();
     const QString path = DownloadViewController::downloadsPath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
+    const QString refusal = SystemFolder::whyNotToClean(path);
+    if (!refusal.isEmpty()) {
+        qCWarning(lcCleanup).noquote() << "Not scanning the download folder:" << path;
+        ui_->noteLabel->setText(refusal);
+        return;
+    }
     if (!downloadView_)
         downloadView_ = new DownloadViewController;
     downloadView_->doScanWithPath(path);
@@ -89,6 +97,11 @@ void CleanUpViewController::showFullDiskAccessDialog()
 QPushButton* CleanUpViewController::cleanBut() const
 {
     return ui_->cleanBut;
+}
+
+QString CleanUpViewController::noteText() const
+{
+    return ui_->noteLabel->text();
 }
 
 QPushButton* CleanUpViewController::emptyBut() const

@@ -24,6 +24,8 @@ public:
     QPushButton* cleanBut() const;
     QPushButton* emptyBut() const;
     DownloadViewController* downloadView() const;
+    // The line under the cards: why the last action did not go through.
+    QString noteText() const;
 
 signals:
     // The Trash run ended (for tests and the shell).

@@ -186,7 +186,7 @@ Controller::NodeAddress Controller::addressOf(const FileNode& node)
     address.listed = node.listedFolder();
     for (const FileNode* step = &node; step; step = step->father()) {
         address.names.prepend(step->nativeName());
-        address.steps.prepend(step->identity());
+        address.steps.prepend(step->identityOn(address.listed.device));
     }
     return address;
 }

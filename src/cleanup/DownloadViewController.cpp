@@ -2,12 +2,16 @@
 
 #include "cleanup/FileTreeModel.h"
 #include "cleanup/Progress.h"
+#include "cleanup/SystemFolder.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
 #include "shell/settings/Typefaces.h"
 #include "statuspanel/PopStatusAttachedWindow.h"
+#include "shell/format/Format.h"
+#include "ui/ConfirmViewController.h"
 #include "ui/QBProgressView.h"
 #include "ui/TextImageButton.h"
+#include "ui/TransientNote.h"
 #include "ui_DownloadViewController.h"
 
 #include <QDir>
@@ -51,6 +55,7 @@ DownloadViewController::DownloadViewController(Controller& controller, QWidget* 
     ui_->titleLabel->setFont(Typefaces::light(14));
     ui_->percentLabel->setFont(Typefaces::light(12));
     ui_->pathLabel->setFont(Typefaces::light(12));
+    ui_->unreadableLabel->setFont(Typefaces::light(12));
     ui_->selectAllButton->setFont(Typefaces::regular(12));
     styleButton(ui_->pauseButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), QStringLiteral("暂停"), true);
     styleButton(ui_->stopButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), QStringLiteral("停止扫描"), true);
@@ -136,6 +141,7 @@ void DownloadViewController::doScanWithPath(const QString& path)
     }
     isScan_ = true;
     scanRunning_ = true;
+    ui_->unreadableLabel->clear();
     setRemovalButtonsEnabled(false);
     rootNodeArr_.clear();
     reloadTreeList();
@@ -151,6 +157,7 @@ void DownloadViewController::progressTick()
         return;
     ui_->scanProgress->changeProgressValue(progress);
     ui_->percentLabel->setText(QString::asprintf("%.1f%%", progress));
+    showUnreadable();
     if (progress >= 100)
         endProScan();
 }
@@ -169,8 +176,20 @@ void DownloadViewController::endScanControls()
     ui_->stopButton->hide();
     ui_->scanArea->hide();
     ui_->pathArea->show();
+    showUnreadable();
     if (!rootNodeArr_.isEmpty())
         setRemovalButtonsEnabled(true);
+}
+
+void DownloadViewController::showUnreadable()
+{
+    const qint64 unreadable = controller_.eumeRoot() ? controller_.eumeRoot()->unreadableFolderCount() : 0;
+    ui_->unreadableLabel->setText(unreadable > 0 ? QStringLiteral("%1 个文件夹无法读取").arg(unreadable) : QString());
+}
+
+QString DownloadViewController::unreadableText() const
+{
+    return ui_->unreadableLabel->text();
 }
 
 void DownloadViewController::endProScan()
@@ -199,7 +218,14 @@ void DownloadViewController::stopScanButtonAction()
 
 void DownloadViewController::reScanButtonAction()
 {
-    doScanWithPath(downloadsPath());
+    // The setting may have changed since the dialog opened.
+    const QString path = downloadsPath();
+    const QString refusal = SystemFolder::whyNotToClean(path);
+    if (!refusal.isEmpty()) {
+        TransientNote::show(this, refusal);
+        return;
+    }
+    doScanWithPath(path);
 }
 
 void DownloadViewController::closeWindow()
@@ -288,7 +314,27 @@ void DownloadViewController::moveFileToTarsh()
 
 void DownloadViewController::deleteFiles()
 {
-    startRemoval(Controller::Removal::Delete);
+    if (isScan_ || isRemove_ || rootNodeArr_.isEmpty())
+        return;
+    QList<Controller::Gathered> ticked;
+    Controller::gatherNodes(rootNodeArr_, nullptr, ticked);
+    if (ticked.isEmpty())
+        return;
+    quint64 bytes = 0;
+    for (const Controller::Gathered& item : std::as_const(ticked))
+        bytes += item.node->size;
+    // Everything starts ticked: one click must not delete a folder for good.
+    ConfirmViewController question(QStringLiteral("彻底清除所选项目？"), deletionMessage(ticked.size(), bytes), QStringLiteral("彻底清除"));
+    const bool act = askDeletion_ ? askDeletion_(question) : question.runModal();
+    if (act)
+        startRemoval(Controller::Removal::Delete);
+}
+
+QString DownloadViewController::deletionMessage(qsizetype items, quint64 bytes)
+{
+    return QStringLiteral("将永久删除 %1 个项目，共 %2。删除后无法恢复，也不会放入废纸篓。")
+        .arg(items)
+        .arg(PublicUtilities::longlongDiskSize(qint64(bytes)));
 }
 
 void DownloadViewController::startRemoval(Controller::Removal kind)

@@ -4,11 +4,14 @@
 #include "cleanup/ProgressViewController.h"
 
 #include <QPointer>
+
+#include <functional>
 #include <QWidget>
 
 namespace Ui {
 class DownloadViewController;
 }
+class ConfirmViewController;
 class FileTreeModel;
 class QDialog;
 class QPushButton;
@@ -61,8 +64,15 @@ public:
     TextImageButton* deleteButton() const;
     TextImageButton* pauseButton() const;
     QWidget* scanArea() const;
+    // "N 个文件夹无法读取" when the scan met folders it could not read.
+    QString unreadableText() const;
     // A click on a node's tick box, as the tree forwards it.
     void clickCheckBox(FileNode* node);
+    // How the question before a deletion for good is put (a modal dialog);
+    // tests and screenshots answer it themselves.
+    void setDeletionQuestion(std::function<bool(ConfirmViewController&)> ask) { askDeletion_ = std::move(ask); }
+    // The question for the ticked nodes: how many, how many bytes.
+    static QString deletionMessage(qsizetype items, quint64 bytes);
 
 private:
     void endScanControls();
@@ -72,6 +82,7 @@ private:
     void showSelectAll(qint32 state);
     void setRemovalButtonsEnabled(bool enabled);
     void progressTick();
+    void showUnreadable();
 
     Ui::DownloadViewController* ui_;
     Controller& controller_;
@@ -86,4 +97,5 @@ private:
     QTimer* sortTimer_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     QPointer<ProgressViewController> progressView_;
+    std::function<bool(ConfirmViewController&)> askDeletion_;
 };

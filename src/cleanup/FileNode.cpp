@@ -119,10 +119,10 @@ void FileNode::setIdentity(const FileIdentity& identity)
     type_ = quint8(identity.type >> 12);
 }
 
-FileIdentity FileNode::identity() const
+FileIdentity FileNode::identityOn(dev_t device) const
 {
     FileIdentity identity;
-    identity.device = listedFolder().device;
+    identity.device = device;
     identity.inode = ino_t(inode_);
     identity.born = born_;
     identity.type = mode_t(type_) << 12;

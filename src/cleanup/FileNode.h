@@ -48,7 +48,9 @@ public:
     // What the scan found under this name, so a removal takes nothing
     // else. The device is the scanned folder's: scans never leave it.
     void setIdentity(const FileIdentity& identity);
-    FileIdentity identity() const;
+    FileIdentity identity() const { return identityOn(listedFolder().device); }
+    // The same, where the device is known already (finding it climbs the tree).
+    FileIdentity identityOn(dev_t device) const;
 
     FileNodeList children;
     quint64 size = 0;

@@ -5,16 +5,22 @@
 #include "shell/settings/PropertyList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
 
 namespace {
 
+QStringList shippedPaths(const QString& home)
+{
+    const QString file = Platform::current().bundle().pathForResource(QStringLiteral("SystemFile"), QStringLiteral("plist"));
+    return SystemFolder::pathsFromDictionary(file.isNull() ? QVariantMap() : PropertyList::readDictionary(file), home);
+}
+
 const QSet<QString>& protectedPaths()
 {
     static const QSet<QString> paths = [] {
-        const QString file = Platform::current().bundle().pathForResource(QStringLiteral("SystemFile"), QStringLiteral("plist"));
-        QStringList list = SystemFolder::pathsFromDictionary(file.isNull() ? QVariantMap() : PropertyList::readDictionary(file), QDir::homePath());
+        QStringList list = shippedPaths(QDir::homePath());
         // The Downloads folder may live elsewhere than ~/Downloads (user-dirs).
         const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
         if (!downloads.isEmpty())
@@ -48,4 +54,21 @@ QStringList SystemFolder::paths()
 bool SystemFolder::isSystemFileWithFilePath(const QString& path)
 {
     return protectedPaths().contains(path);
+}
+
+QString SystemFolder::whyNotToClean(const QString& folder)
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QStringList shipped = shippedPaths(home);
+    QStringList forms{QDir::cleanPath(folder)};
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (!real.isEmpty() && real != forms.first())
+        forms << real;
+    for (const QString& path : std::as_const(forms)) {
+        if (path == QLatin1String("/") || path == home || home.startsWith(path + QLatin1Char('/')))
+            return QStringLiteral("下载文件夹被设为“%1”，这是主文件夹或它的上层文件夹：为免误删，不扫描它。").arg(folder);
+        if (shipped.contains(path) && path != home + QStringLiteral("/Downloads"))
+            return QStringLiteral("下载文件夹被设为“%1”，这是受保护的文件夹：为免误删，不扫描它。").arg(folder);
+    }
+    return {};
 }

@@ -13,6 +13,13 @@ public:
     static bool isSystemFileWithFilePath(const QString& path);
     // The list as loaded, for tests and diagnostics.
     static QStringList paths();
+    // Why folder must not be cleaned as the Downloads folder, in one line:
+    // it is "/", the home folder or a folder above it, or a protected
+    // folder other than ~/Downloads (links resolved too); empty when it
+    // may be. A download folder set to the home folder (what
+    // xdg-user-dirs writes once ~/Downloads is gone) would offer the whole
+    // home, all ticked.
+    static QString whyNotToClean(const QString& folder);
     // Reads the list from a dictionary of the resource's shape.
     static QStringList pathsFromDictionary(const QVariantMap& dictionary, const QString& home);
 };

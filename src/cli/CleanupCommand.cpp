@@ -3,6 +3,8 @@
 #include "cleanup/Controller.h"
 #include "cleanup/EumeRoot.h"
 #include "cleanup/FullDiskAccessAuthorizer.h"
+#include "cleanup/SystemFolder.h"
+#include "cli/TreeOutput.h"
 #include "shell/format/Format.h"
 
 #include <QCoreApplication>
@@ -10,9 +12,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -22,30 +21,6 @@
 
 namespace Cli {
 namespace {
-
-QJsonObject nodeJson(const FileNode& node, int depthLeft)
-{
-    QJsonArray children;
-    if (depthLeft != 0) {
-        for (const auto& child : node.children)
-            children.append(nodeJson(*child, depthLeft - 1));
-    }
-    return {{QStringLiteral("name"), node.name()},
-            {QStringLiteral("path"), node.path()},
-            {QStringLiteral("isDirectory"), node.isDirectory()},
-            {QStringLiteral("size"), qint64(node.size)},
-            {QStringLiteral("children"), children}};
-}
-
-void printNode(QTextStream& out, const FileNode& node, int indent, int depthLeft)
-{
-    out << QString(indent * 2, QLatin1Char(' ')) << PublicUtilities::longlongDiskSize(qint64(node.size)) << "  " << node.name()
-        << (node.isDirectory() ? "/" : "") << '\n';
-    if (depthLeft == 0)
-        return;
-    for (const auto& child : node.children)
-        printNode(out, *child, indent + 1, depthLeft - 1);
-}
 
 bool exists(const QString& path)
 {
@@ -80,8 +55,16 @@ int scanCommand(const QStringList& arguments)
             return 1;
         }
     }
-    if (path.isNull())
+    if (path.isNull()) {
         path = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        // Any folder named on the command line may be read; only the
+        // default one is refused when it would be the whole home.
+        const QString refusal = SystemFolder::whyNotToClean(path);
+        if (!refusal.isEmpty()) {
+            err << "zelvorn: " << refusal << '\n';
+            return 1;
+        }
+    }
     path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (!exists(path)) {
         err << "zelvorn: " << path << " does not exist\n";
@@ -104,16 +87,13 @@ int scanCommand(const QStringList& arguments)
     if (progress.isActive())
         err << "\r\033[K" << Qt::flush;
 
-    QTextStream out(stdout);
-    if (json) {
-        QJsonArray array;
-        for (const auto& root : std::as_const(roots))
-            array.append(nodeJson(*root, depth));
-        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
-    } else {
-        for (const auto& root : std::as_const(roots))
-            printNode(out, *root, 0, depth);
-    }
+    if (json)
+        TreeOutput::writeJson(stdout, roots, depth);
+    else
+        TreeOutput::writeText(stdout, roots, depth);
+    // Their bytes are missing from the sizes: never a silent 0.
+    if (const qint64 unreadable = scan.unreadableFolderCount(); unreadable > 0)
+        err << "zelvorn: " << unreadable << (unreadable == 1 ? " folder" : " folders") << " could not be read\n";
     return 0;
 }
 

@@ -1,13 +1,19 @@
 #include "ScanFixture.h"
 
 #include "support/RunZelvorn.h"
+#include "cleanup/SystemFolder.h"
 #include "support/Sandbox.h"
+#include "support/TreeFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +99,66 @@ TEST(CleanupCliTest, EmptyTrashNeedsConfirmation)
     EXPECT_TRUE(sandbox.callsOf(QStringLiteral("gio")).isEmpty());
     EXPECT_EQ(runZelvorn({QStringLiteral("empty-trash"), QStringLiteral("--yes")}).status, 0);
     EXPECT_EQ(sandbox.callsOf(QStringLiteral("gio")).size(), 1);
+}
+
+TEST(CleanupCliTest, TheDefaultScanRefusesADownloadFolderThatIsTheHome)
+{
+    Sandbox sandbox;
+    makeFile(QDir::homePath() + QStringLiteral("/.ssh/id_ed25519"), 10);
+    sandbox.writeFile(QStringLiteral("config/user-dirs.dirs"), "XDG_DOWNLOAD_DIR=\"$HOME\"\n");
+    const ZelvornRun refused = runZelvorn({QStringLiteral("scan")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_EQ(refused.err.trimmed(), QStringLiteral("zelvorn: ") + SystemFolder::whyNotToClean(QDir::homePath()));
+    // Naming a folder only reads it.
+    EXPECT_EQ(runZelvorn({QStringLiteral("scan"), QDir::homePath(), QStringLiteral("--depth"), QStringLiteral("0")}).status, 0);
+}
+
+TEST(CleanupCliTest, DeepTreesOddNamesAndUnreadableFoldersArePrintedAsTheyAre)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("dl"));
+    QDir().mkpath(root);
+    TreeFixtures::makeDeepTree(root, QStringLiteral("deep"), 30'000, 1234);
+    const QByteArray odd = QFile::encodeName(root) + "/bad-\xff\xfe name";
+    ASSERT_EQ(::close(::creat(odd.constData(), 0644)), 0);
+
+    const ZelvornRun top = runZelvorn({QStringLiteral("scan"), root, QStringLiteral("--json"), QStringLiteral("--depth"), QStringLiteral("0")});
+    ASSERT_EQ(top.status, 0) << top.err.toStdString();
+    const QJsonArray roots = QJsonDocument::fromJson(top.out.toUtf8()).array();
+    ASSERT_EQ(roots.size(), 2) << top.out.left(300).toStdString();
+    EXPECT_EQ(roots.at(0)[QStringLiteral("name")], QStringLiteral("deep"));
+    EXPECT_EQ(roots.at(0)[QStringLiteral("size")].toInteger(), 1234);
+    EXPECT_FALSE(roots.at(0).toObject().contains(QStringLiteral("pathBytes")));
+    // A name that is not UTF-8 can be found again from its bytes.
+    EXPECT_EQ(QByteArray::fromPercentEncoding(roots.at(1)[QStringLiteral("pathBytes")].toString().toLatin1()), odd);
+
+    // All thirty thousand levels without running out of stack (as JSON, each
+    // node's path would make the answer grow with the square of the depth).
+    const ZelvornRun whole = runZelvorn({QStringLiteral("scan"), root});
+    EXPECT_EQ(whole.status, 0) << whole.err.toStdString();
+    EXPECT_TRUE(whole.out.contains(QStringLiteral("(level 30000) 1.23 KB  bottom\n"))) << whole.out.right(300).toStdString();
+
+    // Folders the scan cannot read are counted, never taken as empty. The
+    // superuser reads everything, so as the superuser the scan runs as nobody.
+    QStringList asNobody;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            GTEST_SKIP() << "no setpriv here to run the scan as nobody";
+        asNobody = {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+    }
+    const QString mixed = sandbox.path(QStringLiteral("mixed"));
+    makeFile(mixed + QStringLiteral("/open/file"), 5);
+    makeFile(mixed + QStringLiteral("/locked/secret"), 50);
+    makeFile(mixed + QStringLiteral("/open/locked too/secret"), 50);
+    QFile::setPermissions(sandbox.root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    for (const QString& locked : {mixed + QStringLiteral("/locked"), mixed + QStringLiteral("/open/locked too")})
+        QFile::setPermissions(locked, QFile::WriteOwner);
+    const ZelvornRun run = runZelvornUnder(asNobody, {QStringLiteral("scan"), mixed, QStringLiteral("--json")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("2 folders could not be read"))) << run.err.toStdString();
+    const QJsonArray seen = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    ASSERT_EQ(seen.size(), 2) << run.out.toStdString();
+    EXPECT_EQ(seen.at(0)[QStringLiteral("size")].toInteger(), 5);
 }

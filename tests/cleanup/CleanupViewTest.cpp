@@ -3,13 +3,16 @@
 #include "cleanup/CleanUpViewController.h"
 #include "cleanup/DownloadViewController.h"
 #include "cleanup/FileTreeModel.h"
+#include "cleanup/SystemFolder.h"
 #include "support/Sandbox.h"
+#include "ui/ConfirmViewController.h"
 #include "ui/TextImageButton.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -110,6 +113,7 @@ TEST(CleanupViewTest, TheProgressDialogClosesAtTheEndUnlessSomethingFailed)
         makeFile(sandbox.path(QStringLiteral("dl/x")), 5);
         ScannedDialog scanned(sandbox.path(QStringLiteral("dl")));
         QSignalSpy finished(&scanned.controller, &Controller::removeFinished);
+        scanned.dialog.setDeletionQuestion([](ConfirmViewController&) { return true; });
         scanned.dialog.deleteFiles();
         EXPECT_TRUE(scanned.dialog.isRemove());
         QPointer<ProgressViewController> progress = scanned.dialog.progressView();
@@ -133,6 +137,68 @@ TEST(CleanupViewTest, TheProgressDialogClosesAtTheEndUnlessSomethingFailed)
         progress->stopButtonAction(); // now closes it
         EXPECT_TRUE(QTest::qWaitFor([&] { return progress.isNull(); }, 5000));
     }
+}
+
+TEST(CleanupViewTest, DeletingForGoodAsksFirstWithCancelAsTheAnswerByDefault)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("dl"));
+    makeFile(root + QStringLiteral("/movies/a.mkv"), 3000);
+    makeFile(root + QStringLiteral("/notes.txt"), 500);
+    struct Case {
+        const char* what;
+        std::function<void(ConfirmViewController&)> answer;
+        bool removed;
+    };
+    const QList<Case> cases{
+        {"cancel", [](ConfirmViewController& q) { q.choose(false); }, false},
+        {"Return keeps everything", [](ConfirmViewController& q) { QTest::keyClick(&q, Qt::Key_Return); }, false},
+        {"the window closed without an answer", [](ConfirmViewController&) {}, false},
+        {"delete for good", [](ConfirmViewController& q) { q.choose(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScannedDialog scanned(root);
+        QString asked;
+        scanned.dialog.setDeletionQuestion([&](ConfirmViewController& question) {
+            asked = question.title() + QLatin1Char('|') + question.message() + QLatin1Char('|') + question.actionTitle();
+            c.answer(question);
+            return question.chosenToAct();
+        });
+        QSignalSpy finished(&scanned.controller, &Controller::removeFinished);
+        scanned.dialog.deleteFiles();
+        EXPECT_EQ(asked, QStringLiteral("彻底清除所选项目？|将永久删除 2 个项目，共 3.50 KB。删除后无法恢复，也不会放入废纸篓。|彻底清除"));
+        EXPECT_EQ(scanned.dialog.isRemove(), c.removed);
+        if (c.removed)
+            ASSERT_TRUE(finished.wait(30'000));
+        EXPECT_EQ(QFileInfo::exists(root + QStringLiteral("/movies/a.mkv")), !c.removed);
+        EXPECT_EQ(QFileInfo::exists(root + QStringLiteral("/notes.txt")), !c.removed);
+    }
+    // Moving to the Trash can be undone: no question.
+    makeFile(root + QStringLiteral("/notes.txt"), 500);
+    ScannedDialog scanned(root);
+    bool askedForTrash = false;
+    scanned.dialog.setDeletionQuestion([&](ConfirmViewController&) { return askedForTrash = true; });
+    QSignalSpy finished(&scanned.controller, &Controller::removeFinished);
+    scanned.dialog.moveFileToTarsh();
+    ASSERT_TRUE(finished.wait(30'000));
+    EXPECT_FALSE(askedForTrash);
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/notes.txt")));
+}
+
+TEST(CleanupViewTest, ADownloadFolderThatIsTheHomeIsNeverScanned)
+{
+    Sandbox sandbox;
+    makeFile(QDir::homePath() + QStringLiteral("/.ssh/id_ed25519"), 10);
+    // What xdg-user-dirs-update writes once ~/Downloads was deleted.
+    sandbox.writeFile(QStringLiteral("config/user-dirs.dirs"), "XDG_DOWNLOAD_DIR=\"$HOME\"\n");
+    ASSERT_EQ(QDir::cleanPath(DownloadViewController::downloadsPath()), QDir::homePath());
+    CleanUpViewController page;
+    page.cleanDownload();
+    EXPECT_EQ(page.noteText(), SystemFolder::whyNotToClean(DownloadViewController::downloadsPath()));
+    EXPECT_FALSE(page.noteText().isEmpty());
+    EXPECT_EQ(page.downloadView(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/.ssh/id_ed25519")));
 }
 
 TEST(CleanupViewTest, EmptyingTheTrashNeedsNoPermissionHere)

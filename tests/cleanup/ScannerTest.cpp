@@ -361,6 +361,39 @@ TEST(ScannerTest, PseudoFileSystemsAreMountPointsAndNotEntered)
     close(rootFd);
 }
 
+TEST(SystemFolderTest, TheHomeOrAFolderAboveItOrAProtectedOneIsNotCleaned)
+{
+    Sandbox sandbox;
+    const QString home = QDir::homePath();
+    QDir().mkpath(home + QStringLiteral("/Downloads"));
+    QDir().mkpath(home + QStringLiteral("/Desktop"));
+    QDir().mkpath(home + QStringLiteral("/stuff/old"));
+    QFile::link(home, home + QStringLiteral("/homeward"));
+    struct Case {
+        const char* what;
+        QString folder;
+        bool refused;
+    };
+    const QList<Case> cases{
+        {"the root", QStringLiteral("/"), true},
+        {"the home", home, true},
+        {"the home with a slash", home + QStringLiteral("/"), true},
+        {"above the home", QFileInfo(home).path(), true},
+        {"a link to the home", home + QStringLiteral("/homeward"), true},
+        {"a protected folder", home + QStringLiteral("/Desktop"), true},
+        {"a system folder", QStringLiteral("/usr"), true},
+        {"the usual Downloads", home + QStringLiteral("/Downloads"), false},
+        {"a folder of one's own", home + QStringLiteral("/stuff/old"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString why = SystemFolder::whyNotToClean(c.folder);
+        EXPECT_EQ(!why.isEmpty(), c.refused) << why.toStdString();
+        if (c.refused)
+            EXPECT_TRUE(why.contains(c.folder)) << why.toStdString();
+    }
+}
+
 TEST(SystemFolderTest, OnlyTheExactPathIsProtected)
 {
     Sandbox sandbox;

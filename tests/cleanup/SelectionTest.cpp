@@ -3,13 +3,19 @@
 #include "cleanup/Controller.h"
 #include "shell/Dispatch.h"
 #include "support/Sandbox.h"
+#include "support/TreeFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <functional>
 
 namespace {
 
@@ -265,4 +271,95 @@ TEST(SelectionTest, AStoppedRunLeavesTheRestOnDiskAndInTheTreeUnticked)
     EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 4);
     for (const auto& r : roots)
         EXPECT_EQ(r->state, 0);
+}
+
+TEST(SelectionTest, WhatTookAScannedItemsPlaceIsLeftAlone)
+{
+    Sandbox sandbox;
+    const QString outside = sandbox.path(QStringLiteral("outside"));
+    makeFile(outside + QStringLiteral("/precious"), 7);
+    const QString root = sandbox.path(QStringLiteral("dl"));
+    struct Case {
+        const char* what;
+        std::function<void()> swap;
+        QString stays;
+    };
+    const QList<Case> cases{
+        {"a scanned folder replaced by a link", [&] {
+             QDir(root + QStringLiteral("/folder")).removeRecursively();
+             QFile::link(outside, root + QStringLiteral("/folder"));
+         },
+         root + QStringLiteral("/folder")},
+        {"a folder on the way replaced by a link", [&] {
+             QDir(root + QStringLiteral("/folder")).removeRecursively();
+             QDir().mkpath(outside + QStringLiteral("/inner"));
+             makeFile(outside + QStringLiteral("/inner/file"), 3);
+             QFile::link(outside, root + QStringLiteral("/folder"));
+         },
+         outside + QStringLiteral("/inner/file")},
+        {"a file replaced by another of the same name", [&] {
+             // Later than the file system's clock tick, as any replacement
+             // after a scan the user looked at is: the birth times differ.
+             QThread::msleep(20);
+             QFile::remove(root + QStringLiteral("/folder/inner/file"));
+             makeFile(root + QStringLiteral("/folder/inner/file"), 3);
+         },
+         root + QStringLiteral("/folder/inner/file")},
+        {"the scanned folder replaced by a link", [&] {
+             QDir(root).removeRecursively();
+             QFile::link(outside, root);
+         },
+         outside + QStringLiteral("/precious")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(root);
+        QDir(root).removeRecursively();
+        makeFile(root + QStringLiteral("/folder/inner/file"), 3);
+        makeFile(root + QStringLiteral("/folder/inner/other"), 1);
+        FileNodeList roots = scanFolder(root);
+        Controller controller;
+        RecordingDelegate delegate;
+        controller.aDelegate = &delegate;
+        controller.eumeAllRootFileNodeWithRootArr(&roots, QStringLiteral("/nonexistent"));
+        FileNode* folder = roots.first().get();
+        controller.expandNode(folder, true);
+        controller.expandNode(child(folder->children, "inner"), true);
+        // Only one file deep inside is ticked, so its folders are steps on the way.
+        controller.changeSelectWithNode(folder, 0);
+        controller.toggleNode(child(child(folder->children, "inner")->children, "file"));
+        c.swap();
+        runRemoval(controller, roots, Controller::Removal::Delete);
+        EXPECT_TRUE(QFileInfo::exists(c.stays)) << c.stays.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/precious")));
+        ASSERT_EQ(delegate.reasons.size(), 1);
+        EXPECT_FALSE(delegate.reasons.first().second.isEmpty());
+    }
+}
+
+TEST(SelectionTest, ATreeThirtyThousandLevelsDeepIsScannedAndDeletedWithFewDescriptors)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("dl"));
+    QDir().mkpath(root);
+    TreeFixtures::makeDeepTree(root, QStringLiteral("deep"), 30'000, 4321);
+    makeFile(root + QStringLiteral("/beside"), 10);
+    // A walk holding a descriptor per level would run out long before the bottom.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit few = saved;
+    few.rlim_cur = 256;
+    ::setrlimit(RLIMIT_NOFILE, &few);
+    FileNodeList roots = scanFolder(root);
+    ASSERT_EQ(roots.size(), 2);
+    EXPECT_EQ(roots.first()->nativeName(), "deep");
+    EXPECT_EQ(roots.first()->size, 4321u);
+    Controller controller;
+    RecordingDelegate delegate;
+    controller.aDelegate = &delegate;
+    runRemoval(controller, roots, Controller::Removal::Delete);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(delegate.failed, 0);
+    EXPECT_TRUE(roots.isEmpty());
+    EXPECT_TRUE(QDir(root).isEmpty());
 }

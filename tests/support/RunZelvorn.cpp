@@ -9,8 +9,14 @@ QString zelvornExecutable()
 
 ZelvornRun runZelvorn(const QStringList& arguments, int timeoutMs)
 {
+    return runZelvornUnder({}, arguments, timeoutMs);
+}
+
+ZelvornRun runZelvornUnder(const QStringList& wrapper, const QStringList& arguments, int timeoutMs)
+{
     QProcess process;
-    process.start(zelvornExecutable(), arguments);
+    const QStringList command = wrapper + QStringList{zelvornExecutable()} + arguments;
+    process.start(command.first(), command.mid(1));
     ZelvornRun run;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();

@@ -12,3 +12,6 @@ struct ZelvornRun {
 
 QString zelvornExecutable();
 ZelvornRun runZelvorn(const QStringList& arguments, int timeoutMs = 60'000);
+// The same, started by another program that then runs it (its command
+// line followed by the program and the arguments): `unshare --user` and the like.
+ZelvornRun runZelvornUnder(const QStringList& wrapper, const QStringList& arguments, int timeoutMs = 60'000);

@@ -1,5 +1,6 @@
 #include "support/Sandbox.h"
 
+#include "fs/TreeRemoval.h"
 #include "platform/Platform.h"
 
 #include <QCryptographicHash>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +67,13 @@ Sandbox::~Sandbox()
     for (const QByteArray& name : unset_)
         qunsetenv(name.constData());
     Platform::reload();
+    // Trees deeper than a path can name are more than QTemporaryDir can remove.
+    const QByteArray root = QFile::encodeName(dir_.path());
+    const int parent = ::open(QFile::encodeName(QFileInfo(dir_.path()).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent >= 0) {
+        TreeRemoval::removeEntry(parent, root.mid(root.lastIndexOf('/') + 1).constData());
+        ::close(parent);
+    }
 }
 
 QString Sandbox::path(const QString& relative) const

@@ -40,7 +40,7 @@ public:
         for (const char* file : {"home/.config/Foo/settings.ini", "home/.config/Foo/sub/deep.txt", "home/.config/autostart/foo.desktop",
                                  "home/.config/Bar/x", "home/.cache/Foo/blob", "home/.local/share/applications/foo.desktop",
                                  "home/.local/share/Foo/data", "home/Documents/Foo.txt", "opt/FooApp/bin/foo", "opt/Suite/Tool/tool",
-                                 "opt/Suite/Other/other", "elsewhere/Foo/precious"})
+                                 "opt/Suite/Other/other", "opt/Service/home/.profile", "elsewhere/Foo/precious"})
             write(file);
         QFile::link(path("elsewhere"), path("opt/Linked"));
     }
@@ -73,6 +73,8 @@ public:
         std::string error;
         EXPECT_TRUE(AdministratorRemoval::scopeForHome(native(path("home")), scope, error)) << error;
         scope.applicationFolders = {scope.home + "/Applications", native(path("opt"))};
+        // A service's user whose home lies in the application folder.
+        scope.homes.push_back(native(path("opt/Service/home")));
         return scope;
     }
 
@@ -203,6 +205,10 @@ TEST(AdministratorRemovalTest, RemovesOnlyWhatTheScopeAllowsAndSaysWhy)
         {"an application outside the application folders stays",
          [](const Tree& t) { return one(t.request("elsewhere", "Foo", true)); },
          {{false, LeftReason::Scope}},
+         {}},
+        {"another user's home stays, and so does what holds it",
+         [](const Tree& t) { return std::vector{t.request("opt/Service", "home", true), t.request("opt", "Service", true)}; },
+         {{false, LeftReason::Scope}, {false, LeftReason::Scope}},
          {}},
         {"the application folder itself stays",
          [](const Tree& t) { return one(t.request("", "opt", true)); },

@@ -148,7 +148,7 @@ std::string downloadFolder(const std::string& home)
 
 // What a removal may never take: these folders and whatever holds one, by
 // path and, so that another spelling of the same folder does not slip by,
-// by what they and every folder above them are.
+// by what they and every folder above them lead to.
 class Protected {
 public:
     explicit Protected(const AdministratorScope& scope)
@@ -161,8 +161,8 @@ public:
         }
     }
 
-    // Why the entry at path (which is the item identity) may not go; empty
-    // when it may.
+    // Why the entry at path, listed as identity, may not go; empty when it
+    // may.
     std::string refusal(const std::string& path, const FileIdentity& identity) const
     {
         for (const std::string& folder : paths_) {

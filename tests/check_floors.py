@@ -22,8 +22,9 @@ ALLOWED = {
     "zelvorn_app": {"zelvorn_fs", "zelvorn_base", "zelvorn_platform", "zelvorn_core", "zelvorn_ui", "zelvorn_cli", "zelvorn_app"},
 }
 ORDER = list(ALLOWED)
-# The programs in app/ stand on every floor.
-PROGRAMS = "zelvorn_app"
+# The programs in app/ stand on every floor; the removal helper in helper/
+# runs as root and stands on zelvorn_fs alone.
+PROGRAMS = {"app": "zelvorn_app", "helper": "zelvorn_fs"}
 
 SOURCES = re.compile(r"target_sources\((zelvorn_\w+)\s+PRIVATE([^)]*)\)", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -42,8 +43,8 @@ def floors_of_sources(src):
 
 def floor_of(path, floors):
     """Floor of a file relative to src/, None when it belongs to no library."""
-    if path.parts[0] == "app":
-        return PROGRAMS
+    if path.parts[0] in PROGRAMS:
+        return PROGRAMS[path.parts[0]]
     stem = path.with_suffix("")
     if stem in floors:
         return floors[stem]

@@ -2,9 +2,13 @@
 
 #include "platform/PrivilegedRunner.h"
 
-// pkexec. Our polkit action (installed with the program) names "/bin/rm" and
-// keeps the right for a while once given, so one run asks once; without it
-// pkexec's own action asks every time.
+// pkexec. Removal goes to our own helper (zelvorn-remove-helper in the
+// libexec folder), the only program this starts with administrator rights:
+// it checks every request again as root. Our polkit action names that
+// helper and keeps the right for a while once given; where the action is
+// not installed, pkexec's own one asks, once per run all the same.
+// run() is what the uninstaller's executor still calls ("/bin/rm -rf"); no
+// action of ours covers it, so pkexec's own asks for every call.
 class LinuxPrivilegedRunner : public PrivilegedRunner {
 public:
     ResultOf<QByteArray> run(const QString& program, const QStringList& arguments) override;

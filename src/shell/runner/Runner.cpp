@@ -91,7 +91,8 @@ CommandResult RunCommand(const QString& program, const QStringList& arguments, c
         return result;
     QProcess process;
     process.setProcessChannelMode(options.joinStandardError ? QProcess::MergedChannels : QProcess::SeparateChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
+    if (options.input.isEmpty())
+        process.setStandardInputFile(QProcess::nullDevice());
     if (!options.environment.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& entry : options.environment) {
@@ -107,6 +108,11 @@ CommandResult RunCommand(const QString& program, const QStringList& arguments, c
         return result;
     }
     result.started = true;
+    if (!options.input.isEmpty()) {
+        // QProcess writes it from its buffer while waiting for the end.
+        process.write(options.input);
+        process.closeWriteChannel();
+    }
     if (!process.waitForFinished(options.timeoutMs)) {
         qCWarning(lcRunner).noquote() << "Timed out after" << options.timeoutMs << "ms:" << program << arguments.join(QLatin1Char(' '));
         result.timedOut = true;

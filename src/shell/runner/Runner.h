@@ -20,6 +20,9 @@ struct RunOptions {
     int timeoutMs = 60'000;
     // Extra "NAME=value" entries on top of the inherited environment.
     QStringList environment;
+    // Written to the program's standard input, which is then closed; with
+    // none it reads the null device.
+    QByteArray input;
 };
 
 struct CommandResult {

@@ -124,8 +124,7 @@ bool saveUninstaller(const QString& dir)
     }
     {
         auto* progress = new UninstallProgressViewController;
-        const QList<AppItemRef> none;
-        progress->changeLabel(RelatedFilesModel::completionMessage(262'000'000, none));
+        progress->changeLabel(RelatedFilesModel::completionMessage({QStringLiteral("Pixel Studio")}, 262'000'000, {}));
         progress->changeProgressValue(100, QString());
         PopStatusAttachedWindow window(progress, QPointF(200, 0), nullptr, 1, 5.0);
         ok &= save(&window, dir, QStringLiteral("uninstall-done"));

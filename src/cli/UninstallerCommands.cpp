@@ -7,6 +7,7 @@
 #include "uninstaller/AsMDeleteExecutor.h"
 #include "uninstaller/RelatedAppFilesScanner.h"
 #include "uninstaller/RelatedFilesModel.h"
+#include "uninstaller/RunningApplications.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -45,7 +46,7 @@ QJsonObject itemObject(const AMAppItem& item)
     return QJsonObject{{QStringLiteral("path"), item.path},
                        {QStringLiteral("name"), item.name},
                        {QStringLiteral("size"), item.size},
-                       {QStringLiteral("bytes"), QJsonValue(qint64(PublicUtilities::sizeOfFileRef(item.path)))}};
+                       {QStringLiteral("bytes"), QJsonValue(qint64(item.bytes))}};
 }
 
 bool confirmOnTerminal(int count)
@@ -168,7 +169,11 @@ int uninstallCommand(const QStringList& arguments)
         err << "zelvorn: nothing to remove\n";
         return 1;
     }
-    QTextStream out(stdout);
+    markRunningApplications(items);
+    for (const AppItemRef& item : std::as_const(items)) {
+        for (const LaunchedApplication& instance : item->running)
+            err << "zelvorn: " << item->name << " is running (pid " << instance.pid << "); it will be ended first\n";
+    }
     if (!yes) {
         for (const AppItemRef& item : std::as_const(items))
             err << item->size << '\t' << item->path << '\n';
@@ -177,19 +182,27 @@ int uninstallCommand(const QStringList& arguments)
             return 1;
         }
     }
-    auto executor = std::make_shared<AsMDeleteExecutor>();
-    QList<AppItemRef> removed;
-    int failures = 0;
-    for (const AppItemRef& item : std::as_const(items)) {
-        if (executor->removeTrahFile(item)) {
-            removed << item;
-        } else {
-            ++failures;
-            err << "zelvorn: could not remove " << item->path << '\n';
+    // Each path as it goes; what stayed, with why, on standard error.
+    struct Report : AsMDeleteExecutorDelegate {
+        void deleteRelatedFile(const AppItemRef& item, quint64 bytesFreed) override
+        {
+            out << item->path << '\n' << Qt::flush;
+            freed += bytesFreed;
         }
-    }
-    out << PublicUtilities::convertVolSpace(RelatedFilesModel::totalOfSizes(removed)) << '\n';
-    return failures == 0 ? 0 : 1;
+        void deleteRelatedFileFail(const AppItemRef& item, const QString& reason) override
+        {
+            err << "zelvorn: not removed: " << item->path << ": " << reason << '\n' << Qt::flush;
+        }
+        QTextStream out{stdout};
+        QTextStream err{stderr};
+        quint64 freed = 0;
+    } report;
+    auto executor = std::make_shared<AsMDeleteExecutor>();
+    executor->setDelegate(&report);
+    const bool allGone = executor->runDelete(items);
+    executor->setDelegate(nullptr);
+    report.out << "freed " << PublicUtilities::convertVolSpace(report.freed) << '\n';
+    return allGone ? 0 : 1;
 }
 
 } // namespace Cli

@@ -4,10 +4,6 @@
 #include "fs/TreeRemoval.h"
 #include "shell/Result.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-
 #include <vector>
 
 // Removes what the user's own rights cannot, with administrator rights. All
@@ -20,7 +16,4 @@ public:
     // One report per request, in order; a failure when the right was not
     // given or the removal could not be started.
     virtual ResultOf<std::vector<RemovalReport>> removeWithAdministratorRights(const std::vector<RemovalRequest>& requests) = 0;
-    // Runs a tool with administrator rights; its standard output when it
-    // exited with status 0.
-    virtual ResultOf<QByteArray> run(const QString& program, const QStringList& arguments) = 0;
 };

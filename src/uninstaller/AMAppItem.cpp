@@ -2,8 +2,6 @@
 
 #include <QFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,11 +24,22 @@ ItemLocation ItemLocation::of(const QString& path)
     const int folder = FolderHandle::openNoLinks(location.folderPath.toStdString());
     if (folder < 0)
         return location;
-    struct stat entry {};
-    location.known = FolderHandle::identify(folder, location.folder) && ::fstatat(folder, location.name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
-    location.entry = {entry.st_dev, entry.st_ino};
+    location.known = FolderHandle::identify(folder, location.folder)
+                  && FolderHandle::identifyEntry(folder, location.name.constData(), location.entry);
     ::close(folder);
     return location;
+}
+
+RemovalRequest ItemLocation::request(bool application, int after) const
+{
+    RemovalRequest request;
+    request.folderPath = folderPath.toStdString();
+    request.folder = folder;
+    request.name = name.toStdString();
+    request.entry = entry;
+    request.application = application;
+    request.after = after;
+    return request;
 }
 
 AMAppItem::AMAppItem(const QString& image, const QString& name, const QString& path, const QString& bundleID,

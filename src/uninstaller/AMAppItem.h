@@ -1,7 +1,9 @@
 #pragma once
 
 #include "fs/FolderHandle.h"
+#include "fs/RemovalRequest.h"
 #include "platform/InstalledApps.h"
+#include "platform/RunningApps.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +22,8 @@ struct ItemLocation {
 
     // Looks at path now; unknown when it or its folder cannot be looked at.
     static ItemLocation of(const QString& path);
+    // The request a removal in another process finds it again by.
+    RemovalRequest request(bool application, int after) const;
 };
 
 // One installed application, or one file or folder that belongs to one.
@@ -51,6 +55,7 @@ struct AMAppItem {
     QString size;
     // The measured bytes behind size.
     quint64 bytes = 0;
+    // Where it was when it was listed: removal takes nothing else.
     ItemLocation location;
 
     // The application itself rather than one of its files.
@@ -59,6 +64,12 @@ struct AMAppItem {
     QString termName;
     QString launchPath;
     bool userInstallation = false;
+    // For a file an application left: that application's record. It goes
+    // only once the application is gone, or when the application stays by
+    // the user's choice.
+    std::weak_ptr<AMAppItem> owner;
+    // The application's running instances when it was listed for removal.
+    QList<LaunchedApplication> running;
 };
 
 using AppItemRef = std::shared_ptr<AMAppItem>;

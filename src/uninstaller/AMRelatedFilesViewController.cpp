@@ -3,6 +3,7 @@
 #include "shell/Dispatch.h"
 #include "shell/settings/Typefaces.h"
 #include "statuspanel/PopStatusAttachedWindow.h"
+#include "ui/ConfirmViewController.h"
 #include "uninstaller/AppRowDelegate.h"
 #include "uninstaller/RelatedFilesModel.h"
 #include "ui_AMRelatedFilesViewController.h"
@@ -109,6 +110,17 @@ void AMRelatedFilesViewController::clickedDeleteBtn()
 {
     if (!model_->uninstallEnabled())
         return;
+    const QList<AppItemRef> running = model_->runningApplications();
+    if (!running.isEmpty()) {
+        QStringList names;
+        for (const AppItemRef& application : running)
+            names << QStringLiteral("“%1”").arg(application->name);
+        ConfirmViewController question(QStringLiteral("%1正在运行").arg(names.join(QStringLiteral("、"))),
+                                       QStringLiteral("卸载前会先结束它，和在任务管理器中结束一样，未存储的内容会丢失。仍在运行的应用程序不会被卸载。"),
+                                       QStringLiteral("结束并卸载"));
+        if (!(askToEnd_ ? askToEnd_(question) : question.runModal()))
+            return;
+    }
     if (superDelegate_)
         superDelegate_->close();
     // The review's window is gone before the progress dialog comes up.

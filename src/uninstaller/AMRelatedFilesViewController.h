@@ -12,6 +12,7 @@ namespace Ui {
 class AMRelatedFilesViewController;
 }
 #include <QDialog>
+class ConfirmViewController;
 class QTreeView;
 class RelatedFilesModel;
 class TextImageButton;
@@ -49,6 +50,9 @@ public:
     // How the progress dialog is shown; tests and screenshots replace the
     // modal run.
     void setProgressPresenter(std::function<void(UninstallProgressViewController*)> present) { presentProgress_ = std::move(present); }
+    // How the question before ending running applications is put (a modal
+    // dialog); tests answer it themselves.
+    void setEndingQuestion(std::function<bool(ConfirmViewController&)> ask) { askToEnd_ = std::move(ask); }
 
 private:
     void refreshButtons();
@@ -60,4 +64,5 @@ private:
     QPointer<QDialog> superDelegate_;
     QPointer<UninstallProgressViewController> uninstallPVC_;
     std::function<void(UninstallProgressViewController*)> presentProgress_;
+    std::function<bool(ConfirmViewController&)> askToEnd_;
 };

@@ -3,40 +3,58 @@
 #include "platform/InstalledApps.h"
 #include "platform/Platform.h"
 #include "platform/PrivilegedRunner.h"
+#include "platform/RunningApps.h"
 #include "platform/StandardFolders.h"
 #include "shell/Dispatch.h"
-#include "shell/Logging.h"
-#include "uninstaller/UninstallerLogging.h"
-#include "shell/runner/Runner.h"
+#include "shell/format/RemovalText.h"
 #include "uninstaller/RelatedAppFilesScanner.h"
+#include "uninstaller/UninstallerLogging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-const QString kRemoveTool = QStringLiteral("/bin/rm");
-
-bool isGone(const QString& path)
-{
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT;
-}
 
 bool under(const QString& path, const QString& folder)
 {
     return path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
 }
 
+// Each folder as named and, where it exists, with links resolved: an item's
+// folder was resolved when it was listed.
+QStringList withRealPaths(const QStringList& folders)
+{
+    QStringList all;
+    for (const QString& folder : folders) {
+        const QString clean = QDir::cleanPath(folder);
+        all << clean;
+        const QString real = QFileInfo(clean).canonicalFilePath();
+        if (!real.isEmpty() && real != clean)
+            all << real;
+    }
+    return all;
+}
+
+bool isStillRunning(const QList<LaunchedApplication>& listed, const QList<LaunchedApplication>& now)
+{
+    for (const LaunchedApplication& instance : listed) {
+        for (const LaunchedApplication& running : now) {
+            if (running.pid == instance.pid && running.startTime == instance.startTime)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-RemovalScope::RemovalScope(QStringList applicationFolders, QStringList relatedFolders, QString home)
-    : applicationFolders_(std::move(applicationFolders)), relatedFolders_(std::move(relatedFolders)), home_(QDir::cleanPath(home))
+RemovalScope::RemovalScope(const QStringList& applicationFolders, const QStringList& relatedFolders, const QString& home)
+    : applicationFolders_(withRealPaths(applicationFolders)), relatedFolders_(withRealPaths(relatedFolders)), homes_(withRealPaths({home}))
 {
 }
 
@@ -48,9 +66,9 @@ RemovalScope RemovalScope::current()
 
 bool RemovalScope::isProtected(const QString& path) const
 {
-    if (path == QLatin1String("/") || path == home_ || under(home_, path))
+    if (path == QLatin1String("/"))
         return true;
-    for (const QStringList* folders : {&applicationFolders_, &relatedFolders_}) {
+    for (const QStringList* folders : {&homes_, &applicationFolders_, &relatedFolders_}) {
         for (const QString& folder : *folders) {
             if (folder == path || under(folder, path))
                 return true;
@@ -61,48 +79,59 @@ bool RemovalScope::isProtected(const QString& path) const
 
 Result RemovalScope::permits(const AMAppItem& item) const
 {
-    const QString& path = item.path;
-    if (!QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path)
-        return Result::failure(QStringLiteral("%1 is not a plain absolute path").arg(path));
+    const ItemLocation& at = item.location;
+    if (!at.known)
+        return Result::failure(QStringLiteral("%1 could not be looked at when it was listed").arg(item.path));
+    const QString folder = QFile::decodeName(at.folderPath);
+    const QString name = QFile::decodeName(at.name);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')))
+        return Result::failure(QStringLiteral("%1 is not a file or folder name").arg(item.path));
+    const QString path = folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
     if (isProtected(path))
         return Result::failure(QStringLiteral("%1 is a searched folder or holds one").arg(path));
-    const QString parent = QFileInfo(path).path();
     if (!item.isApplication) {
-        if (relatedFolders_.contains(parent))
+        if (relatedFolders_.contains(folder))
             return {};
         return Result::failure(QStringLiteral("%1 is not directly inside a searched folder").arg(path));
     }
-    for (const QString& folder : applicationFolders_) {
-        if (!under(path, folder))
-            continue;
-        // Every folder between the search folder and the application must be
-        // a real one: a link would lead the removal somewhere else.
-        const QString realFolder = QFileInfo(folder).canonicalFilePath();
-        const QString realParent = QFileInfo(parent).canonicalFilePath();
-        if (!realFolder.isEmpty() && realParent == realFolder + parent.mid(folder.size()))
+    // The folder was resolved when listed: an application reached through a
+    // link to elsewhere lies outside every application folder.
+    for (const QString& applications : applicationFolders_) {
+        if (folder == applications || under(folder, applications))
             return {};
-        return Result::failure(QStringLiteral("%1 is reached through a link").arg(path));
     }
     return Result::failure(QStringLiteral("%1 is not inside an application folder").arg(path));
 }
 
-AsMDeleteExecutor::AsMDeleteExecutor(RemovalScope scope, QString userRemoveTool)
-    : scope_(std::move(scope)), userRemoveTool_(std::move(userRemoveTool))
+struct AsMDeleteExecutor::Step {
+    enum class State { Pending, Gone, Stayed, Privileged };
+
+    AppItemRef item;
+    // Its application's step in this run, or -1.
+    int owner = -1;
+    State state = State::Pending;
+    quint64 bytes = 0;
+    QString reason;
+    // Its request with administrator rights, or -1.
+    int request = -1;
+
+    void gone(quint64 freed)
+    {
+        state = State::Gone;
+        bytes = freed;
+    }
+    void stayed(const QString& why)
+    {
+        state = State::Stayed;
+        reason = why;
+    }
+};
+
+AsMDeleteExecutor::AsMDeleteExecutor(RemovalScope scope, Remover userRemoval) : scope_(std::move(scope)), userRemoval_(std::move(userRemoval))
 {
 }
 
 AsMDeleteExecutor::~AsMDeleteExecutor() = default;
-
-void AsMDeleteExecutor::executeDelete(const QList<AppItemRef>& items)
-{
-    QList<AppItemRef> trashFiles;
-    for (const AppItemRef& item : items)
-        trashFiles << item;
-    Dispatch::queue(QStringLiteral("uninstaller")).async([self = shared_from_this(), trashFiles] {
-        for (const AppItemRef& item : trashFiles)
-            self->removeTrahFile(item);
-    });
-}
 
 void AsMDeleteExecutor::setDelegate(AsMDeleteExecutorDelegate* delegate)
 {
@@ -110,71 +139,168 @@ void AsMDeleteExecutor::setDelegate(AsMDeleteExecutorDelegate* delegate)
     delegate_ = delegate;
 }
 
-void AsMDeleteExecutor::finished(const AppItemRef& item, bool removed, const QString& reason)
+void AsMDeleteExecutor::executeDelete(const QList<AppItemRef>& items)
 {
-    std::lock_guard lock(delegateMutex_);
-    if (!delegate_)
-        return;
-    if (removed)
-        delegate_->deleteRelatedFile(item);
-    else
-        delegate_->deleteRelatedFileFail(item, reason);
+    Dispatch::queue(QStringLiteral("uninstaller")).async([self = shared_from_this(), trashFiles = items] { self->runDelete(trashFiles); });
 }
 
 bool AsMDeleteExecutor::removeTrahFile(const AppItemRef& item)
 {
-    // Its package tool removes such an application; no path is deleted here.
-    const InstalledApps& apps = Platform::current().installedApps();
-    if (item->isApplication && apps.isRemovedByPackageTool(item->installedApp())) {
-        const Result removed = apps.removeWithPackageTool(item->installedApp());
-        removed.warnIfFailed(lcUninstaller(), "Uninstall");
-        finished(item, removed.ok(), removed.message());
-        return removed.ok();
-    }
-    const Result allowed = scope_.permits(*item);
-    if (!allowed) {
-        qCWarning(lcUninstaller).noquote() << "Refused to remove:" << allowed.message();
-        finished(item, false, allowed.message());
-        return false;
-    }
-    // Gone already (a Flatpak's files go with it): nothing is left to do.
-    if (isGone(item->path)) {
-        finished(item, true, {});
-        return true;
-    }
-    const QByteArray native = QFile::encodeName(item->path);
-    if (::access(native.constData(), W_OK) != 0) {
-        // The owner may empty a folder it can write to; nobody else gets in
-        // should the removal still fail.
-        struct stat info;
-        if (::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-            ::chmod(native.constData(), 0700);
-    }
-    RunOptions options;
-    options.timeoutMs = 10 * 60'000;
-    const CommandResult run = RunCommand(userRemoveTool_, {QStringLiteral("-rf"), item->path}, options);
-    if (run.succeeded() && isGone(item->path)) {
-        finished(item, true, {});
-        return true;
-    }
-    if (authDeleteAtPath(item->path)) {
-        finished(item, true, {});
-        return true;
-    }
-    qCWarning(lcUninstaller).noquote() << QStringLiteral("Clean file by authorization failed: %1").arg(item->path);
-    finished(item, false, QStringLiteral("could not be removed"));
-    return false;
+    return runDelete({item});
 }
 
-bool AsMDeleteExecutor::authDeleteAtPath(const QString& path)
+bool AsMDeleteExecutor::runDelete(const QList<AppItemRef>& items)
 {
-    const ResultOf<QByteArray> run = Platform::current().privilegedRunner().run(kRemoveTool, {QStringLiteral("-rf"), path});
-    if (!run.ok()) {
-        if (run.exitStatus() == 126 || run.exitStatus() == 127)
-            qCWarning(lcUninstaller).noquote() << "Alloc authorization failed!!!";
-        run.warnIfFailed(lcUninstaller(), "Removal with administrator rights");
-        return false;
+    QList<Step> steps;
+    for (const AppItemRef& item : items)
+        steps.append(Step{item});
+    for (Step& step : steps) {
+        const AppItemRef owner = step.item->owner.lock();
+        for (qsizetype j = 0; owner && j < steps.size(); ++j) {
+            if (steps.at(j).item == owner)
+                step.owner = int(j);
+        }
+    }
+    for (Step& step : steps) {
+        if (step.item->isApplication)
+            removeApplication(step);
+    }
+    for (Step& step : steps) {
+        if (step.item->isApplication)
+            continue;
+        if (step.owner >= 0) {
+            const Step& application = steps.at(step.owner);
+            if (application.state == Step::State::Stayed) {
+                step.stayed(QStringLiteral("它所属的应用程序未能移除，所以保留"));
+                finished(step);
+                continue;
+            }
+            // It goes with its application, after it.
+            if (application.state == Step::State::Privileged) {
+                step.state = Step::State::Privileged;
+                continue;
+            }
+        }
+        removeWithUserRights(step);
+    }
+    removeWithAdministratorRights(steps);
+    return std::all_of(steps.cbegin(), steps.cend(), [](const Step& step) { return step.state == Step::State::Gone; });
+}
+
+void AsMDeleteExecutor::removeApplication(Step& step)
+{
+    const AMAppItem& item = *step.item;
+    if (!item.running.isEmpty()) {
+        RunningApps& running = Platform::current().runningApps();
+        running.endApplications(item.running).warnIfFailed(lcUninstaller(), "Ending the application");
+        if (isStillRunning(item.running, running.launchedApplications())) {
+            qCWarning(lcUninstaller).noquote() << "Still running, not removed:" << item.path;
+            step.stayed(QStringLiteral("仍在运行，没有卸载"));
+            finished(step);
+            return;
+        }
+    }
+    // Its package tool removes such an application; no path is deleted here.
+    const InstalledApps& apps = Platform::current().installedApps();
+    if (apps.isRemovedByPackageTool(item.installedApp())) {
+        const Result removed = apps.removeWithPackageTool(item.installedApp());
+        removed.warnIfFailed(lcUninstaller(), "Uninstall");
+        if (removed)
+            step.gone(item.bytes);
+        else
+            step.stayed(removed.message());
+        finished(step);
+        return;
+    }
+    removeWithUserRights(step);
+}
+
+void AsMDeleteExecutor::removeWithUserRights(Step& step)
+{
+    const AMAppItem& item = *step.item;
+    const Result allowed = scope_.permits(item);
+    if (!allowed) {
+        qCWarning(lcUninstaller).noquote() << "Refused to remove:" << allowed.message();
+        step.stayed(leftReasonText(LeftReason::Scope));
+        finished(step);
+        return;
+    }
+    const ItemLocation& at = item.location;
+    const int folder = FolderHandle::reopen(at.folderPath.toStdString(), at.folder);
+    if (folder < 0) {
+        if (errno == ENOENT) {
+            // Its folder went, and it with it.
+            step.gone(0);
+        } else {
+            qCWarning(lcUninstaller).noquote() << "Not the folder that was listed:" << QFile::decodeName(at.folderPath);
+            step.stayed(leftReasonText(LeftReason::Changed));
+        }
+        finished(step);
+        return;
+    }
+    const RemovalReport report = userRemoval_(folder, at.name.constData(), &at.entry);
+    ::close(folder);
+    if (report.gone) {
+        step.gone(report.bytes);
+    } else if (report.reason == LeftReason::NoRight) {
+        step.state = Step::State::Privileged;
+        return;
+    } else {
+        qCWarning(lcUninstaller).noquote() << "Not removed:" << item.path << QString::fromLocal8Bit(report.detail.c_str());
+        step.stayed(describeLeft(report));
+    }
+    finished(step);
+}
+
+void AsMDeleteExecutor::removeWithAdministratorRights(QList<Step>& steps)
+{
+    // Applications ask first, so a file it left can name its request.
+    std::vector<RemovalRequest> requests;
+    QList<int> stepOf;
+    for (const bool applications : {true, false}) {
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            Step& step = steps[i];
+            if (step.state != Step::State::Privileged || step.item->isApplication != applications)
+                continue;
+            const int after = step.owner >= 0 ? steps.at(step.owner).request : -1;
+            step.request = int(requests.size());
+            requests.push_back(step.item->location.request(applications, after));
+            stepOf << int(i);
+        }
+    }
+    if (requests.empty())
+        return;
+    const ResultOf<std::vector<RemovalReport>> answer = Platform::current().privilegedRunner().removeWithAdministratorRights(requests);
+    if (!answer || answer.value().size() != requests.size()) {
+        qCWarning(lcUninstaller).noquote() << "Alloc authorization failed!!!";
+        answer.warnIfFailed(lcUninstaller(), "Removal with administrator rights");
+        for (const int index : std::as_const(stepOf)) {
+            steps[index].stayed(QStringLiteral("没有权限，也没有得到管理员权限"));
+            finished(steps.at(index));
+        }
+        return;
     }
     isValidAuth_ = true;
-    return run.value().isEmpty() && isGone(path);
+    for (qsizetype r = 0; r < stepOf.size(); ++r) {
+        Step& step = steps[stepOf.at(r)];
+        const RemovalReport& report = answer.value().at(size_t(r));
+        if (report.gone) {
+            step.gone(report.bytes);
+        } else {
+            qCWarning(lcUninstaller).noquote() << QStringLiteral("Clean file by authorization failed: %1").arg(step.item->path);
+            step.stayed(describeLeft(report));
+        }
+        finished(step);
+    }
+}
+
+void AsMDeleteExecutor::finished(const Step& step)
+{
+    std::lock_guard lock(delegateMutex_);
+    if (!delegate_)
+        return;
+    if (step.state == Step::State::Gone)
+        delegate_->deleteRelatedFile(step.item, step.bytes);
+    else
+        delegate_->deleteRelatedFileFail(step.item, step.reason);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fs/TreeRemoval.h"
 #include "uninstaller/AMAppItem.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -14,17 +16,20 @@
 class AsMDeleteExecutorDelegate {
 public:
     virtual ~AsMDeleteExecutorDelegate() = default;
-    virtual void deleteRelatedFile(const AppItemRef& item) = 0;
+    // The item is gone; bytesFreed is what its removal freed.
+    virtual void deleteRelatedFile(const AppItemRef& item, quint64 bytesFreed) = 0;
+    // The item stayed, for the reason given in the user's words.
     virtual void deleteRelatedFileFail(const AppItemRef& item, const QString& reason) = 0;
 };
 
-// What a removal may touch: an application's own path (not reached through a
-// link below its search folder) or an entry directly inside one of the
-// folders related files are looked for in; never those folders themselves,
-// a folder holding one of them, the home folder or "/".
+// What a removal may touch, judged on where an item was when it was listed
+// (its folder with links resolved then): an application at any depth below
+// an application folder, or an entry directly inside one of the folders
+// related files are looked for in; never those folders themselves, a
+// folder holding one of them, the home folder or "/".
 class RemovalScope {
 public:
-    RemovalScope(QStringList applicationFolders, QStringList relatedFolders, QString home);
+    RemovalScope(const QStringList& applicationFolders, const QStringList& relatedFolders, const QString& home);
     // The folders of the running platform.
     static RemovalScope current();
 
@@ -33,21 +38,29 @@ public:
 private:
     bool isProtected(const QString& path) const;
 
+    // Each as named and, where it exists, with links resolved.
     QStringList applicationFolders_;
     QStringList relatedFolders_;
-    QString home_;
+    QStringList homes_;
 };
 
-// Deletes confirmed items for good, one after another: first with the
-// user's rights ("/bin/rm -rf PATH"), then once more with administrator
-// rights for what the user may not delete. A Flatpak application goes
-// through flatpak instead. An item counts as removed only when it is gone.
+// Deletes confirmed items for good. A run removes the applications first and
+// the files an application left only once it is gone (an application the
+// user chose to keep leaves its ticked files to go). A running application
+// is ended first, as the task manager ends it; one that still runs stays.
+// Each item is removed beneath the folder it was listed in, opened again
+// without links and checked, so nothing that took its place and nothing
+// behind a link goes. What the user's rights cannot remove goes, in one
+// request per run, to the removal with administrator rights. A Flatpak
+// application goes through flatpak instead. An item counts as removed only
+// when it is gone.
 class AsMDeleteExecutor : public std::enable_shared_from_this<AsMDeleteExecutor> {
 public:
-    // userRemoveTool is the program of the removal with the user's own
-    // rights ("/bin/rm"); tests that run with every right put one there that
-    // refuses.
-    explicit AsMDeleteExecutor(RemovalScope scope = RemovalScope::current(), QString userRemoveTool = QStringLiteral("/bin/rm"));
+    // How an entry is removed with the user's own rights; tests that run
+    // with every right put one there that refuses.
+    using Remover = std::function<RemovalReport(int folderFd, const char* name, const FileIdentity* expected)>;
+
+    explicit AsMDeleteExecutor(RemovalScope scope = RemovalScope::current(), Remover userRemoval = &TreeRemoval::removeEntry);
     ~AsMDeleteExecutor();
 
     // A delegate that goes away sets none first; a run then goes on silently.
@@ -56,20 +69,23 @@ public:
     // Copies the list and removes its items on the uninstaller's queue;
     // returns at once. The run keeps the executor alive.
     void executeDelete(const QList<AppItemRef>& items);
-    // Removes one item and tells the delegate; true when it is gone.
+    // The same run on the calling thread; true when every item is gone.
+    bool runDelete(const QList<AppItemRef>& items);
+    // A run of one item.
     bool removeTrahFile(const AppItemRef& item);
-    // "/bin/rm -rf PATH" with administrator rights; true when it printed
-    // nothing and the item is gone.
-    bool authDeleteAtPath(const QString& path);
 
     // True after administrator rights were given in this executor's life.
     bool isValidAuth() const { return isValidAuth_; }
 
 private:
-    void finished(const AppItemRef& item, bool removed, const QString& reason);
+    struct Step;
+    void removeApplication(Step& step);
+    void removeWithUserRights(Step& step);
+    void removeWithAdministratorRights(QList<Step>& steps);
+    void finished(const Step& step);
 
     RemovalScope scope_;
-    QString userRemoveTool_;
+    Remover userRemoval_;
     std::mutex delegateMutex_;
     AsMDeleteExecutorDelegate* delegate_ = nullptr;
     std::atomic<bool> isValidAuth_ = false;

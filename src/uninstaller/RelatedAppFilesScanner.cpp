@@ -81,8 +81,10 @@ AppItemRef RelatedAppFilesScanner::constructItem(const InstalledApp& app, int ap
 AppItemRef RelatedAppFilesScanner::aConstructItem(const QString& path, int appFlag)
 {
     Q_UNUSED(appFlag);
+    const quint64 bytes = PublicUtilities::sizeOfFileRef(path);
     auto item = std::make_shared<AMAppItem>(QString(), QFileInfo(path).fileName(), path, QString(), QString(), creationDate(path),
-                                            QStringLiteral("NO"), getFileSizeItem(path));
+                                            QStringLiteral("NO"), PublicUtilities::convertVolSpace(bytes));
+    item->bytes = bytes;
     return item;
 }
 
@@ -133,14 +135,15 @@ QList<AppItemRef> RelatedAppFilesScanner::relatedFilesToApplicationAtPath(const 
 {
     Search search;
     AppItemRef self = application.copy();
-    self->size = getFileSizeItem(application.path);
+    self->bytes = PublicUtilities::sizeOfFileRef(application.path);
+    self->size = PublicUtilities::convertVolSpace(self->bytes);
     search.items << self;
     search.listed.insert(application.path);
 
     const QString& name = application.termName;
     const QString identifier = application.bundleID;
     if (name.isEmpty() || identifier.isEmpty() || identifier == QLatin1String(" "))
-        return search.items;
+        return locatedGroup(search.items);
 
     const StandardFolders& folders = Platform::current().standardFolders();
     search.protectedFolders = searchedFolders() + folders.applicationPaths();
@@ -153,5 +156,16 @@ QList<AppItemRef> RelatedAppFilesScanner::relatedFilesToApplicationAtPath(const 
                 AddPathIfExists(search, folder, term);
         }
     }
-    return search.items;
+    return locatedGroup(search.items);
+}
+
+QList<AppItemRef> RelatedAppFilesScanner::locatedGroup(const QList<AppItemRef>& items)
+{
+    // Where each one is now: a removal later takes it there and nothing else.
+    for (const AppItemRef& item : items) {
+        item->location = ItemLocation::of(item->path);
+        if (item != items.first())
+            item->owner = items.first();
+    }
+    return items;
 }

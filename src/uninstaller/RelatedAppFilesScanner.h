@@ -35,4 +35,6 @@ public:
 private:
     struct Search;
     static void AddPathIfExists(Search& search, const QString& folder, const QString& term);
+    // The group with each item's location and the application as owner of the rest.
+    static QList<AppItemRef> locatedGroup(const QList<AppItemRef>& items);
 };

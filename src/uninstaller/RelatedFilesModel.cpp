@@ -3,6 +3,7 @@
 #include "shell/Dispatch.h"
 #include "shell/format/Format.h"
 #include "uninstaller/RelatedAppFilesScanner.h"
+#include "uninstaller/RunningApplications.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,7 +91,7 @@ quint64 RelatedFilesModel::totalOfSizes(const QList<AppItemRef>& items)
 {
     quint64 total = 0;
     for (const AppItemRef& item : items)
-        total += PublicUtilities::volSpaceFromString(item->size);
+        total += item->bytes;
     return total;
 }
 
@@ -120,7 +121,7 @@ QVariant RelatedFilesModel::data(const QModelIndex& index, int role) const
     case NameColumn:
         if (role == Qt::DisplayRole) {
             if (group || shown->isApplication)
-                return shown->name;
+                return shown->running.isEmpty() ? shown->name : QStringLiteral("%1（正在运行）").arg(shown->name);
             // Several folders may hold an entry of the same name; say which.
             QString folder = QFileInfo(shown->path).path();
             const QString home = QDir::homePath();
@@ -186,6 +187,7 @@ void RelatedFilesModel::searchRelatedFiles(const QList<AppItemRef>& applications
             if (alive.expired())
                 return;
             const QList<AppItemRef> group = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*wanted.at(i));
+            markRunningApplications(group);
             const bool last = i + 1 == wanted.size();
             Dispatch::main([self, group, last] {
                 if (!self)
@@ -247,6 +249,7 @@ bool RelatedFilesModel::startRemoval()
     totalSize_ = 0;
     allSelectCount_ = int(selectDeletePath_.size());
     removedPaths_.clear();
+    removedApplications_.clear();
     failedItems_.clear();
     // The run starts first: showing its progress may wait in a modal loop.
     deleteExecutor_->executeDelete(selectDeletePath_);
@@ -254,42 +257,53 @@ bool RelatedFilesModel::startRemoval()
     return true;
 }
 
-void RelatedFilesModel::deleteRelatedFile(const AppItemRef& item)
+void RelatedFilesModel::deleteRelatedFile(const AppItemRef& item, quint64 bytesFreed)
 {
     QPointer<RelatedFilesModel> self(this);
-    Dispatch::main([self, item] {
+    Dispatch::main([self, item, bytesFreed] {
         if (self)
-            self->itemFinished(item, true);
+            self->itemFinished(item, true, bytesFreed, {});
     });
 }
 
 void RelatedFilesModel::deleteRelatedFileFail(const AppItemRef& item, const QString& reason)
 {
-    Q_UNUSED(reason);
     QPointer<RelatedFilesModel> self(this);
-    Dispatch::main([self, item] {
+    Dispatch::main([self, item, reason] {
         if (self)
-            self->itemFinished(item, false);
+            self->itemFinished(item, false, 0, reason);
     });
 }
 
-void RelatedFilesModel::itemFinished(const AppItemRef& item, bool removed)
+void RelatedFilesModel::itemFinished(const AppItemRef& item, bool removed, quint64 bytesFreed, const QString& reason)
 {
     if (!running_)
         return;
     ++deleteCount_;
     if (removed) {
-        totalSize_ += PublicUtilities::volSpaceFromString(item->size);
+        totalSize_ += bytesFreed;
         removedPaths_.insert(item->path);
+        if (item->isApplication)
+            removedApplications_ << item->name;
     } else {
-        failedItems_ << item;
+        failedItems_.append({item, reason});
     }
     const int percent = deleteCount_ * 100 / allSelectCount_;
     if (percent >= 100) {
         running_ = false;
-        emit runCompleted(completionMessage(totalSize_, failedItems_));
+        emit runCompleted(completionMessage(removedApplications_, totalSize_, failedItems_));
     }
     emit progressChanged(percent, item->path);
+}
+
+QList<AppItemRef> RelatedFilesModel::runningApplications() const
+{
+    QList<AppItemRef> running;
+    for (const AppItemRef& item : selectDeletePath_) {
+        if (item->isApplication && !item->running.isEmpty())
+            running << item;
+    }
+    return running;
 }
 
 void RelatedFilesModel::uninstallEnd()
@@ -301,13 +315,23 @@ void RelatedFilesModel::uninstallEnd()
     emit tickStateChanged();
 }
 
-QString RelatedFilesModel::completionMessage(quint64 freedBytes, const QList<AppItemRef>& failed)
+QString RelatedFilesModel::completionMessage(const QStringList& removedApplications, quint64 freedBytes,
+                                             const QList<QPair<AppItemRef, QString>>& failed)
 {
     const QString freed = PublicUtilities::convertVolSpace(freedBytes);
+    QString message;
+    if (!removedApplications.isEmpty()) {
+        QStringList quoted;
+        for (const QString& name : removedApplications)
+            quoted << QStringLiteral("“%1”").arg(name);
+        message = QStringLiteral("已卸载%1，释放%2磁盘空间。").arg(quoted.join(QStringLiteral("、")), freed);
+    } else {
+        message = QStringLiteral("没有卸载任何应用程序，移除所选文件释放了%1磁盘空间。").arg(freed);
+    }
     if (failed.isEmpty())
-        return QStringLiteral("\"Zelvorn\"已成功移除所选应用程序及其所有关联文件。释放%1磁盘空间。").arg(freed);
-    QStringList paths;
-    for (const AppItemRef& item : failed)
-        paths << item->path;
-    return QStringLiteral("\"Zelvorn\"释放了%1磁盘空间，但有 %2 项未能移除：\n%3").arg(freed).arg(failed.size()).arg(paths.join(QLatin1Char('\n')));
+        return message;
+    QStringList lines{message, QStringLiteral("有 %1 项未能移除：").arg(failed.size())};
+    for (const auto& [item, why] : failed)
+        lines << QStringLiteral("%1：%2").arg(item->path, why);
+    return lines.join(QLatin1Char('\n'));
 }

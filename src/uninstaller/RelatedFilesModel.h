@@ -53,19 +53,22 @@ public:
     int allSelectCount() const { return allSelectCount_; }
     int deleteCount() const { return deleteCount_; }
     quint64 totalSize() const { return totalSize_; }
-    // After the run: the paths removed, and the items that were not.
+    // After the run: the paths removed, and the items that were not with why.
     const QSet<QString>& removedPaths() const { return removedPaths_; }
-    const QList<AppItemRef>& failedItems() const { return failedItems_; }
+    const QList<QPair<AppItemRef, QString>>& failedItems() const { return failedItems_; }
+    // The ticked applications that run now; they are ended before removal.
+    QList<AppItemRef> runningApplications() const;
     // Empties the review once the user closed the completion message.
     void uninstallEnd();
 
-    // The completion message: the whole removal, or how much was freed and
-    // which items stayed.
-    static QString completionMessage(quint64 freedBytes, const QList<AppItemRef>& failed);
-    // The sum of the size texts, each read back into bytes.
+    // The completion message: which applications went and how much was
+    // freed, and each item that stayed with why.
+    static QString completionMessage(const QStringList& removedApplications, quint64 freedBytes,
+                                     const QList<QPair<AppItemRef, QString>>& failed);
+    // The measured bytes of the items.
     static quint64 totalOfSizes(const QList<AppItemRef>& items);
 
-    void deleteRelatedFile(const AppItemRef& item) override;
+    void deleteRelatedFile(const AppItemRef& item, quint64 bytesFreed) override;
     void deleteRelatedFileFail(const AppItemRef& item, const QString& reason) override;
 
     // For tests: the remover of this review.
@@ -82,7 +85,7 @@ signals:
 private:
     bool isTicked(const AppItemRef& item) const { return selectDeletePath_.contains(item); }
     const AppItemRef* itemAt(const QModelIndex& index) const;
-    void itemFinished(const AppItemRef& item, bool removed);
+    void itemFinished(const AppItemRef& item, bool removed, quint64 bytesFreed, const QString& reason);
 
     QList<QList<AppItemRef>> allRelaltedFiles_;
     QList<AppItemRef> selectDeletePath_;
@@ -93,6 +96,7 @@ private:
     int deleteCount_ = 0;
     quint64 totalSize_ = 0;
     QSet<QString> removedPaths_;
-    QList<AppItemRef> failedItems_;
+    QStringList removedApplications_;
+    QList<QPair<AppItemRef, QString>> failedItems_;
     std::shared_ptr<bool> alive_;
 };

@@ -2,6 +2,7 @@
 #include "fs/RemovalProtocol.h"
 #include "platform/Platform.h"
 #include "platform/PrivilegedRunner.h"
+#include "support/AdministratorStandins.h"
 #include "support/Sandbox.h"
 #include "support/TreeFixtures.h"
 
@@ -18,30 +19,8 @@
 
 namespace {
 
-const QString kInstalledHelper = QStringLiteral(ZELVORN_REMOVE_HELPER);
-const QString kBuiltHelper = QStringLiteral(ZELVORN_REMOVE_HELPER_BUILT);
-
-// pkexec once the password is given: it records its call like the other
-// stand-ins, clears the environment but for the asking user in PKEXEC_UID
-// (and the build's sanitizer settings) and runs the program.
-void installGrantingPkexec(Sandbox& sandbox, const QByteArray& environment = "PKEXEC_UID=\"$(id -u)\"")
-{
-    const QString script = sandbox.writeFile(QStringLiteral("toolroot/usr/bin/pkexec"),
-                                             "#!/bin/sh\n"
-                                             "line=pkexec; for a in \"$@\"; do line=\"$line\t$a\"; done\n"
-                                             "printf '%s\\n' \"$line\" >> \"$STANDIN_LOG\"\n"
-                                             "exec env -i " + environment +
-                                                 " ASAN_OPTIONS=\"$ASAN_OPTIONS\" UBSAN_OPTIONS=\"$UBSAN_OPTIONS\" \"$@\"\n");
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-QString installHelper(Sandbox& sandbox)
-{
-    const QString installed = sandbox.path(QStringLiteral("toolroot")) + kInstalledHelper;
-    QDir().mkpath(QFileInfo(installed).path());
-    QFile::link(kBuiltHelper, installed);
-    return installed;
-}
+using AdministratorStandins::installGrantingPkexec;
+using AdministratorStandins::installHelper;
 
 RemovalRequest listed(const QString& folder, const QByteArray& name)
 {
@@ -152,7 +131,7 @@ TEST(PrivilegedRunnerTest, SaysWhatIsMissingBeforeAskingAnything)
     result = removeWithAdministratorRights(requests);
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.message().contains("removal helper is not installed at")) << result.describe().toStdString();
-    EXPECT_TRUE(result.message().contains(kInstalledHelper));
+    EXPECT_TRUE(result.message().contains(AdministratorStandins::installedHelperPath()));
 
     installHelper(sandbox);
     RemovalRequest cut = requests[0];
@@ -237,7 +216,7 @@ TEST(PrivilegedRunnerTest, TheHelperTakesNoBadInput)
         helper.setProcessEnvironment(environment);
         if (!c.inputFile.isEmpty())
             helper.setStandardInputFile(c.inputFile);
-        helper.start(kBuiltHelper, c.arguments);
+        helper.start(AdministratorStandins::builtHelperPath(), c.arguments);
         ASSERT_TRUE(helper.waitForStarted());
         if (c.inputFile.isEmpty()) {
             helper.write(c.input);

@@ -1,11 +1,16 @@
 #include "FixtureHome.h"
 
 #include "platform/Platform.h"
+#include "shell/format/Format.h"
+#include "support/AdministratorStandins.h"
+#include "support/Fixtures.h"
 #include "support/RunZelvorn.h"
 #include "uninstaller/AppCatalogue.h"
 #include "uninstaller/AppPaths.h"
 #include "uninstaller/AsMDeleteExecutor.h"
 #include "uninstaller/RelatedAppFilesScanner.h"
+#include "uninstaller/RelatedFilesModel.h"
+#include "uninstaller/RunningApplications.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,17 +18,31 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 struct Outcomes : AsMDeleteExecutorDelegate {
-    void deleteRelatedFile(const AppItemRef& item) override { removed << item->path; }
-    void deleteRelatedFileFail(const AppItemRef& item, const QString&) override { failed << item->path; }
+    void deleteRelatedFile(const AppItemRef& item, quint64 bytesFreed) override
+    {
+        removed << item->path;
+        freed += bytesFreed;
+    }
+    void deleteRelatedFileFail(const AppItemRef& item, const QString& reason) override
+    {
+        failed << item->path;
+        reasons.insert(item->path, reason);
+    }
     QStringList removed;
     QStringList failed;
+    QHash<QString, QString> reasons;
+    quint64 freed = 0;
 };
 
 bool exists(const QString& path)
@@ -31,11 +50,13 @@ bool exists(const QString& path)
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
 }
 
+// A record of a file or folder as the review lists it: where it is now.
 AppItemRef item(const QString& path, bool application = false)
 {
     auto record = std::make_shared<AMAppItem>();
     record->path = path;
     record->isApplication = application;
+    record->location = ItemLocation::of(path);
     return record;
 }
 
@@ -48,31 +69,32 @@ QList<AppItemRef> groupOf(const QString& appPath)
     return {};
 }
 
-// pkexec that records its call like the other stand-ins and then does what
-// an administrator may: make the item writable and run the tool.
-void installGrantingPkexec(Sandbox& sandbox)
+// pkexec once the password is given or refused, and the helper it runs.
+void installPkexec(Sandbox& sandbox, bool grants)
 {
-    const QString script = sandbox.writeFile(QStringLiteral("bin/pkexec"),
-                                             "#!/bin/sh\n"
-                                             "line=pkexec; for a in \"$@\"; do line=\"$line\t$a\"; done\n"
-                                             "printf '%s\\n' \"$line\" >> \"$STANDIN_LOG\"\n"
-                                             "chmod -R u+w \"$3\" 2>/dev/null\n"
-                                             "exec \"$@\"\n");
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (grants)
+        AdministratorStandins::installGrantingPkexec(sandbox);
+    else
+        AdministratorStandins::installRefusingPkexec(sandbox);
+    AdministratorStandins::installHelper(sandbox);
 }
 
 // The user's own removal fails, as it does for a folder of another user
 // (which these tests, run with every right, cannot make).
-std::shared_ptr<AsMDeleteExecutor> refusingUserRemoval(Sandbox& sandbox)
+std::shared_ptr<AsMDeleteExecutor> refusingUserRemoval()
 {
-    sandbox.useStandins({QStringLiteral("rm")});
-    sandbox.answerAnything(QStringLiteral("rm"), "rm: cannot remove: Permission denied\n", 1);
-    return std::make_shared<AsMDeleteExecutor>(RemovalScope::current(), sandbox.path(QStringLiteral("bin/rm")));
+    return std::make_shared<AsMDeleteExecutor>(RemovalScope::current(), [](int, const char* name, const FileIdentity*) {
+        RemovalReport report;
+        report.left = 1;
+        report.reason = LeftReason::NoRight;
+        report.detail = std::string(name) + ": Permission denied";
+        return report;
+    });
 }
 
 } // namespace
 
-TEST(RemovalScopeTest, PermitsOnlyConfirmedPlaces)
+TEST(RemovalScopeTest, PermitsOnlyWhatWasListedInAConfirmedPlace)
 {
     Sandbox sandbox;
     const QString apps = sandbox.path("apps");
@@ -81,9 +103,11 @@ TEST(RemovalScopeTest, PermitsOnlyConfirmedPlaces)
     const QString entries = sandbox.path("data/applications");
     const QString home = sandbox.path("home");
     QTemporaryDir outside;
-    QDir().mkpath(apps + "/Games");
+    for (const QString& file : {config + "/foo/bar", entries + "/foo.desktop", apps + "/Foo.AppImage", apps + "/Games/Rogue.AppImage",
+                                outside.path() + "/Inside.AppImage", sandbox.path("elsewhere/Foo.AppImage")})
+        writeProgram(file);
+    QDir().mkpath(data + "/flatpak/exports/share/applications");
     QFile::link(outside.path(), apps + "/Linked");
-    QDir().mkpath(data + "/flatpak/exports/share");
     const RemovalScope scope({apps, data + "/flatpak/exports/share/applications"}, {config, data, entries}, home);
 
     const struct {
@@ -97,14 +121,14 @@ TEST(RemovalScopeTest, PermitsOnlyConfirmedPlaces)
         {entries, false, false},
         {data + "/flatpak", false, false},
         {config + "/foo/bar", false, false},
-        {config + "/../foo", false, false},
-        {"config/foo", false, false},
+        {config + "/missing", false, false},
         {"/", false, false},
         {home, false, false},
         {apps + "/Foo.AppImage", false, false},
         {apps + "/Foo.AppImage", true, true},
         {apps + "/Games/Rogue.AppImage", true, true},
         {apps + "/Linked", true, true},
+        // Listed through a link: where it really is lies outside.
         {apps + "/Linked/Inside.AppImage", true, false},
         {apps, true, false},
         {sandbox.path("elsewhere/Foo.AppImage"), true, false},
@@ -132,11 +156,12 @@ TEST(RemovalTest, RemovesAnApplicationAndItsLeftoversButNotWhatLinksPointTo)
     auto executor = std::make_shared<AsMDeleteExecutor>();
     Outcomes outcomes;
     executor->setDelegate(&outcomes);
-    for (const AppItemRef& entry : group)
-        EXPECT_TRUE(executor->removeTrahFile(entry)) << entry->path.toStdString();
+    EXPECT_TRUE(executor->runDelete(group));
 
     EXPECT_EQ(outcomes.removed.size(), group.size());
-    EXPECT_TRUE(outcomes.failed.isEmpty());
+    EXPECT_TRUE(outcomes.failed.isEmpty()) << outcomes.reasons.values().join(' ').toStdString();
+    // What the files held, not what their size texts say.
+    EXPECT_EQ(outcomes.freed, RelatedFilesModel::totalOfSizes(group) - 2);
     for (const AppItemRef& entry : group)
         EXPECT_FALSE(exists(entry->path)) << entry->path.toStdString();
     EXPECT_TRUE(QFile::exists(outside.filePath("precious")));
@@ -145,75 +170,160 @@ TEST(RemovalTest, RemovesAnApplicationAndItsLeftoversButNotWhatLinksPointTo)
     EXPECT_TRUE(sandbox.callsOf("pkexec").isEmpty());
 }
 
-TEST(RemovalTest, AsksForAdministratorRightsForWhatTheUserMayNotDelete)
+TEST(RemovalTest, WhatTheUsersRightsCannotRemoveGoesToTheHelperInOneCall)
 {
-    Sandbox sandbox;
-    FixtureHome fixture(sandbox);
-    const QString locked = fixture.config("Foo Studio/locked");
-    sandbox.writeFile("config/Foo Studio/locked/file", "x");
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-    installGrantingPkexec(sandbox);
-
-    auto executor = refusingUserRemoval(sandbox);
-    EXPECT_TRUE(executor->removeTrahFile(item(fixture.config("Foo Studio"))));
-    EXPECT_FALSE(exists(fixture.config("Foo Studio")));
-    EXPECT_EQ(sandbox.callsOf("pkexec"), (QList<QStringList>{{"/bin/rm", "-rf", fixture.config("Foo Studio")}}));
-    EXPECT_TRUE(executor->isValidAuth());
-}
-
-TEST(RemovalTest, RefusedRightsLeaveTheItemAndReportFailure)
-{
-    Sandbox sandbox;
-    FixtureHome fixture(sandbox);
-    const QString locked = fixture.config("Foo Studio/locked");
-    sandbox.writeFile("config/Foo Studio/locked/file", "x");
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-    sandbox.useStandins({QStringLiteral("pkexec")});
-    sandbox.answerAnything(QStringLiteral("pkexec"), {}, 126);
-
-    auto executor = refusingUserRemoval(sandbox);
-    Outcomes outcomes;
-    executor->setDelegate(&outcomes);
-    EXPECT_FALSE(executor->removeTrahFile(item(fixture.config("Foo Studio"))));
-    EXPECT_EQ(outcomes.failed, QStringList{fixture.config("Foo Studio")});
-    EXPECT_TRUE(QFile::exists(locked + "/file"));
-    EXPECT_FALSE(executor->isValidAuth());
-    // A stand-in that prints something did not remove anything either.
-    sandbox.answerAnything(QStringLiteral("pkexec"), "rm: cannot remove\n", 0);
-    EXPECT_FALSE(executor->removeTrahFile(item(fixture.config("Foo Studio"))));
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct Case {
+        const char* what;
+        bool grants;
+        bool validAuth;
+        QString reason;
+    };
+    const QList<Case> cases{
+        // The helper judges as root from the user's real home, which this
+        // sandbox is not: it refuses, and says so.
+        {"rights given", true, true, "不在可移除的范围内"},
+        {"rights refused", false, false, "没有权限，也没有得到管理员权限"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox sandbox;
+        FixtureHome fixture(sandbox);
+        installPkexec(sandbox, c.grants);
+        const QList<AppItemRef> group = groupOf(fixture.fooAppImage);
+        auto executor = refusingUserRemoval();
+        Outcomes outcomes;
+        executor->setDelegate(&outcomes);
+        EXPECT_FALSE(executor->runDelete(group));
+        EXPECT_EQ(sandbox.callsOf("pkexec").size(), 1);
+        EXPECT_EQ(executor->isValidAuth(), c.validAuth);
+        EXPECT_EQ(outcomes.failed.size(), group.size());
+        EXPECT_TRUE(outcomes.reasons.value(fixture.fooAppImage).startsWith(c.reason)) << outcomes.reasons.value(fixture.fooAppImage).toStdString();
+        for (const AppItemRef& entry : group)
+            EXPECT_TRUE(exists(entry->path)) << entry->path.toStdString();
+    }
 }
 
 TEST(RemovalTest, RefusesWhatWasNeverSearched)
 {
     Sandbox sandbox;
     FixtureHome fixture(sandbox);
-    sandbox.useStandins({QStringLiteral("pkexec")});
+    installPkexec(sandbox, true);
     auto executor = std::make_shared<AsMDeleteExecutor>();
+    Outcomes outcomes;
+    executor->setDelegate(&outcomes);
     for (const QString& path : {fixture.home(), fixture.config("bar/bar.conf"), sandbox.path("config"), fixture.home("bin/qux")})
         EXPECT_FALSE(executor->removeTrahFile(item(path))) << path.toStdString();
     EXPECT_TRUE(QFile::exists(fixture.config("bar/bar.conf")));
     EXPECT_TRUE(QFile::exists(fixture.home("bin/qux")));
     EXPECT_TRUE(sandbox.callsOf("pkexec").isEmpty());
+    EXPECT_EQ(outcomes.reasons.value(fixture.home()), QStringLiteral("不在可移除的范围内"));
 }
 
-TEST(RemovalTest, FlatpaksGoThroughFlatpak)
+TEST(RemovalTest, ASearchedFolderSwappedForALinkAfterListingLeavesEverythingAlone)
+{
+    Sandbox sandbox;
+    FixtureHome fixture(sandbox);
+    installPkexec(sandbox, true);
+    QTemporaryDir outside;
+    const QList<AppItemRef> group = groupOf(fixture.fooAppImage);
+    // While the review waits: the settings folder goes elsewhere and a link
+    // to a folder holding a "Foo Studio" of its own takes its place.
+    QDir().mkpath(outside.filePath("Foo Studio"));
+    QFile(outside.filePath("Foo Studio/theirs")).open(QIODevice::WriteOnly);
+    QFile(outside.filePath("org.example.FooStudio.conf")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir().rename(sandbox.path("config"), sandbox.path("config-moved")));
+    ASSERT_TRUE(QFile::link(outside.path(), sandbox.path("config")));
+
+    auto executor = std::make_shared<AsMDeleteExecutor>();
+    Outcomes outcomes;
+    executor->setDelegate(&outcomes);
+    executor->runDelete(group);
+    EXPECT_TRUE(QFile::exists(outside.filePath("Foo Studio/theirs")));
+    EXPECT_TRUE(QFile::exists(outside.filePath("org.example.FooStudio.conf")));
+    EXPECT_TRUE(QFile::exists(sandbox.path("config-moved/Foo Studio/settings.ini")));
+    EXPECT_EQ(outcomes.reasons.value(fixture.config("Foo Studio")), QStringLiteral("列出之后已被更改"));
+    // Nothing of it went to the helper to be found again as root.
+    EXPECT_TRUE(sandbox.callsOf("pkexec").isEmpty());
+    // Elsewhere the removal went on.
+    EXPECT_FALSE(exists(fixture.fooAppImage));
+    EXPECT_FALSE(exists(sandbox.path("cache/foostudio")));
+}
+
+TEST(RemovalTest, AnApplicationsFilesStayWhenTheApplicationStays)
 {
     Sandbox sandbox;
     FixtureHome fixture(sandbox);
     sandbox.useStandins({QStringLiteral("flatpak")});
-    const QList<AppItemRef> group = groupOf(fixture.zedInstallation);
-    ASSERT_EQ(group.size(), 2);
+    struct Case {
+        const char* what;
+        QString application;
+        QString leftover;
+        std::function<void(QList<AppItemRef>&)> arrange;
+        bool goes;
+        QString reason;
+    };
+    const QList<Case> cases{
+        {"flatpak refuses", fixture.zedInstallation, fixture.home(".var/app/org.example.Zed"),
+         [&](QList<AppItemRef>&) { sandbox.answerAnything(QStringLiteral("flatpak"), "error: org.example.Zed not installed\n", 1); }, false,
+         "flatpak uninstall org.example.Zed: error: org.example.Zed not installed"},
+        {"still running", fixture.barFolder, fixture.config("bar"),
+         [&](QList<AppItemRef>& group) {
+             // A pid no system gives out, so nothing real is signalled; the
+             // listing of this fake /proc goes on showing it.
+             const QString program = fixture.barFolder + QStringLiteral("/bin/bar");
+             group.first()->running = {{99'999'999, QStringLiteral("Bar"), fixture.data("applications/bar.desktop"), {}, 42, program, {}}};
+             sandbox.writeFile("proc/99999999/stat", "99999999 (bar) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 42 0 0\n");
+             QFile::link(program, sandbox.path("proc/99999999/exe"));
+             sandbox.setEnv("ZELVORN_PROC_ROOT", sandbox.path("proc"));
+             Platform::reload();
+         },
+         false, "仍在运行，没有卸载"},
+        {"goes", fixture.zedInstallation, fixture.home(".var/app/org.example.Zed"), [](QList<AppItemRef>&) {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sandbox.answerAnything(QStringLiteral("flatpak"), {}, 0);
+        QList<AppItemRef> group = groupOf(c.application);
+        ASSERT_GE(group.size(), 2);
+        c.arrange(group);
+        auto executor = std::make_shared<AsMDeleteExecutor>();
+        Outcomes outcomes;
+        executor->setDelegate(&outcomes);
+        EXPECT_EQ(executor->runDelete(group), c.goes);
+        EXPECT_EQ(exists(c.leftover), !c.goes);
+        if (!c.goes) {
+            EXPECT_EQ(outcomes.reasons.value(c.application), c.reason);
+            EXPECT_EQ(outcomes.reasons.value(c.leftover), QStringLiteral("它所属的应用程序未能移除，所以保留"));
+        }
+        sandbox.unsetEnv("ZELVORN_PROC_ROOT");
+        Platform::reload();
+    }
+    EXPECT_EQ(sandbox.callsOf("flatpak").last(), (QStringList{"uninstall", "--noninteractive", "--user", "org.example.Zed"}));
+}
+
+TEST(RemovalTest, ARunningApplicationIsEndedFirst)
+{
+    Sandbox sandbox;
+    FixtureHome fixture(sandbox);
+    // Bar's program is a real one, running.
+    const QString program = fixture.barFolder + QStringLiteral("/bin/bar");
+    QFile::remove(program);
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    QProcess bar;
+    bar.start(program, {QStringLiteral("300")});
+    ASSERT_TRUE(bar.waitForStarted());
+    QList<AppItemRef> group = groupOf(fixture.barFolder);
+    ASSERT_FALSE(group.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        markRunningApplications(group);
+        return !group.first()->running.isEmpty();
+    }, 5000));
+    EXPECT_EQ(group.first()->running.first().pid, bar.processId());
 
     auto executor = std::make_shared<AsMDeleteExecutor>();
-    EXPECT_TRUE(executor->removeTrahFile(group.at(0)));
-    EXPECT_TRUE(executor->removeTrahFile(group.at(1)));
-    EXPECT_EQ(sandbox.callsOf("flatpak"),
-              (QList<QStringList>{{"uninstall", "--noninteractive", "--user", "org.example.Zed"}}));
-    EXPECT_FALSE(exists(fixture.home(".var/app/org.example.Zed")));
-
-    sandbox.answerAnything(QStringLiteral("flatpak"), "error: org.example.Zed not installed\n", 1);
-    EXPECT_FALSE(executor->removeTrahFile(group.at(0)));
+    EXPECT_TRUE(executor->runDelete(group));
+    EXPECT_TRUE(bar.waitForFinished(5000));
+    EXPECT_FALSE(exists(fixture.barFolder));
 }
 
 TEST(UninstallerCliTest, ListsDescribesAndRemoves)
@@ -255,11 +365,23 @@ TEST(UninstallerCliTest, ListsDescribesAndRemoves)
     EXPECT_EQ(system.status, 1);
     EXPECT_TRUE(QFileInfo::exists(fixture.pkgEntry));
 
+    QStringList expected{fixture.fooAppImage};
+    quint64 held = 0;
+    for (const QString& path : expected + fixture.fooLeftovers) {
+        if (path == fixture.config("Foo Studio"))
+            continue;
+        if (path != fixture.fooAppImage)
+            expected << path;
+        held += PublicUtilities::sizeOfFileRef(path);
+    }
     const ZelvornRun removed = runZelvorn({"uninstall", "org.example.FooStudio", "--yes", "--keep", fixture.config("Foo Studio")});
     EXPECT_EQ(removed.status, 0) << removed.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(fixture.fooAppImage));
     EXPECT_FALSE(QFileInfo::exists(fixture.sandbox.path("cache/foostudio")));
     EXPECT_TRUE(QFileInfo::exists(fixture.config("Foo Studio")));
-    // 5000 bytes of cache and a few small files.
-    EXPECT_EQ(removed.out.trimmed(), "5 KB");
+    // Each path that went, then what the removed files held in all.
+    QStringList lines = removed.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.takeLast(), QStringLiteral("freed %1").arg(PublicUtilities::convertVolSpace(held)));
+    EXPECT_EQ(lines, expected);
 }

@@ -1,7 +1,9 @@
 #include "FixtureHome.h"
 #include "support/Fixtures.h"
+#include "shell/format/Format.h"
 
 #include "uninstaller/AsMDeleteExecutor.h"
+#include "uninstaller/RelatedAppFilesScanner.h"
 #include "uninstaller/RelatedFilesModel.h"
 #include "uninstaller/UninstallListModel.h"
 
@@ -36,6 +38,7 @@ AppItemRef record(const QString& path, const QString& size, bool application = f
     item->name = QFileInfo(path).fileName();
     item->path = path;
     item->size = size;
+    item->bytes = PublicUtilities::volSpaceFromString(size);
     item->isApplication = application;
     return item;
 }
@@ -160,10 +163,14 @@ TEST(RelatedFilesReviewTest, ProgressAndCompletionTellWhatStayed)
     FixtureHome fixture(sandbox);
     sandbox.useStandins({QStringLiteral("pkexec")});
     sandbox.answerAnything(QStringLiteral("pkexec"), {}, 126);
-    RelatedFilesModel review;
     const QString outsideSearch = fixture.config("bar/bar.conf");
-    review.appendGroup({record(fixture.config("Foo Studio"), "3 KB"), record(sandbox.path("cache/foostudio"), "5 KB"),
-                        record(outsideSearch, "2 KB"), record(sandbox.path("state/FOO STUDIO.log"), "999 byte")});
+    QList<AppItemRef> items;
+    for (const QString& path : {fixture.config("Foo Studio"), sandbox.path("cache/foostudio"), outsideSearch, sandbox.path("state/FOO STUDIO.log")}) {
+        items << RelatedAppFilesScanner::aConstructItem(path, 0);
+        items.last()->location = ItemLocation::of(path);
+    }
+    RelatedFilesModel review;
+    review.appendGroup(items);
 
     QSignalSpy progress(&review, &RelatedFilesModel::progressChanged);
     QSignalSpy completed(&review, &RelatedFilesModel::runCompleted);
@@ -174,12 +181,14 @@ TEST(RelatedFilesReviewTest, ProgressAndCompletionTellWhatStayed)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(progress.at(i).at(0).toInt(), percents[i]);
     EXPECT_EQ(progress.at(2).at(1).toString(), outsideSearch);
-    // Sizes shown in bytes add nothing.
-    EXPECT_EQ(review.totalSize(), 8000u);
+    // The bytes the removed items held, the small log included.
+    EXPECT_EQ(review.totalSize(), 3000u + 5000u + 3u);
     EXPECT_EQ(completed.first().first().toString(),
-              QStringLiteral("\"Zelvorn\"释放了8 KB磁盘空间，但有 1 项未能移除：\n") + outsideSearch);
+              QStringLiteral("没有卸载任何应用程序，移除所选文件释放了8 KB磁盘空间。\n有 1 项未能移除：\n%1：不在可移除的范围内").arg(outsideSearch));
     EXPECT_TRUE(QFile::exists(outsideSearch));
     EXPECT_EQ(review.failedItems().size(), 1);
+    EXPECT_TRUE(sandbox.callsOf(QStringLiteral("pkexec")).isEmpty());
 
-    EXPECT_EQ(RelatedFilesModel::completionMessage(0, {}), "\"Zelvorn\"已成功移除所选应用程序及其所有关联文件。释放0 byte磁盘空间。");
+    EXPECT_EQ(RelatedFilesModel::completionMessage({QStringLiteral("Foo Studio"), QStringLiteral("Bar")}, 262'000'000, {}),
+              QStringLiteral("已卸载“Foo Studio”、“Bar”，释放262 MB磁盘空间。"));
 }

@@ -12,6 +12,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "ui/ConfirmViewController.h"
+#include "uninstaller/AppCatalogue.h"
+#include "uninstaller/AppPaths.h"
+#include <QProcess>
 #include <gtest/gtest.h>
 
 // From a tick in the list to the completion message and back to the list,
@@ -54,7 +58,7 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     ASSERT_TRUE(completed.wait(20'000));
     ASSERT_TRUE(progress);
     EXPECT_TRUE(progress->isShowingEnd());
-    EXPECT_TRUE(progress->message().startsWith(QStringLiteral("\"Zelvorn\"已成功移除"))) << progress->message().toStdString();
+    EXPECT_TRUE(progress->message().startsWith(QStringLiteral("已卸载“Foo Studio”，释放"))) << progress->message().toStdString();
     EXPECT_FALSE(QFileInfo::exists(fixture.fooAppImage));
 
     progress->okButtonAction();
@@ -62,4 +66,46 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     for (const AppItemRef& app : list->allApplications())
         EXPECT_NE(app->path, fixture.fooAppImage);
     EXPECT_FALSE(view.uninstallButton()->buttonEnabled());
+}
+
+TEST(UninstallViewTest, ARunningApplicationIsNamedAndEndedOnlyWhenTheUserSaysSo)
+{
+    Sandbox sandbox;
+    FixtureHome fixture(sandbox);
+    const QString program = fixture.barFolder + QStringLiteral("/bin/bar");
+    QFile::remove(program);
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    QProcess bar;
+    bar.start(program, {QStringLiteral("300")});
+    ASSERT_TRUE(bar.waitForStarted());
+    AppItemRef application;
+    for (const AppItemRef& app : AppCatalogue::scan(PublicUtilities::applicationPaths())) {
+        if (app->path == fixture.barFolder)
+            application = app;
+    }
+    ASSERT_TRUE(application);
+
+    for (const bool end : {false, true}) {
+        SCOPED_TRACE(end ? "end it" : "keep it");
+        AMRelatedFilesViewController review;
+        QSignalSpy found(review.model(), &RelatedFilesModel::searchFinished);
+        review.showApplications({application});
+        ASSERT_TRUE(found.wait(20'000));
+        const QModelIndex group = review.model()->index(0, RelatedFilesModel::NameColumn);
+        EXPECT_EQ(group.data().toString(), QStringLiteral("Bar（正在运行）"));
+        QString asked;
+        review.setEndingQuestion([&](ConfirmViewController& question) {
+            asked = question.title();
+            return end;
+        });
+        UninstallProgressViewController* progress = nullptr;
+        review.setProgressPresenter([&](UninstallProgressViewController* dialog) { progress = dialog; });
+        QSignalSpy completed(review.model(), &RelatedFilesModel::runCompleted);
+        review.clickedDeleteBtn();
+        EXPECT_EQ(asked, QStringLiteral("“Bar”正在运行"));
+        EXPECT_EQ(completed.wait(end ? 20'000 : 1'000), end);
+        EXPECT_EQ(bar.state() == QProcess::NotRunning || bar.waitForFinished(end ? 5000 : 0), end);
+        EXPECT_EQ(QFileInfo::exists(fixture.barFolder), !end);
+        EXPECT_EQ(QFileInfo::exists(fixture.config("bar")), !end);
+    }
 }

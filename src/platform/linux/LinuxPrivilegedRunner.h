@@ -7,10 +7,7 @@
 // it checks every request again as root. Our polkit action names that
 // helper and keeps the right for a while once given; where the action is
 // not installed, pkexec's own one asks, once per run all the same.
-// run() is what the uninstaller's executor still calls ("/bin/rm -rf"); no
-// action of ours covers it, so pkexec's own asks for every call.
 class LinuxPrivilegedRunner : public PrivilegedRunner {
 public:
-    ResultOf<QByteArray> run(const QString& program, const QStringList& arguments) override;
     ResultOf<std::vector<RemovalReport>> removeWithAdministratorRights(const std::vector<RemovalRequest>& requests) override;
 };

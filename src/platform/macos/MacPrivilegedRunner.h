@@ -6,11 +6,6 @@
 // cannot reach: every request fails the way a refused one does.
 class MacPrivilegedRunner : public PrivilegedRunner {
 public:
-    ResultOf<QByteArray> run(const QString& program, const QStringList& arguments) override
-    {
-        Q_UNUSED(arguments);
-        return Result::failure(QStringLiteral("no authorization service for %1 in this build").arg(program));
-    }
     ResultOf<std::vector<RemovalReport>> removeWithAdministratorRights(const std::vector<RemovalRequest>& requests) override
     {
         Q_UNUSED(requests);

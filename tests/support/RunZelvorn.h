@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,3 +14,5 @@ struct ZelvornRun {
 
 QString zelvornExecutable();
 ZelvornRun runZelvorn(const QStringList& arguments, int timeoutMs = 60'000);
+// The same with arguments as raw bytes, such as names that are not UTF-8.
+ZelvornRun runZelvornWithBytes(const QList<QByteArray>& arguments);

@@ -78,11 +78,14 @@ namespace TrashFolders {
 
 OwnedFd ownFolder(int parentFd, const char* name, uid_t uid, bool create, std::string& refusal)
 {
-    if (create && ::mkdirat(parentFd, name, 0700) != 0 && errno != EEXIST) {
-        refusal = std::string("cannot be made: ") + std::strerror(errno);
-        return {};
-    }
     OwnedFd folder = realFolder(parentFd, name, refusal);
+    if (!folder.valid() && refusal.empty() && create) {
+        if (::mkdirat(parentFd, name, 0700) != 0 && errno != EEXIST) {
+            refusal = std::string("cannot be made: ") + std::strerror(errno);
+            return {};
+        }
+        folder = realFolder(parentFd, name, refusal);
+    }
     struct stat info {};
     if (folder.valid() && ::fstat(folder.fd(), &info) != 0) {
         refusal = std::strerror(errno);
@@ -101,12 +104,13 @@ OwnedFd openDataHome(const std::string& path, bool create, std::string& refusal)
         refusal = "is not an absolute path";
         return {};
     }
-    if (create) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real && errno == ENOENT && create) {
         for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
             ::mkdir(path.substr(0, slash).c_str(), 0700);
         ::mkdir(path.c_str(), 0700);
+        real = ::realpath(path.c_str(), nullptr);
     }
-    char* real = ::realpath(path.c_str(), nullptr);
     if (!real) {
         if (errno != ENOENT || create)
             refusal = std::string("cannot be opened: ") + std::strerror(errno);

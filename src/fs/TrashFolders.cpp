@@ -93,6 +93,9 @@ OwnedFd ownFolder(int parentFd, const char* name, uid_t uid, bool create, std::s
     } else if (folder.valid() && info.st_uid != uid) {
         refusal = "belongs to user " + std::to_string(info.st_uid);
         folder.reset();
+    } else if (folder.valid() && !FolderHandle::sameMount(folder.fd(), parentFd)) {
+        refusal = "is where another file system is mounted";
+        folder.reset();
     }
     return folder;
 }

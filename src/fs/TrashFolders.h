@@ -25,9 +25,9 @@ struct Trash {
     std::string refusal;
 };
 
-// A real folder of the user's own, the entry name of parentFd, made with
-// mode 0700 when it is missing and create is set. Not open with an empty
-// refusal when it is missing and may not be made.
+// The entry name of parentFd as a real folder of the user's own on
+// parentFd's mount, made with mode 0700 when it is missing and create is
+// set. Not open with an empty refusal when it is missing and not made.
 OwnedFd ownFolder(int parentFd, const char* name, uid_t uid, bool create, std::string& refusal);
 // The data folder ($XDG_DATA_HOME), links on the way resolved once; made
 // with its missing parents when create is set.

@@ -170,6 +170,8 @@ TEST(TrashVolumeTest, ItemsOnAnotherFileSystemGoToItsOwnTrash)
         {"a .Trash without the sticky bit is passed by", QStringLiteral("mkdir \"$2/.Trash\"\n"), ".Trash-0", nullptr},
         {"a .Trash-0 planted as a link: nothing moves", QStringLiteral("mkdir \"$2/victim\"\nln -s victim \"$2/.Trash-0\"\n"), nullptr,
          "is a link"},
+        {"another file system mounted on .Trash-0: nothing moves",
+         QStringLiteral("mkdir \"$2/.Trash-0\"\nmount -t tmpfs tmpfs \"$2/.Trash-0\"\n"), nullptr, "another file system"},
         {"a read-only volume: nothing moves, nothing is copied home", QStringLiteral("mount -o remount,ro \"$2\"\n"), nullptr,
          "Read-only file system"},
     };

@@ -1,3 +1,4 @@
+#include "cli/ArgumentBytes.h"
 #include "cli/Cli.h"
 #include "shell/AppDelegate.h"
 #include "shell/Dispatch.h"
@@ -17,12 +18,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("zelvorn.*.debug=false"));
 
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    // File names on the command line keep every byte, UTF-8 or not.
+    const QStringList arguments = Cli::decodeArguments(argc, argv);
     if (Cli::wantsCommandLine(arguments)) {
         QCoreApplication app(argc, argv);
-        return Cli::run(app.arguments());
+        return Cli::run(arguments);
     }
 
     MyNSApplication app(argc, argv);

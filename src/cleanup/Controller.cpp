@@ -1,6 +1,7 @@
 #include "cleanup/Controller.h"
 
 #include "cleanup/SystemFolder.h"
+#include "fs/OwnedFd.h"
 #include "fs/TreeRemoval.h"
 #include "platform/Platform.h"
 #include "platform/Trash.h"
@@ -193,25 +194,6 @@ Controller::NodeAddress Controller::addressOf(const FileNode& node)
 
 namespace {
 
-// A descriptor that closes itself.
-class OpenFolder {
-public:
-    explicit OpenFolder(int fd = -1) : fd_(fd) {}
-    ~OpenFolder() { reset(-1); }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-    void reset(int fd)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 Controller::NodeRemoval stayed(const QString& why)
 {
     Controller::NodeRemoval removal;
@@ -241,7 +223,7 @@ Controller::NodeRemoval Controller::removeNode(const NodeAddress& address, Remov
         return stayed(protectedReason());
     if (address.listedPath.isEmpty() || address.names.isEmpty() || address.names.size() != address.steps.size())
         return stayed(leftReasonText(LeftReason::Changed));
-    OpenFolder folder(FolderHandle::reopen(address.listedPath.toStdString(), address.listed));
+    OwnedFd folder(FolderHandle::reopen(address.listedPath.toStdString(), address.listed));
     if (folder.fd() < 0)
         return stayed(QStringLiteral("扫描过的文件夹已不是原来的那个"));
     const qsizetype last = address.names.size() - 1;
@@ -295,7 +277,7 @@ Result Controller::trashPath(const QByteArray& path)
     char* real = ::realpath(slash == 0 ? "/" : path.left(slash).constData(), nullptr);
     if (!real)
         return Result::failure(QStringLiteral("%1: %2").arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))));
-    OpenFolder folder(FolderHandle::openNoLinks(real));
+    OwnedFd folder(FolderHandle::openNoLinks(real));
     std::free(real);
     if (folder.fd() < 0)
         return Result::failure(QStringLiteral("%1: %2").arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))));

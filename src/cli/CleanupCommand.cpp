@@ -4,14 +4,13 @@
 #include "cleanup/EumeRoot.h"
 #include "cleanup/FullDiskAccessAuthorizer.h"
 #include "cleanup/SystemFolder.h"
+#include "cli/ArgumentBytes.h"
 #include "cli/TreeOutput.h"
 #include "shell/format/Format.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -22,10 +21,10 @@
 namespace Cli {
 namespace {
 
-bool exists(const QString& path)
+bool exists(const QByteArray& path)
 {
     struct stat st {};
-    return lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return !path.isEmpty() && lstat(path.constData(), &st) == 0;
 }
 
 } // namespace
@@ -65,9 +64,9 @@ int scanCommand(const QStringList& arguments)
             return 1;
         }
     }
-    path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!exists(path)) {
-        err << "zelvorn: " << path << " does not exist\n";
+    const QByteArray native = pathArgument(path);
+    if (!exists(native)) {
+        err << "zelvorn: " << QFile::decodeName(native) << " does not exist\n";
         return 1;
     }
 
@@ -82,7 +81,7 @@ int scanCommand(const QStringList& arguments)
         });
         progress.start(200);
     }
-    scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(path));
+    scan.eumeAllRootFileNodeWithRootArr(&roots, native);
     loop.exec();
     if (progress.isActive())
         err << "\r\033[K" << Qt::flush;
@@ -106,12 +105,12 @@ int trashCommand(const QStringList& arguments)
     }
     int status = 0;
     for (const QString& argument : arguments) {
-        const QString path = QDir::cleanPath(QFileInfo(argument).absoluteFilePath());
+        const QByteArray path = pathArgument(argument);
         Result result;
         if (!exists(path))
-            result = Result::failure(QStringLiteral("%1 does not exist").arg(path));
+            result = Result::failure(QStringLiteral("%1 does not exist").arg(QFile::decodeName(path)));
         else
-            result = Controller::trashPath(QFile::encodeName(path));
+            result = Controller::trashPath(path);
         if (!result) {
             err << "zelvorn: " << result.describe() << '\n';
             status = 1;

@@ -1,5 +1,6 @@
 #include "cli/UninstallerCommands.h"
 
+#include "cli/ArgumentBytes.h"
 #include "platform/InstalledApps.h"
 #include "shell/format/Format.h"
 #include "uninstaller/AppCatalogue.h"
@@ -10,6 +11,7 @@
 #include "uninstaller/RunningApplications.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -139,7 +141,8 @@ int uninstallCommand(const QStringList& arguments)
             err << usage;
             return 1;
         } else if (keeping) {
-            keep.insert(QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
+            // Compared with the listed paths, which are decoded the same way.
+            keep.insert(QFile::decodeName(pathArgument(argument)));
         } else {
             wanted << argument;
         }

@@ -1,6 +1,7 @@
 #include "fs/FolderHandle.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -112,6 +113,68 @@ bool isMountPoint(int parentFd, const char* name)
     if ((parent.stx_mask & STATX_MNT_ID) && (entry.stx_mask & STATX_MNT_ID) && parent.stx_mnt_id != entry.stx_mnt_id)
         return true;
     return parent.stx_dev_major != entry.stx_dev_major || parent.stx_dev_minor != entry.stx_dev_minor;
+}
+
+bool sameMount(int fd, int otherFd)
+{
+    constexpr unsigned wanted = STATX_INO | STATX_MNT_ID;
+    struct statx one {};
+    struct statx other {};
+    if (::statx(fd, "", AT_EMPTY_PATH, wanted, &one) != 0 || ::statx(otherFd, "", AT_EMPTY_PATH, wanted, &other) != 0)
+        return false;
+    if ((one.stx_mask & STATX_MNT_ID) && (other.stx_mask & STATX_MNT_ID))
+        return one.stx_mnt_id == other.stx_mnt_id;
+    return one.stx_dev_major == other.stx_dev_major && one.stx_dev_minor == other.stx_dev_minor;
+}
+
+int openMountRoot(int fd)
+{
+    int current = ::openat(fd, ".", kFolderFlags);
+    while (current >= 0) {
+        struct statx here {};
+        if (::statx(current, "", AT_EMPTY_PATH, STATX_INO, &here) == 0 && (here.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+            && (here.stx_attributes & STATX_ATTR_MOUNT_ROOT))
+            return current;
+        const int parent = ::openat(current, "..", kFolderFlags);
+        FileIdentity up;
+        FileIdentity self;
+        if (parent < 0 || !identify(parent, up) || !identify(current, self)) {
+            const int error = errno;
+            if (parent >= 0)
+                ::close(parent);
+            ::close(current);
+            errno = error;
+            return -1;
+        }
+        // ".." of the root is the root itself.
+        if ((up.device == self.device && up.inode == self.inode) || !sameMount(parent, current)) {
+            ::close(parent);
+            return current;
+        }
+        ::close(current);
+        current = parent;
+    }
+    return -1;
+}
+
+bool pathOf(int fd, std::string& path)
+{
+    char procName[32];
+    std::snprintf(procName, sizeof procName, "/proc/self/fd/%d", fd);
+    char name[PATH_MAX + 1];
+    const ssize_t length = ::readlink(procName, name, sizeof name);
+    FileIdentity expected;
+    if (length <= 0 || size_t(length) >= sizeof name || name[0] != '/' || !identify(fd, expected)) {
+        errno = ESTALE;
+        return false;
+    }
+    const std::string found(name, size_t(length));
+    const int again = reopen(found, expected);
+    if (again < 0)
+        return false;
+    ::close(again);
+    path = found;
+    return true;
 }
 
 int reopen(const std::string& absolutePath, const FileIdentity& expected)

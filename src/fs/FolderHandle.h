@@ -45,6 +45,17 @@ bool identifyEntry(int parentFd, const char* name, FileIdentity& identity);
 // Whether the entry name of parentFd is the root of another mount than
 // parentFd's own (a bind mount of the same disk included). Not followed.
 bool isMountPoint(int parentFd, const char* name);
+// Whether two open descriptors lie on one mount: a rename between them
+// cannot fail for crossing file systems (a bind mount of the same disk
+// counts as another mount).
+bool sameMount(int fd, int otherFd);
+// The root folder of the mount the open folder fd lies on, reached by
+// climbing "..": its own descriptor, or -1 with errno set.
+int openMountRoot(int fd);
+// Where the open folder fd is, as the kernel names it; false (ESTALE) when
+// that name does not lead back to fd's folder without a link (it was
+// removed, moved, or lies outside this process's root).
+bool pathOf(int fd, std::string& path);
 // openNoLinks and a check that the folder is still the one recorded; -1
 // with errno ESTALE when another one has taken its place.
 int reopen(const std::string& absolutePath, const FileIdentity& expected);

@@ -13,8 +13,8 @@ public:
     virtual ~Trash() = default;
     // Moves the entry name of the open folder folderFd (a link goes itself,
     // never what it points to) to the Trash of its file system. path is
-    // where it was, in the file system's own bytes, as the Trash records it
-    // for putting it back.
+    // where it was, in the file system's own bytes, as the home Trash
+    // records it for putting it back.
     virtual Result moveToTrash(int folderFd, const QByteArray& name, const QByteArray& path) = 0;
     // systemVersion is the version integer; some systems need more steps.
     virtual Result emptyTrash(qint32 systemVersion) = 0;

@@ -39,7 +39,7 @@ void UninstallProgressViewController::changeProgressValue(int percent, const QSt
 
 void UninstallProgressViewController::changeLabel(const QString& message)
 {
-    ui_->messageLabel->setText(message);
+    ui_->messageLabel->setPlainText(message);
 }
 
 void UninstallProgressViewController::okButtonAction()
@@ -57,5 +57,5 @@ bool UninstallProgressViewController::isShowingEnd() const
 
 QString UninstallProgressViewController::message() const
 {
-    return ui_->messageLabel->text();
+    return ui_->messageLabel->toPlainText();
 }

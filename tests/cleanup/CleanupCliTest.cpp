@@ -1,4 +1,5 @@
 #include "ScanFixture.h"
+#include "TrashFixture.h"
 
 #include "support/RunZelvorn.h"
 #include "cleanup/SystemFolder.h"
@@ -6,11 +7,15 @@
 #include "support/TreeFixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -86,6 +91,28 @@ TEST(CleanupCliTest, TrashMovesWhatItCanAndRefusesProtectedPaths)
 
     const QString another = makeFile(sandbox.path(QStringLiteral("work/another")), 1);
     EXPECT_EQ(runZelvorn({QStringLiteral("trash"), another}).status, 0);
+}
+
+TEST(CleanupCliTest, PathsKeepEveryByteOfTheirNames)
+{
+    Sandbox sandbox;
+    // A folder and a file whose names are not UTF-8.
+    const QByteArray folder = QFile::encodeName(sandbox.path(QStringLiteral("work"))) + "/caf\xe9";
+    const QByteArray file = folder + "/bad-\xff name";
+    ASSERT_TRUE(QDir().mkpath(sandbox.path(QStringLiteral("work"))));
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_EQ(::close(::creat(file.constData(), 0644)), 0);
+
+    const ZelvornRun scan = runZelvornWithBytes({"scan", folder});
+    EXPECT_EQ(scan.status, 0) << scan.err.toStdString();
+    const ZelvornRun trash = runZelvornWithBytes({"trash", file});
+    EXPECT_EQ(trash.status, 0) << trash.err.toStdString();
+    EXPECT_FALSE(present(file));
+    const QByteArray trashFolder = QFile::encodeName(sandbox.path(QStringLiteral("data/Trash")));
+    EXPECT_TRUE(present(trashFolder + "/files/bad-\xff name"));
+    const TrashInfo record = readInfo(trashFolder + "/info/bad-\xff name.trashinfo");
+    EXPECT_TRUE(record.text.contains("\nPath=" + file.toPercentEncoding("/") + "\n")) << record.text.toStdString();
+    EXPECT_EQ(record.path, file);
 }
 
 TEST(CleanupCliTest, EmptyTrashNeedsConfirmation)

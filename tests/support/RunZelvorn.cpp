@@ -1,6 +1,12 @@
 #include "support/RunZelvorn.h"
 
+#include <QFile>
 #include <QProcess>
+
+#include <glib.h>
+
+#include <sys/wait.h>
+#include <vector>
 
 QString zelvornExecutable()
 {
@@ -26,5 +32,29 @@ ZelvornRun runZelvornUnder(const QStringList& wrapper, const QStringList& argume
     }
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+ZelvornRun runZelvornWithBytes(const QList<QByteArray>& arguments)
+{
+    // QProcess writes arguments as UTF-8; GLib passes them on untouched.
+    QList<QByteArray> words{QFile::encodeName(zelvornExecutable())};
+    words += arguments;
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    gchar* out = nullptr;
+    gchar* err = nullptr;
+    gint wait = 0;
+    ZelvornRun run;
+    if (g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &wait, nullptr)) {
+        if (WIFEXITED(wait))
+            run.status = WEXITSTATUS(wait);
+        run.out = QString::fromUtf8(out);
+        run.err = QString::fromUtf8(err);
+    }
+    g_free(out);
+    g_free(err);
     return run;
 }

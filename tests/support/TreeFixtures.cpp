@@ -36,7 +36,7 @@ void makeDeepTree(const QString& parent, const QString& name, int levels, qint64
         throw std::runtime_error("cannot write the bottom of the deep tree");
 }
 
-NamespaceRun inMountNamespace(const QString& script)
+NamespaceRun inMountNamespace(const QString& script, const QStringList& arguments)
 {
     NamespaceRun run;
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
@@ -44,8 +44,9 @@ NamespaceRun inMountNamespace(const QString& script)
         return run;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(unshare, {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
-                            QStringLiteral("sh"), QStringLiteral("-c"), script});
+    process.start(unshare, QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                                       QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh")}
+                               + arguments);
     if (!process.waitForFinished(120'000))
         return run;
     run.output = process.readAll();

@@ -4,8 +4,9 @@
 
 class Platform;
 
-// The freedesktop Trash through GIO, so the desktop's Trash view restores
-// what went there; emptying runs the bundle script "RTrash".
+// The freedesktop Trash, done here beneath descriptors so that the
+// desktop's Trash view lists and restores what went there. Emptying asks
+// the desktop first (gio) and then empties itself whatever that left.
 class LinuxTrash : public Trash {
 public:
     explicit LinuxTrash(Platform& platform) : platform_(platform) {}

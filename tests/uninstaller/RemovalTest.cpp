@@ -41,9 +41,10 @@ AppItemRef item(const QString& path, bool application = false)
 
 QList<AppItemRef> groupOf(const QString& appPath)
 {
-    for (const AppItemRef& app : AppCatalogue::scan(PublicUtilities::applicationPaths())) {
+    const QList<AppItemRef> catalogue = AppCatalogue::scan(PublicUtilities::applicationPaths());
+    for (const AppItemRef& app : catalogue) {
         if (app->path == appPath)
-            return RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app);
+            return RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app, catalogue);
     }
     return {};
 }
@@ -124,10 +125,10 @@ TEST(RemovalTest, RemovesAnApplicationAndItsLeftoversButNotWhatLinksPointTo)
     precious.close();
     QFile::link(outside.path(), fixture.config("Foo Studio/outside"));
 
-    const QList<AppItemRef> group = groupOf(fixture.fooAppImage);
-    ASSERT_EQ(group.size(), fixture.fooLeftovers.size() + 1);
+    const QList<AppItemRef> group = groupOf(fixture.studioAppImage);
+    ASSERT_EQ(group.size(), fixture.studioLeftovers.size() + 1);
     // Gone before its turn: nothing left to do, and it counts as removed.
-    QFile::remove(fixture.home("Downloads/FooStudio-setup.txt"));
+    QFile::remove(fixture.sandbox.path("state/FOO STUDIO.log"));
 
     auto executor = std::make_shared<AsMDeleteExecutor>();
     Outcomes outcomes;
@@ -140,7 +141,7 @@ TEST(RemovalTest, RemovesAnApplicationAndItsLeftoversButNotWhatLinksPointTo)
     for (const AppItemRef& entry : group)
         EXPECT_FALSE(exists(entry->path)) << entry->path.toStdString();
     EXPECT_TRUE(QFile::exists(outside.filePath("precious")));
-    for (const QString& decoy : fixture.fooDecoys)
+    for (const QString& decoy : fixture.studioDecoys)
         EXPECT_TRUE(exists(decoy)) << decoy.toStdString();
     EXPECT_TRUE(sandbox.callsOf("pkexec").isEmpty());
 }
@@ -226,9 +227,9 @@ TEST(UninstallerCliTest, ListsDescribesAndRemoves)
     QHash<QString, QJsonObject> byPath;
     for (const QJsonValue& value : QJsonDocument::fromJson(apps.out.toUtf8()).array())
         byPath.insert(value[QStringLiteral("path")].toString(), value.toObject());
-    const QJsonObject foo = byPath.value(fixture.fooAppImage);
-    EXPECT_EQ(foo, (QJsonObject{{"name", "Foo Studio"}, {"path", fixture.fooAppImage}, {"bundleID", "org.example.FooStudio"},
-                                {"bundleVersion", "1.2"}, {"isSystemApp", false}, {"kind", "appimage"}}));
+    const QJsonObject studio = byPath.value(fixture.studioAppImage);
+    EXPECT_EQ(studio, (QJsonObject{{"name", "Foo Studio"}, {"path", fixture.studioAppImage}, {"bundleID", "org.example.FooStudio"},
+                                   {"bundleVersion", "1.2"}, {"isSystemApp", false}, {"kind", "appimage"}}));
     EXPECT_TRUE(byPath.value(fixture.pkgEntry)[QStringLiteral("isSystemApp")].toBool());
     EXPECT_EQ(byPath.value(fixture.barFolder)[QStringLiteral("kind")].toString(), "folder");
 
@@ -238,7 +239,7 @@ TEST(UninstallerCliTest, ListsDescribesAndRemoves)
     QStringList listed;
     for (const QJsonValue& value : items)
         listed << value[QStringLiteral("path")].toString();
-    EXPECT_EQ(listed, QStringList{fixture.fooAppImage} + fixture.fooLeftovers);
+    EXPECT_EQ(listed, QStringList{fixture.studioAppImage} + fixture.studioLeftovers);
     EXPECT_EQ(items.at(1)[QStringLiteral("bytes")].toInteger(), 3000);
     EXPECT_EQ(items.at(1)[QStringLiteral("size")].toString(), "3 KB");
 
@@ -257,9 +258,56 @@ TEST(UninstallerCliTest, ListsDescribesAndRemoves)
 
     const ZelvornRun removed = runZelvorn({"uninstall", "org.example.FooStudio", "--yes", "--keep", fixture.config("Foo Studio")});
     EXPECT_EQ(removed.status, 0) << removed.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(fixture.fooAppImage));
+    EXPECT_FALSE(QFileInfo::exists(fixture.studioAppImage));
     EXPECT_FALSE(QFileInfo::exists(fixture.sandbox.path("cache/foostudio")));
     EXPECT_TRUE(QFileInfo::exists(fixture.config("Foo Studio")));
     // 5000 bytes of cache and a few small files.
     EXPECT_EQ(removed.out.trimmed(), "5 KB");
+}
+
+TEST(UninstallerCliTest, RemovesExactlyWhatTheReviewWouldTick)
+{
+    Sandbox sandbox;
+    FixtureHome fixture(sandbox);
+    const QStringList ticked{fixture.fooAppImage, fixture.config("Foo"), fixture.config("org.example.Foo.json"),
+                             fixture.config("autostart/zz-tray-helper.desktop")};
+    const QStringList unticked{fixture.data("foo-photos"), fixture.data("Foo-Backups"), fixture.config("Foo Barn"),
+                               fixture.home("Downloads/Foo-2.1-x86_64.AppImage")};
+    const QStringList others{fixture.config("Foo Bar"), fixture.data("Foo Bar"), fixture.home("Downloads/Foo Report.pdf"),
+                             fixture.home("Downloads/Foo Tax 2023.pdf"), fixture.fooBarAppImage};
+
+    const ZelvornRun json = runZelvorn({"leftovers", "org.example.Foo", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    QHash<QString, bool> offered;
+    for (const QJsonValue& value : QJsonDocument::fromJson(json.out.toUtf8()).array())
+        offered.insert(value[QStringLiteral("path")].toString(), value[QStringLiteral("ticked")].toBool());
+    for (const QString& path : ticked)
+        EXPECT_TRUE(offered.value(path, false)) << path.toStdString();
+    for (const QString& path : unticked)
+        EXPECT_FALSE(offered.value(path, true)) << path.toStdString();
+    for (const QString& path : others)
+        EXPECT_FALSE(offered.contains(path)) << path.toStdString();
+
+    // "SIZE\tPATH", and "\tunticked" after what the review leaves unticked.
+    const ZelvornRun plain = runZelvorn({"leftovers", "org.example.Foo"});
+    QHash<QString, QString> marks;
+    for (const QString& line : plain.out.split('\n', Qt::SkipEmptyParts))
+        marks.insert(line.section('\t', 1, 1), line.section('\t', 2));
+    EXPECT_EQ(marks.size(), offered.size());
+    for (auto it = offered.constBegin(); it != offered.constEnd(); ++it)
+        EXPECT_EQ(marks.value(it.key(), "missing"), it.value() ? "" : "unticked") << it.key().toStdString();
+
+    const ZelvornRun removed = runZelvorn({"uninstall", "org.example.Foo", "--yes"});
+    EXPECT_EQ(removed.status, 0) << removed.err.toStdString();
+    for (const QString& path : ticked)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : unticked + others)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+
+    // One game goes; its neighbour and the save file beside them stay.
+    const ZelvornRun baz = runZelvorn({"uninstall", fixture.bazFolder, "--yes"});
+    EXPECT_EQ(baz.status, 0) << baz.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fixture.bazFolder));
+    for (const QString& path : {fixture.quuxFolder + "/bin/quux", fixture.games + "/save.dat", fixture.rogueAppImage})
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }

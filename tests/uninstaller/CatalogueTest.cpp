@@ -79,8 +79,8 @@ TEST(CatalogueTest, FindsEachKindOnceWithItsDescription)
     EXPECT_TRUE(byPath(apps, fixture.zedInstallation)->userInstallation);
 
     // Each application once: the AppImage's and the folder's own entries
-    // only describe them, links are not applications, and hidden entries
-    // are not applications.
+    // only describe them, links are not applications, the entries naming
+    // "--all" are no Flatpaks, and hidden entries are not applications.
     QStringList sandboxed;
     for (const QString& path : paths(apps)) {
         if (path.startsWith(sandbox.root()))
@@ -122,6 +122,35 @@ TEST(CatalogueTest, ASearchedFolderThatIsALinkIsFollowed)
     EXPECT_FALSE(byPath(apps, fixture.games));
     // Its entry only describes it, though it names the program on the disk.
     EXPECT_FALSE(byPath(apps, fixture.data("applications/bar.desktop")));
+}
+
+TEST(CatalogueTest, FlatpakIdentifiers)
+{
+    const struct {
+        QString id;
+        bool valid;
+    } cases[] = {
+        {"org.example.Zed", true},
+        {"org.foo.Fapp.Devel", true},
+        {"io.github.some_user.App", true},
+        {"org.example._private", true},
+        {"org.example.my-app", true},
+        {"org.my-site.App", false},
+        {"--all", false},
+        {"org.example", false},
+        {"org..App", false},
+        {".org.example.App", false},
+        {"org.example.App.", false},
+        {"org.example.1App", false},
+        {"org.example.App\n", false},
+        {"org.example.App --all", false},
+        {"org.example/App", false},
+        {"", false},
+        {"org.example." + QString(243, 'a'), true},
+        {"org.example." + QString(244, 'a'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinuxInstalledApps::isFlatpakAppId(c.id), c.valid) << c.id.toStdString();
 }
 
 TEST(CatalogueTest, AppImageNamesComeFromTheFileWithoutAnEntry)

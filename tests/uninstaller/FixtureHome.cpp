@@ -45,6 +45,10 @@ FixtureHome::FixtureHome(Sandbox& box) : sandbox(box)
           {QStringLiteral("Name=Fapp"),
            QStringLiteral("Exec=/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=fapp org.foo.Fapp"),
            QStringLiteral("X-Flatpak=org.foo.Fapp")});
+    // Each would put its "application" on flatpak's command line.
+    entry(flatpakEntries + QStringLiteral("evil.desktop"),
+          {QStringLiteral("Name=Evil"), QStringLiteral("Exec=/usr/bin/flatpak run org.evil.App"), QStringLiteral("X-Flatpak=--all")});
+    entry(flatpakEntries + QStringLiteral("--all.desktop"), {QStringLiteral("Name=All"), QStringLiteral("Exec=/usr/bin/flatpak run --all")});
 
     pkgEntry = entry(sandbox.path(QStringLiteral("usr/share/applications/pkg.desktop")), {QStringLiteral("Name=Pkg"), QStringLiteral("Exec=true")});
     fooToolsEntry = entry(sandbox.path(QStringLiteral("usr/share/applications/foo-tools.desktop")),

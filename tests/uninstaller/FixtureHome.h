@@ -22,6 +22,7 @@
 //   folder, "Solo" alone in its own;
 // - "Foo" (an AppImage, org.example.Foo) beside the installed "Foo Bar"
 //   (an AppImage, com.foobar.FooBar); "Fapp", a Flatpak (org.foo.Fapp);
+//   Flatpak entries naming "--all" as their application;
 // - leftovers of Foo Studio by name, squeezed name, identifier and case, and
 //   decoys that must stay out of its list.
 struct FixtureHome {

@@ -1,5 +1,6 @@
 #include "FixtureHome.h"
 
+#include "platform/InstalledApps.h"
 #include "platform/Platform.h"
 #include "support/RunZelvorn.h"
 #include "uninstaller/AppCatalogue.h"
@@ -210,11 +211,20 @@ TEST(RemovalTest, FlatpaksGoThroughFlatpak)
     EXPECT_TRUE(executor->removeTrahFile(group.at(0)));
     EXPECT_TRUE(executor->removeTrahFile(group.at(1)));
     EXPECT_EQ(sandbox.callsOf("flatpak"),
-              (QList<QStringList>{{"uninstall", "--noninteractive", "--user", "org.example.Zed"}}));
+              (QList<QStringList>{{"uninstall", "--noninteractive", "--user", "--", "org.example.Zed"}}));
     EXPECT_FALSE(exists(fixture.home(".var/app/org.example.Zed")));
 
     sandbox.answerAnything(QStringLiteral("flatpak"), "error: org.example.Zed not installed\n", 1);
     EXPECT_FALSE(executor->removeTrahFile(group.at(0)));
+
+    // An identifier that is none never reaches flatpak.
+    sandbox.clearCalls();
+    InstalledApp options;
+    options.kind = InstalledApp::Kind::Flatpak;
+    options.path = fixture.data("flatpak/app/--all");
+    options.bundleID = QStringLiteral("--all");
+    EXPECT_FALSE(Platform::current().installedApps().removeWithPackageTool(options).ok());
+    EXPECT_TRUE(sandbox.callsOf("flatpak").isEmpty());
 }
 
 TEST(UninstallerCliTest, ListsDescribesAndRemoves)

@@ -345,6 +345,12 @@ private:
             if (flatpaks) {
                 app.kind = InstalledApp::Kind::Flatpak;
                 app.bundleID = entry.flatpakId.isEmpty() ? withoutDesktopSuffix(entry.id) : entry.flatpakId;
+                // The identifier becomes an argument of flatpak and a folder
+                // name: anything else is not a Flatpak we would remove.
+                if (!LinuxInstalledApps::isFlatpakAppId(app.bundleID)) {
+                    qCWarning(lcPlatform).noquote() << "Flatpak entry" << entry.file << "names no valid application:" << app.bundleID;
+                    continue;
+                }
                 app.path = folder.chopped(kExports.size()) + QStringLiteral("/app/") + app.bundleID;
                 app.userInstallation = userFlatpaks;
                 const QString version = flatpakVersion(app.path, app.bundleID);
@@ -491,7 +497,7 @@ bool LinuxInstalledApps::isRemovedByPackageTool(const InstalledApp& app) const
 
 Result LinuxInstalledApps::removeWithPackageTool(const InstalledApp& app) const
 {
-    if (app.kind != InstalledApp::Kind::Flatpak || app.bundleID.isEmpty())
+    if (app.kind != InstalledApp::Kind::Flatpak || !isFlatpakAppId(app.bundleID))
         return Result::failure(QStringLiteral("%1 is not a Flatpak application").arg(app.path));
     const QString flatpak = QStandardPaths::findExecutable(QStringLiteral("flatpak"));
     if (flatpak.isEmpty())
@@ -500,7 +506,8 @@ Result LinuxInstalledApps::removeWithPackageTool(const InstalledApp& app) const
     options.timeoutMs = 10 * 60'000;
     options.joinStandardError = true;
     const CommandResult run = RunCommand(flatpak, {QStringLiteral("uninstall"), QStringLiteral("--noninteractive"),
-                                                   app.userInstallation ? QStringLiteral("--user") : QStringLiteral("--system"), app.bundleID},
+                                                   app.userInstallation ? QStringLiteral("--user") : QStringLiteral("--system"), QStringLiteral("--"),
+                                                   app.bundleID},
                                          options);
     if (!run.succeeded())
         return Result::failure(QStringLiteral("flatpak uninstall %1: %2").arg(app.bundleID, QString::fromUtf8(run.output).trimmed()),

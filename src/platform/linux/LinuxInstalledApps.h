@@ -4,8 +4,8 @@
 
 // What an application is on Linux: an executable "*.AppImage", the highest
 // folder under ~/Applications or /opt that holds the program of one desktop
-// entry and no other application, a Flatpak (by its exported desktop entry),
-// or any other shown desktop entry.
+// entry and no other application, a Flatpak (by its exported desktop entry,
+// with a valid identifier), or any other shown desktop entry.
 // Everything the distribution installed (its entries whose program is under
 // /usr, and snaps) is a system application. Flatpaks are removed with
 // "flatpak uninstall".

@@ -60,7 +60,8 @@ static void CatalogueOfThisMachine(benchmark::State& state)
 BENCHMARK(CatalogueOfThisMachine)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // 5,000 entries spread over the searched folders, a few of them the
-// application's; the search lists names only, so entries are empty files.
+// application's, weighed against 300 other installed applications; the
+// search lists names only, so entries are empty files.
 static void RelatedFilesOverACrowdedHome(benchmark::State& state)
 {
     QTemporaryDir home;
@@ -85,8 +86,16 @@ static void RelatedFilesOverACrowdedHome(benchmark::State& state)
     app.path = home.filePath(QStringLiteral("home/Applications/BenchTool.AppImage"));
     app.termName = QStringLiteral("Bench Tool");
     app.bundleID = QStringLiteral("org.example.BenchTool");
+    QList<AppItemRef> installed;
+    for (int i = 0; i < 300; ++i) {
+        auto other = std::make_shared<AMAppItem>();
+        other->path = home.filePath(QStringLiteral("home/Applications/Other%1.AppImage").arg(i));
+        other->termName = QStringLiteral("Bench Tool %1").arg(i);
+        other->bundleID = QStringLiteral("org.example.Other%1").arg(i);
+        installed << other;
+    }
     for (auto _ : state)
-        benchmark::DoNotOptimize(RelatedAppFilesScanner::relatedFilesToApplicationAtPath(app));
+        benchmark::DoNotOptimize(RelatedAppFilesScanner::relatedFilesToApplicationAtPath(app, installed));
 }
 BENCHMARK(RelatedFilesOverACrowdedHome)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -18,7 +18,7 @@ const QList<Command>& commands()
         {QStringLiteral("apps"), QStringLiteral("apps [--running] [--json]"),
          QStringLiteral("The installed applications, or the running ones (pid, name)"), appsCommand},
         {QStringLiteral("leftovers"), QStringLiteral("leftovers APP [--json]"),
-         QStringLiteral("An application and the files it keeps elsewhere, with their sizes"), leftoversCommand},
+         QStringLiteral("An application and the files it keeps elsewhere, with their sizes; uninstall leaves those marked unticked"), leftoversCommand},
         {QStringLiteral("uninstall"), QStringLiteral("uninstall APP... [--yes] [--keep PATH...]"),
          QStringLiteral("Remove applications and their files for good"), uninstallCommand},
         {QStringLiteral("volume"), QStringLiteral("volume [get [--json] | set V | mute | unmute]"), QStringLiteral("Output volume, V from 0 to 1"),

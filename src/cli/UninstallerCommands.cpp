@@ -48,7 +48,8 @@ QJsonObject itemObject(const AMAppItem& item)
     return QJsonObject{{QStringLiteral("path"), item.path},
                        {QStringLiteral("name"), item.name},
                        {QStringLiteral("size"), item.size},
-                       {QStringLiteral("bytes"), QJsonValue(qint64(item.bytes))}};
+                       {QStringLiteral("bytes"), QJsonValue(qint64(item.bytes))},
+                       {QStringLiteral("ticked"), item.offeredTicked}};
 }
 
 bool confirmOnTerminal(int count)
@@ -105,12 +106,13 @@ int leftoversCommand(const QStringList& arguments)
         err << "usage: zelvorn leftovers APP [--json]\n";
         return 1;
     }
-    const AppItemRef app = findApplication(AppCatalogue::scan(PublicUtilities::applicationPaths()), wanted);
+    const QList<AppItemRef> catalogue = AppCatalogue::scan(PublicUtilities::applicationPaths());
+    const AppItemRef app = findApplication(catalogue, wanted);
     if (!app) {
         err << "zelvorn: no installed application \"" << wanted << "\" (see zelvorn apps)\n";
         return 1;
     }
-    const QList<AppItemRef> items = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app);
+    const QList<AppItemRef> items = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app, catalogue);
     QTextStream out(stdout);
     if (json) {
         QJsonArray list;
@@ -119,8 +121,9 @@ int leftoversCommand(const QStringList& arguments)
         out << QJsonDocument(list).toJson(QJsonDocument::Indented);
         return 0;
     }
+    // What the review would leave for the user to tick is marked.
     for (const AppItemRef& item : items)
-        out << item->size << '\t' << item->path << '\n';
+        out << item->size << '\t' << item->path << (item->offeredTicked ? "" : "\tunticked") << '\n';
     return 0;
 }
 
@@ -163,8 +166,9 @@ int uninstallCommand(const QStringList& arguments)
             err << "zelvorn: " << app->path << " belongs to the system and is not removed here\n";
             return 1;
         }
-        for (const AppItemRef& item : RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app)) {
-            if (!keep.contains(item->path))
+        // Exactly what the review would start with ticked.
+        for (const AppItemRef& item : RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app, catalogue)) {
+            if (item->offeredTicked && !keep.contains(item->path))
                 items << item;
         }
     }

@@ -37,8 +37,13 @@ class InstalledApps {
 public:
     virtual ~InstalledApps() = default;
     // Reports every application in the folders, folder by folder in the given
-    // order. Links to folders are followed; each folder is walked once.
+    // order; each folder is walked once. A searched folder may be a link, but
+    // nothing reached through a link inside it is an application: removing
+    // it would act somewhere else.
     virtual void applicationsInPaths(const QStringList& folders, const std::function<void(const InstalledApp&)>& found) const = 0;
+    // The files that start the application when the user logs in, whatever
+    // they are named.
+    virtual QStringList startupEntriesOf(const InstalledApp& app) const = 0;
     // True when the application goes through its package tool instead of
     // having its folder deleted.
     virtual bool isRemovedByPackageTool(const InstalledApp& app) const = 0;

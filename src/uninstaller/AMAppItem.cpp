@@ -59,6 +59,7 @@ std::shared_ptr<AMAppItem> AMAppItem::copy() const
 {
     auto item = std::make_shared<AMAppItem>(image, name, path, bundleID, bundleVersion, date, isSystemAppStr, size);
     item->isApplication = isApplication;
+    item->offeredTicked = offeredTicked;
     item->kind = kind;
     item->termName = termName;
     item->launchPath = launchPath;

@@ -60,6 +60,9 @@ struct AMAppItem {
 
     // The application itself rather than one of its files.
     bool isApplication = false;
+    // Whether the review starts with the item ticked: the application and
+    // what is surely its own. Anything else is offered for the user to tick.
+    bool offeredTicked = false;
     InstalledApp::Kind kind = InstalledApp::Kind::Package;
     QString termName;
     QString launchPath;

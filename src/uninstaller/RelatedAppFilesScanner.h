@@ -1,16 +1,17 @@
 #pragma once
 
 #include "platform/InstalledApps.h"
+#include "platform/StandardFolders.h"
 #include "uninstaller/AMAppItem.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 // Builds application records and finds the files an application keeps
-// outside itself: settings, caches, logs, saved state, data, downloads and
-// its tickets, in that order. Stateless; safe on any thread.
+// outside itself: settings, caches, logs, saved state, data, downloads, its
+// tickets and the entries that start it at login, in that order. Stateless;
+// safe on any thread.
 class RelatedAppFilesScanner {
 public:
     // The record of an application with an empty size text.
@@ -22,19 +23,34 @@ public:
     static QString getFileSizeItem(const QString& path);
 
     // The application (a copy, measured) followed by its related items, each
-    // listed once. An application without a name or identifier has none.
-    static QList<AppItemRef> relatedFilesToApplicationAtPath(const AMAppItem& application);
+    // listed once and offered ticked only when it is surely the
+    // application's. installed is every installed application, the system's
+    // included: an entry one of them matches as well or better is not
+    // offered. An application without a name or identifier has no items.
+    static QList<AppItemRef> relatedFilesToApplicationAtPath(const AMAppItem& application, const QList<AppItemRef>& installed);
 
-    // An entry belongs to a term when its name is the term or begins with it
-    // followed by a character that is neither letter nor digit, in any case.
-    static bool entryMatchesTerm(const QString& entryName, const QString& term);
+    // How well an entry's name matches the best of some terms: the length
+    // of that term (0: no match) and whether the entry is exactly the term,
+    // in any case, perhaps with a file extension such as ".conf". Otherwise
+    // the term is followed by a character that is neither letter nor digit,
+    // and more.
+    struct TermMatch {
+        qsizetype length = 0;
+        bool exact = false;
+    };
+    static TermMatch matchEntry(const QString& entryName, const QStringList& terms);
+    // What an application's files are named after: its name, the name
+    // without spaces, its identifier and the identifier's last component.
+    static QStringList termsOf(const QString& name, const QString& identifier);
+    // Whether a name in Downloads ends like an installer or a package.
+    static bool isInstallerName(const QString& fileName);
 
     // Every folder the related items are looked for in.
     static QStringList searchedFolders();
 
 private:
     struct Search;
-    static void AddPathIfExists(Search& search, const QString& folder, const QString& term);
+    static void AddPathIfExists(Search& search, const QString& folder, LibraryFolder kind, const QStringList& terms);
     // The group with each item's location and the application as owner of the rest.
     static QList<AppItemRef> locatedGroup(const QList<AppItemRef>& items);
 };

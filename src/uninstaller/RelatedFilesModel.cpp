@@ -2,6 +2,8 @@
 
 #include "shell/Dispatch.h"
 #include "shell/format/Format.h"
+#include "uninstaller/AppCatalogue.h"
+#include "uninstaller/AppPaths.h"
 #include "uninstaller/RelatedAppFilesScanner.h"
 #include "uninstaller/RunningApplications.h"
 
@@ -168,7 +170,10 @@ void RelatedFilesModel::appendGroup(const QList<AppItemRef>& group)
     const int row = int(allRelaltedFiles_.size());
     beginInsertRows({}, row, row);
     allRelaltedFiles_ << group;
-    selectDeletePath_ << group;
+    for (const AppItemRef& item : group) {
+        if (item->offeredTicked)
+            selectDeletePath_ << item;
+    }
     endInsertRows();
     emit tickStateChanged();
 }
@@ -183,10 +188,13 @@ void RelatedFilesModel::searchRelatedFiles(const QList<AppItemRef>& applications
     for (const AppItemRef& app : applications)
         wanted << app;
     Dispatch::queue(QStringLiteral("uninstaller")).async([self, alive, wanted] {
+        // Whose a file is depends on every installed application, the
+        // system's too, which the list does not show.
+        const QList<AppItemRef> installed = AppCatalogue::scan(PublicUtilities::applicationPaths());
         for (qsizetype i = 0; i < wanted.size(); ++i) {
             if (alive.expired())
                 return;
-            const QList<AppItemRef> group = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*wanted.at(i));
+            const QList<AppItemRef> group = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*wanted.at(i), installed);
             markRunningApplications(group);
             const bool last = i + 1 == wanted.size();
             Dispatch::main([self, group, last] {

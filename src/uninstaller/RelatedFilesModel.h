@@ -12,9 +12,10 @@
 
 // The review of an uninstall request without the widgets: one group per
 // application (the application first, then its related items), the ticked
-// items (selectDeletePath, all at first) and the removal run with its
-// progress accounting. The related-files search and the removal run on the
-// uninstaller's queue; every change comes back to the main thread.
+// items (selectDeletePath, at first those offered ticked) and the removal
+// run with its progress accounting. The related-files search and the
+// removal run on the uninstaller's queue; every change comes back to the
+// main thread.
 class RelatedFilesModel : public QAbstractItemModel, public AsMDeleteExecutorDelegate {
     Q_OBJECT
 public:
@@ -33,10 +34,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Looks for the applications' related files on a worker; the groups
-    // arrive in the applications' order, every item ticked.
+    // arrive in the applications' order.
     void searchRelatedFiles(const QList<AppItemRef>& applications);
     bool isSearching() const { return searching_; }
-    // Adds a group, all of it ticked.
+    // Adds a group; the items offered ticked start ticked.
     void appendGroup(const QList<AppItemRef>& group);
 
     const QList<QList<AppItemRef>>& allRelaltedFiles() const { return allRelaltedFiles_; }

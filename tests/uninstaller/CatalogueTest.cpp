@@ -5,7 +5,6 @@
 #include "platform/linux/LinuxInstalledApps.h"
 #include "uninstaller/AppCatalogue.h"
 #include "uninstaller/AppPaths.h"
-#include "uninstaller/RelatedAppFilesScanner.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,20 +38,32 @@ TEST(CatalogueTest, FindsEachKindOnceWithItsDescription)
     FixtureHome fixture(sandbox);
     const QList<AppItemRef> apps = AppCatalogue::scan(PublicUtilities::applicationPaths());
 
+    using Kind = InstalledApp::Kind;
     const struct {
         QString path;
         const char* name;
         const char* bundleID;
         const char* version;
-        InstalledApp::Kind kind;
+        Kind kind;
         bool system;
     } expected[] = {
-        {fixture.fooAppImage, "Foo Studio", "org.example.FooStudio", "1.2", InstalledApp::Kind::AppImage, false},
-        {fixture.rogueAppImage, "Rogue", nullptr, nullptr, InstalledApp::Kind::AppImage, false},
-        {fixture.barFolder, "Bar", "bar", nullptr, InstalledApp::Kind::Folder, false},
-        {fixture.quxEntry, "Qux", "qux", nullptr, InstalledApp::Kind::Package, false},
-        {fixture.zedInstallation, "Zed", "org.example.Zed", "3.1", InstalledApp::Kind::Flatpak, false},
-        {fixture.pkgEntry, "Pkg", "pkg", nullptr, InstalledApp::Kind::Package, true},
+        {fixture.studioAppImage, "Foo Studio", "org.example.FooStudio", "1.2", Kind::AppImage, false},
+        {fixture.rogueAppImage, "Rogue", nullptr, nullptr, Kind::AppImage, false},
+        {fixture.helperAppImage, "Helper", nullptr, nullptr, Kind::AppImage, false},
+        {fixture.fooAppImage, "Foo", "org.example.Foo", nullptr, Kind::AppImage, false},
+        {fixture.fooBarAppImage, "Foo Bar", "com.foobar.FooBar", nullptr, Kind::AppImage, false},
+        {fixture.barFolder, "Bar", "bar", nullptr, Kind::Folder, false},
+        {fixture.bazFolder, "Baz", "baz", nullptr, Kind::Folder, false},
+        {fixture.quuxFolder, "Quux", "quux", nullptr, Kind::Folder, false},
+        {fixture.wrenchFolder, "Wrench", "wrench", nullptr, Kind::Folder, false},
+        {fixture.alphaFolder, "Alpha", "alpha", nullptr, Kind::Folder, false},
+        {fixture.betaFolder, "Beta", "beta", nullptr, Kind::Folder, false},
+        {fixture.soloFolder, "Solo", "solo", nullptr, Kind::Folder, false},
+        {fixture.quxEntry, "Qux", "qux", nullptr, Kind::Package, false},
+        {fixture.zedInstallation, "Zed", "org.example.Zed", "3.1", Kind::Flatpak, false},
+        {fixture.fappInstallation, "Fapp", "org.foo.Fapp", nullptr, Kind::Flatpak, false},
+        {fixture.pkgEntry, "Pkg", "pkg", nullptr, Kind::Package, true},
+        {fixture.fooToolsEntry, "Foo Tools", "foo-tools", nullptr, Kind::Package, true},
     };
     for (const auto& want : expected) {
         const AppItemRef app = byPath(apps, want.path);
@@ -68,14 +79,78 @@ TEST(CatalogueTest, FindsEachKindOnceWithItsDescription)
     EXPECT_TRUE(byPath(apps, fixture.zedInstallation)->userInstallation);
 
     // Each application once: the AppImage's and the folder's own entries
-    // only describe them, the link back into Games is not walked again, and
-    // hidden entries are not applications.
+    // only describe them, links are not applications, the entries naming
+    // "--all" are no Flatpaks, and hidden entries are not applications.
     QStringList sandboxed;
     for (const QString& path : paths(apps)) {
         if (path.startsWith(sandbox.root()))
             sandboxed << path;
     }
     EXPECT_EQ(sandboxed.size(), qsizetype(std::size(expected))) << sandboxed.join('\n').toStdString();
+}
+
+TEST(CatalogueTest, AnApplicationFolderHoldsNoOtherApplication)
+{
+    Sandbox sandbox;
+    FixtureHome fixture(sandbox);
+    const QStringList found = paths(AppCatalogue::scan(PublicUtilities::applicationPaths()));
+
+    // Removing any of these would take another application, a save file or
+    // whatever a link leads to.
+    for (const QString& path : {fixture.games, fixture.games + "/again", fixture.home("Applications/Shortcut.AppImage"),
+                                fixture.home("Applications/Tools"), fixture.opt("vendor")})
+        EXPECT_FALSE(found.contains(path)) << path.toStdString();
+    for (const QString& path : found) {
+        for (const QString& other : found)
+            EXPECT_FALSE(other.startsWith(path + '/')) << other.toStdString() << " lies in " << path.toStdString();
+    }
+}
+
+TEST(CatalogueTest, ASearchedFolderThatIsALinkIsFollowed)
+{
+    Sandbox sandbox;
+    FixtureHome fixture(sandbox);
+    // ~/Applications on another disk.
+    const QString disk = sandbox.path("disk/Applications");
+    QDir().mkpath(sandbox.path("disk"));
+    ASSERT_TRUE(QDir().rename(fixture.home("Applications"), disk));
+    ASSERT_TRUE(QFile::link(disk, fixture.home("Applications")));
+
+    const QList<AppItemRef> apps = AppCatalogue::scan(PublicUtilities::applicationPaths());
+    for (const QString& path : {fixture.studioAppImage, fixture.barFolder, fixture.bazFolder, fixture.rogueAppImage})
+        EXPECT_TRUE(byPath(apps, path)) << path.toStdString();
+    EXPECT_FALSE(byPath(apps, fixture.games));
+    // Its entry only describes it, though it names the program on the disk.
+    EXPECT_FALSE(byPath(apps, fixture.data("applications/bar.desktop")));
+}
+
+TEST(CatalogueTest, FlatpakIdentifiers)
+{
+    const struct {
+        QString id;
+        bool valid;
+    } cases[] = {
+        {"org.example.Zed", true},
+        {"org.foo.Fapp.Devel", true},
+        {"io.github.some_user.App", true},
+        {"org.example._private", true},
+        {"org.example.my-app", true},
+        {"org.my-site.App", false},
+        {"--all", false},
+        {"org.example", false},
+        {"org..App", false},
+        {".org.example.App", false},
+        {"org.example.App.", false},
+        {"org.example.1App", false},
+        {"org.example.App\n", false},
+        {"org.example.App --all", false},
+        {"org.example/App", false},
+        {"", false},
+        {"org.example." + QString(243, 'a'), true},
+        {"org.example." + QString(244, 'a'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinuxInstalledApps::isFlatpakAppId(c.id), c.valid) << c.id.toStdString();
 }
 
 TEST(CatalogueTest, AppImageNamesComeFromTheFileWithoutAnEntry)
@@ -127,79 +202,6 @@ TEST(CatalogueTest, MacBundlesAndTheAppleRule)
     EXPECT_FALSE(byName.contains("Helper.app"));
     EXPECT_FALSE(byName.contains("Caps.APP"));
     EXPECT_TRUE(byName["Bare.app"]->bundleID.isNull());
-}
-
-TEST(RelatedFilesTest, MatchingTakesWholeWordsOnly)
-{
-    const struct {
-        const char* entry;
-        const char* term;
-        bool matches;
-    } cases[] = {
-        {"go", "Go", true},
-        {"Go.conf", "go", true},
-        {"go-build", "Go", true},
-        {"go build", "go", true},
-        {"google-chrome", "Go", false},
-        {"gopher", "go", false},
-        {"go2", "go", false},
-        {"my-go", "go", false},
-        {"org.example.FooBar.conf", "org.example.FooBar", true},
-        {"org.example.FooBarBaz", "org.example.FooBar", false},
-        {"Foo Studio", "foo studio", true},
-        {"g", "go", false},
-        {"anything", "", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(RelatedAppFilesScanner::entryMatchesTerm(QString::fromUtf8(c.entry), QString::fromUtf8(c.term)), c.matches)
-            << c.entry << " / " << c.term;
-}
-
-TEST(RelatedFilesTest, FindsLeftoversInOrderOnceAndLeavesDecoys)
-{
-    Sandbox sandbox;
-    FixtureHome fixture(sandbox);
-    const QList<AppItemRef> apps = AppCatalogue::scan(PublicUtilities::applicationPaths());
-
-    const QList<AppItemRef> foo = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*byPath(apps, fixture.fooAppImage));
-    EXPECT_EQ(paths(foo), QStringList{fixture.fooAppImage} + fixture.fooLeftovers);
-    for (const QString& decoy : fixture.fooDecoys)
-        EXPECT_FALSE(paths(foo).contains(decoy)) << decoy.toStdString();
-    // Every item is measured: the settings folder holds 3000 bytes.
-    EXPECT_EQ(foo.at(1)->size, "3 KB");
-    EXPECT_TRUE(foo.first()->isApplication);
-    EXPECT_FALSE(foo.at(1)->isApplication);
-
-    // Found by name and by identifier, listed once; a longer word is not Bar's.
-    const QList<AppItemRef> bar = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*byPath(apps, fixture.barFolder));
-    EXPECT_EQ(paths(bar), (QStringList{fixture.barFolder, fixture.config("bar"), fixture.data("applications/bar.desktop")}));
-
-    // The entry that is Qux itself is not its own leftover.
-    const QList<AppItemRef> qux = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*byPath(apps, fixture.quxEntry));
-    EXPECT_EQ(paths(qux), QStringList{fixture.quxEntry});
-
-    // The Flatpak's data folder goes with it.
-    const QList<AppItemRef> zed = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*byPath(apps, fixture.zedInstallation));
-    EXPECT_EQ(paths(zed), (QStringList{fixture.zedInstallation, fixture.home(".var/app/org.example.Zed")}));
-
-    // Without an identifier nothing is searched.
-    const QList<AppItemRef> rogue = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*byPath(apps, fixture.rogueAppImage));
-    EXPECT_EQ(paths(rogue), QStringList{fixture.rogueAppImage});
-}
-
-TEST(RelatedFilesTest, SearchedFoldersAreNeverLeftovers)
-{
-    Sandbox sandbox;
-    FixtureHome fixture(sandbox);
-    // An application whose name is that of the folder holding every
-    // desktop entry, and one named after the Flatpak installations.
-    AMAppItem applications;
-    applications.isApplication = true;
-    applications.path = fixture.fooAppImage;
-    applications.termName = QStringLiteral("applications");
-    applications.bundleID = QStringLiteral("flatpak");
-    const QList<AppItemRef> items = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(applications);
-    EXPECT_EQ(paths(items), QStringList{fixture.fooAppImage});
 }
 
 TEST(SizeTest, MeasuresLogicalLengthsWithoutFollowingLinks)

@@ -1,5 +1,6 @@
 #include "FixtureHome.h"
 
+#include "platform/InstalledApps.h"
 #include "platform/Platform.h"
 #include "shell/format/Format.h"
 #include "support/AdministratorStandins.h"
@@ -62,9 +63,10 @@ AppItemRef item(const QString& path, bool application = false)
 
 QList<AppItemRef> groupOf(const QString& appPath)
 {
-    for (const AppItemRef& app : AppCatalogue::scan(PublicUtilities::applicationPaths())) {
+    const QList<AppItemRef> catalogue = AppCatalogue::scan(PublicUtilities::applicationPaths());
+    for (const AppItemRef& app : catalogue) {
         if (app->path == appPath)
-            return RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app);
+            return RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app, catalogue);
     }
     return {};
 }
@@ -148,10 +150,10 @@ TEST(RemovalTest, RemovesAnApplicationAndItsLeftoversButNotWhatLinksPointTo)
     precious.close();
     QFile::link(outside.path(), fixture.config("Foo Studio/outside"));
 
-    const QList<AppItemRef> group = groupOf(fixture.fooAppImage);
-    ASSERT_EQ(group.size(), fixture.fooLeftovers.size() + 1);
+    const QList<AppItemRef> group = groupOf(fixture.studioAppImage);
+    ASSERT_EQ(group.size(), fixture.studioLeftovers.size() + 1);
     // Gone before its turn: nothing left to do, and it counts as removed.
-    QFile::remove(fixture.home("Downloads/FooStudio-setup.txt"));
+    QFile::remove(fixture.sandbox.path("state/FOO STUDIO.log"));
 
     auto executor = std::make_shared<AsMDeleteExecutor>();
     Outcomes outcomes;
@@ -161,11 +163,11 @@ TEST(RemovalTest, RemovesAnApplicationAndItsLeftoversButNotWhatLinksPointTo)
     EXPECT_EQ(outcomes.removed.size(), group.size());
     EXPECT_TRUE(outcomes.failed.isEmpty()) << outcomes.reasons.values().join(' ').toStdString();
     // What the files held, not what their size texts say.
-    EXPECT_EQ(outcomes.freed, RelatedFilesModel::totalOfSizes(group) - 2);
+    EXPECT_EQ(outcomes.freed, RelatedFilesModel::totalOfSizes(group) - QByteArrayLiteral("log").size());
     for (const AppItemRef& entry : group)
         EXPECT_FALSE(exists(entry->path)) << entry->path.toStdString();
     EXPECT_TRUE(QFile::exists(outside.filePath("precious")));
-    for (const QString& decoy : fixture.fooDecoys)
+    for (const QString& decoy : fixture.studioDecoys)
         EXPECT_TRUE(exists(decoy)) << decoy.toStdString();
     EXPECT_TRUE(sandbox.callsOf("pkexec").isEmpty());
 }
@@ -189,7 +191,7 @@ TEST(RemovalTest, WhatTheUsersRightsCannotRemoveGoesToTheHelperInOneCall)
         Sandbox sandbox;
         FixtureHome fixture(sandbox);
         installPkexec(sandbox, c.grants);
-        const QList<AppItemRef> group = groupOf(fixture.fooAppImage);
+        const QList<AppItemRef> group = groupOf(fixture.studioAppImage);
         auto executor = refusingUserRemoval();
         Outcomes outcomes;
         executor->setDelegate(&outcomes);
@@ -197,7 +199,7 @@ TEST(RemovalTest, WhatTheUsersRightsCannotRemoveGoesToTheHelperInOneCall)
         EXPECT_EQ(sandbox.callsOf("pkexec").size(), 1);
         EXPECT_EQ(executor->isValidAuth(), c.validAuth);
         EXPECT_EQ(outcomes.failed.size(), group.size());
-        EXPECT_TRUE(outcomes.reasons.value(fixture.fooAppImage).startsWith(c.reason)) << outcomes.reasons.value(fixture.fooAppImage).toStdString();
+        EXPECT_TRUE(outcomes.reasons.value(fixture.studioAppImage).startsWith(c.reason)) << outcomes.reasons.value(fixture.studioAppImage).toStdString();
         for (const AppItemRef& entry : group)
             EXPECT_TRUE(exists(entry->path)) << entry->path.toStdString();
     }
@@ -225,7 +227,7 @@ TEST(RemovalTest, ASearchedFolderSwappedForALinkAfterListingLeavesEverythingAlon
     FixtureHome fixture(sandbox);
     installPkexec(sandbox, true);
     QTemporaryDir outside;
-    const QList<AppItemRef> group = groupOf(fixture.fooAppImage);
+    const QList<AppItemRef> group = groupOf(fixture.studioAppImage);
     // While the review waits: the settings folder goes elsewhere and a link
     // to a folder holding a "Foo Studio" of its own takes its place.
     QDir().mkpath(outside.filePath("Foo Studio"));
@@ -245,7 +247,7 @@ TEST(RemovalTest, ASearchedFolderSwappedForALinkAfterListingLeavesEverythingAlon
     // Nothing of it went to the helper to be found again as root.
     EXPECT_TRUE(sandbox.callsOf("pkexec").isEmpty());
     // Elsewhere the removal went on.
-    EXPECT_FALSE(exists(fixture.fooAppImage));
+    EXPECT_FALSE(exists(fixture.studioAppImage));
     EXPECT_FALSE(exists(sandbox.path("cache/foostudio")));
 }
 
@@ -298,7 +300,16 @@ TEST(RemovalTest, AnApplicationsFilesStayWhenTheApplicationStays)
         sandbox.unsetEnv("ZELVORN_PROC_ROOT");
         Platform::reload();
     }
-    EXPECT_EQ(sandbox.callsOf("flatpak").last(), (QStringList{"uninstall", "--noninteractive", "--user", "org.example.Zed"}));
+    EXPECT_EQ(sandbox.callsOf("flatpak").last(), (QStringList{"uninstall", "--noninteractive", "--user", "--", "org.example.Zed"}));
+
+    // An identifier that is none never reaches flatpak.
+    sandbox.clearCalls();
+    InstalledApp options;
+    options.kind = InstalledApp::Kind::Flatpak;
+    options.path = fixture.data("flatpak/app/--all");
+    options.bundleID = QStringLiteral("--all");
+    EXPECT_FALSE(Platform::current().installedApps().removeWithPackageTool(options).ok());
+    EXPECT_TRUE(sandbox.callsOf("flatpak").isEmpty());
 }
 
 TEST(RemovalTest, ARunningApplicationIsEndedFirst)
@@ -336,9 +347,9 @@ TEST(UninstallerCliTest, ListsDescribesAndRemoves)
     QHash<QString, QJsonObject> byPath;
     for (const QJsonValue& value : QJsonDocument::fromJson(apps.out.toUtf8()).array())
         byPath.insert(value[QStringLiteral("path")].toString(), value.toObject());
-    const QJsonObject foo = byPath.value(fixture.fooAppImage);
-    EXPECT_EQ(foo, (QJsonObject{{"name", "Foo Studio"}, {"path", fixture.fooAppImage}, {"bundleID", "org.example.FooStudio"},
-                                {"bundleVersion", "1.2"}, {"isSystemApp", false}, {"kind", "appimage"}}));
+    const QJsonObject studio = byPath.value(fixture.studioAppImage);
+    EXPECT_EQ(studio, (QJsonObject{{"name", "Foo Studio"}, {"path", fixture.studioAppImage}, {"bundleID", "org.example.FooStudio"},
+                                   {"bundleVersion", "1.2"}, {"isSystemApp", false}, {"kind", "appimage"}}));
     EXPECT_TRUE(byPath.value(fixture.pkgEntry)[QStringLiteral("isSystemApp")].toBool());
     EXPECT_EQ(byPath.value(fixture.barFolder)[QStringLiteral("kind")].toString(), "folder");
 
@@ -348,7 +359,7 @@ TEST(UninstallerCliTest, ListsDescribesAndRemoves)
     QStringList listed;
     for (const QJsonValue& value : items)
         listed << value[QStringLiteral("path")].toString();
-    EXPECT_EQ(listed, QStringList{fixture.fooAppImage} + fixture.fooLeftovers);
+    EXPECT_EQ(listed, QStringList{fixture.studioAppImage} + fixture.studioLeftovers);
     EXPECT_EQ(items.at(1)[QStringLiteral("bytes")].toInteger(), 3000);
     EXPECT_EQ(items.at(1)[QStringLiteral("size")].toString(), "3 KB");
 
@@ -365,18 +376,18 @@ TEST(UninstallerCliTest, ListsDescribesAndRemoves)
     EXPECT_EQ(system.status, 1);
     EXPECT_TRUE(QFileInfo::exists(fixture.pkgEntry));
 
-    QStringList expected{fixture.fooAppImage};
+    QStringList expected{fixture.studioAppImage};
     quint64 held = 0;
-    for (const QString& path : expected + fixture.fooLeftovers) {
-        if (path == fixture.config("Foo Studio"))
+    for (const QString& path : expected + fixture.studioLeftovers) {
+        if (path == fixture.config("Foo Studio") || fixture.studioUnticked.contains(path))
             continue;
-        if (path != fixture.fooAppImage)
+        if (path != fixture.studioAppImage)
             expected << path;
         held += PublicUtilities::sizeOfFileRef(path);
     }
     const ZelvornRun removed = runZelvorn({"uninstall", "org.example.FooStudio", "--yes", "--keep", fixture.config("Foo Studio")});
     EXPECT_EQ(removed.status, 0) << removed.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(fixture.fooAppImage));
+    EXPECT_FALSE(QFileInfo::exists(fixture.studioAppImage));
     EXPECT_FALSE(QFileInfo::exists(fixture.sandbox.path("cache/foostudio")));
     EXPECT_TRUE(QFileInfo::exists(fixture.config("Foo Studio")));
     // Each path that went, then what the removed files held in all.
@@ -384,4 +395,51 @@ TEST(UninstallerCliTest, ListsDescribesAndRemoves)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.takeLast(), QStringLiteral("freed %1").arg(PublicUtilities::convertVolSpace(held)));
     EXPECT_EQ(lines, expected);
+}
+
+TEST(UninstallerCliTest, RemovesExactlyWhatTheReviewWouldTick)
+{
+    Sandbox sandbox;
+    FixtureHome fixture(sandbox);
+    const QStringList ticked{fixture.fooAppImage, fixture.config("Foo"), fixture.config("org.example.Foo.json"),
+                             fixture.config("autostart/zz-tray-helper.desktop")};
+    const QStringList unticked{fixture.data("foo-photos"), fixture.data("Foo-Backups"), fixture.config("Foo Barn"),
+                               fixture.home("Downloads/Foo-2.1-x86_64.AppImage")};
+    const QStringList others{fixture.config("Foo Bar"), fixture.data("Foo Bar"), fixture.home("Downloads/Foo Report.pdf"),
+                             fixture.home("Downloads/Foo Tax 2023.pdf"), fixture.fooBarAppImage};
+
+    const ZelvornRun json = runZelvorn({"leftovers", "org.example.Foo", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    QHash<QString, bool> offered;
+    for (const QJsonValue& value : QJsonDocument::fromJson(json.out.toUtf8()).array())
+        offered.insert(value[QStringLiteral("path")].toString(), value[QStringLiteral("ticked")].toBool());
+    for (const QString& path : ticked)
+        EXPECT_TRUE(offered.value(path, false)) << path.toStdString();
+    for (const QString& path : unticked)
+        EXPECT_FALSE(offered.value(path, true)) << path.toStdString();
+    for (const QString& path : others)
+        EXPECT_FALSE(offered.contains(path)) << path.toStdString();
+
+    // "SIZE\tPATH", and "\tunticked" after what the review leaves unticked.
+    const ZelvornRun plain = runZelvorn({"leftovers", "org.example.Foo"});
+    QHash<QString, QString> marks;
+    for (const QString& line : plain.out.split('\n', Qt::SkipEmptyParts))
+        marks.insert(line.section('\t', 1, 1), line.section('\t', 2));
+    EXPECT_EQ(marks.size(), offered.size());
+    for (auto it = offered.constBegin(); it != offered.constEnd(); ++it)
+        EXPECT_EQ(marks.value(it.key(), "missing"), it.value() ? "" : "unticked") << it.key().toStdString();
+
+    const ZelvornRun removed = runZelvorn({"uninstall", "org.example.Foo", "--yes"});
+    EXPECT_EQ(removed.status, 0) << removed.err.toStdString();
+    for (const QString& path : ticked)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : unticked + others)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+
+    // One game goes; its neighbour and the save file beside them stay.
+    const ZelvornRun baz = runZelvorn({"uninstall", fixture.bazFolder, "--yes"});
+    EXPECT_EQ(baz.status, 0) << baz.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fixture.bazFolder));
+    for (const QString& path : {fixture.quuxFolder + "/bin/quux", fixture.games + "/save.dat", fixture.rogueAppImage})
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }

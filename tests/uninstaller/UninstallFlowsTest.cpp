@@ -32,14 +32,17 @@ void scan(UninstallListModel& list, const QStringList& folders)
     ASSERT_TRUE(finished.wait(10'000));
 }
 
-AppItemRef record(const QString& path, const QString& size, bool application = false)
+enum class Offer { Application, Ticked, Unticked };
+
+AppItemRef record(const QString& path, const QString& size, Offer offer = Offer::Ticked)
 {
     auto item = std::make_shared<AMAppItem>();
     item->name = QFileInfo(path).fileName();
     item->path = path;
     item->size = size;
     item->bytes = PublicUtilities::volSpaceFromString(size);
-    item->isApplication = application;
+    item->isApplication = offer == Offer::Application;
+    item->offeredTicked = offer != Offer::Unticked;
     return item;
 }
 
@@ -137,10 +140,12 @@ TEST(UninstallListTest, TicksAreIgnoredWhileScanning)
 TEST(RelatedFilesReviewTest, GroupBoxesFollowTheirItems)
 {
     RelatedFilesModel review;
-    review.appendGroup({record("/a/App", "2 MB", true), record("/c/App.conf", "3 KB"), record("/c/app", "1 KB")});
-    review.appendGroup({record("/a/Other", "1 MB", true)});
+    review.appendGroup({record("/a/App", "2 MB", Offer::Application), record("/c/App.conf", "3 KB"), record("/c/app", "1 KB")});
+    review.appendGroup({record("/a/Other", "1 MB", Offer::Application), record("/c/Other-Backups", "5 KB", Offer::Unticked)});
+    // What was offered unticked waits for the user.
     EXPECT_EQ(review.selectDeletePath().size(), 4);
     EXPECT_EQ(review.groupCheckImage(0), "option_yes");
+    EXPECT_EQ(review.groupCheckImage(1), "option_a");
     EXPECT_EQ(review.index(0, RelatedFilesModel::SizeColumn).data().toString(), "2 MB");
 
     const QModelIndex group = review.index(0, 0);
@@ -151,8 +156,12 @@ TEST(RelatedFilesReviewTest, GroupBoxesFollowTheirItems)
     EXPECT_EQ(review.selectDeletePath().size(), 4);
 
     review.selectRemoveLanguage(group);
+    // A partly ticked group is ticked whole first.
+    review.selectRemoveLanguage(review.index(1, 0));
+    EXPECT_EQ(review.groupCheckImage(1), "option_yes");
     review.selectRemoveLanguage(review.index(1, 0));
     EXPECT_EQ(review.groupCheckImage(0), "option_no");
+    EXPECT_EQ(review.groupCheckImage(1), "option_no");
     EXPECT_FALSE(review.uninstallEnabled());
     EXPECT_FALSE(review.startRemoval());
 }
@@ -168,6 +177,7 @@ TEST(RelatedFilesReviewTest, ProgressAndCompletionTellWhatStayed)
     for (const QString& path : {fixture.config("Foo Studio"), sandbox.path("cache/foostudio"), outsideSearch, sandbox.path("state/FOO STUDIO.log")}) {
         items << RelatedAppFilesScanner::aConstructItem(path, 0);
         items.last()->location = ItemLocation::of(path);
+        items.last()->offeredTicked = true;
     }
     RelatedFilesModel review;
     review.appendGroup(items);

@@ -32,7 +32,7 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
 
     int row = -1;
     for (int i = 0; i < list->rowCount(); ++i) {
-        if (list->showListArr().at(i)->path == fixture.fooAppImage)
+        if (list->showListArr().at(i)->path == fixture.studioAppImage)
             row = i;
         // The distribution's own applications are not offered.
         EXPECT_NE(list->showListArr().at(i)->path, fixture.pkgEntry);
@@ -48,7 +48,10 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     ASSERT_TRUE(shown);
     QSignalSpy found(shown->model(), &RelatedFilesModel::searchFinished);
     ASSERT_TRUE(found.wait(20'000));
-    EXPECT_EQ(shown->model()->selectDeletePath().size(), fixture.fooLeftovers.size() + 1);
+    // Only what is surely Foo Studio's starts ticked.
+    const QList<AppItemRef> group = shown->model()->allRelaltedFiles().value(0);
+    EXPECT_EQ(group.size(), fixture.studioLeftovers.size() + 1);
+    EXPECT_EQ(shown->model()->selectDeletePath().size(), group.size() - fixture.studioUnticked.size());
     EXPECT_TRUE(shown->deleteButton()->buttonEnabled());
 
     UninstallProgressViewController* progress = nullptr;
@@ -59,12 +62,14 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     ASSERT_TRUE(progress);
     EXPECT_TRUE(progress->isShowingEnd());
     EXPECT_TRUE(progress->message().startsWith(QStringLiteral("已卸载“Foo Studio”，释放"))) << progress->message().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(fixture.fooAppImage));
+    EXPECT_FALSE(QFileInfo::exists(fixture.studioAppImage));
+    for (const QString& path : fixture.studioUnticked)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 
     progress->okButtonAction();
     EXPECT_TRUE(list->uninsatllAppArr().isEmpty());
     for (const AppItemRef& app : list->allApplications())
-        EXPECT_NE(app->path, fixture.fooAppImage);
+        EXPECT_NE(app->path, fixture.studioAppImage);
     EXPECT_FALSE(view.uninstallButton()->buttonEnabled());
 }
 

@@ -64,23 +64,38 @@ bool isInterpreterOrLauncher(const QString& program)
 
 } // namespace
 
-QString DesktopEntryIndex::execProgram(const QString& exec)
+QStringList DesktopEntryIndex::execArguments(const QString& exec)
 {
+    // Field codes go first: "%%" is a literal "%", any other code is
+    // replaced by what the launcher passes, which is nothing here.
+    QString line;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        if (exec[i] != QLatin1Char('%')) {
+            line += exec[i];
+        } else if (i + 1 < exec.size()) {
+            if (exec[++i] == QLatin1Char('%'))
+                line += QLatin1Char('%');
+        }
+    }
     gchar** argv = nullptr;
     gint argc = 0;
-    if (!g_shell_parse_argv(exec.toUtf8().constData(), &argc, &argv, nullptr))
+    if (!g_shell_parse_argv(line.toUtf8().constData(), &argc, &argv, nullptr))
         return {};
     QStringList words;
     for (gint i = 0; i < argc; ++i)
         words << QString::fromUtf8(argv[i]);
     g_strfreev(argv);
-    qsizetype first = 0;
-    if (!words.isEmpty() && QFileInfo(words[0]).fileName() == QLatin1String("env")) {
-        first = 1;
-        while (first < words.size() && (words[first].contains(QLatin1Char('=')) || words[first].startsWith(QLatin1Char('-'))))
-            ++first;
+    if (!words.isEmpty() && QFileInfo(words.first()).fileName() == QLatin1String("env")) {
+        words.removeFirst();
+        while (!words.isEmpty() && (words.first().contains(QLatin1Char('=')) || words.first().startsWith(QLatin1Char('-'))))
+            words.removeFirst();
     }
-    return words.value(first);
+    return words;
+}
+
+QString DesktopEntryIndex::execProgram(const QString& exec)
+{
+    return execArguments(exec).value(0);
 }
 
 QStringList DesktopEntryIndex::applicationFolders()

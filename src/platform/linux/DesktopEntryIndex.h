@@ -32,8 +32,11 @@ public:
     const Entry* entryForFile(const QString& path) const;
 
     static QStringList applicationFolders();
-    // The program an Exec line starts: its first word, past "env" and its
-    // assignments; null when the line does not parse.
+    // The words of an Exec line with its field codes dropped, from the
+    // program on: "env" and its assignments are skipped. Empty when the line
+    // does not parse.
+    static QStringList execArguments(const QString& exec);
+    // The first of those words; null when there is none.
     static QString execProgram(const QString& exec);
 
 private:

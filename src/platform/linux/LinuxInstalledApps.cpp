@@ -29,7 +29,10 @@ struct DesktopEntry {
     QString icon;
     QString version;   // X-AppImage-Version
     QString flatpakId; // X-Flatpak
-    // The program as the entry names it after a PATH search, and its real path.
+    // The words of its Exec line, the program first.
+    QStringList exec;
+    // The program that tells whether it is installed (TryExec, else the
+    // Exec program) after a PATH search, and its real path.
     QString program;
     QString realProgram;
     bool shown = false;
@@ -68,9 +71,10 @@ bool readEntry(const QString& file, DesktopEntry& entry)
     entry.version = takeString(g_key_file_get_string(keys, kGroup, "X-AppImage-Version", nullptr));
     entry.flatpakId = takeString(g_key_file_get_string(keys, kGroup, "X-Flatpak", nullptr));
     entry.shown = type == QLatin1String("Application") && !flag("NoDisplay") && !flag("Hidden") && !entry.name.isEmpty();
+    entry.exec = DesktopEntryIndex::execArguments(takeString(g_key_file_get_string(keys, kGroup, "Exec", nullptr)));
     QString program = takeString(g_key_file_get_string(keys, kGroup, "TryExec", nullptr));
     if (program.isEmpty())
-        program = DesktopEntryIndex::execProgram(takeString(g_key_file_get_string(keys, kGroup, "Exec", nullptr)));
+        program = entry.exec.value(0);
     g_key_file_free(keys);
     entry.program = findProgram(program);
     if (!entry.program.isEmpty())
@@ -90,6 +94,11 @@ QStringList sortedNames(const QString& folder, QDir::Filters filters, const QStr
     dir.setNameFilters(patterns);
     dir.setSorting(QDir::Name);
     return dir.entryList();
+}
+
+bool isAppImage(const QString& path)
+{
+    return path.endsWith(QLatin1String(".AppImage"));
 }
 
 // Every desktop entry of the entry folders; for one ID the earlier folder wins.
@@ -112,34 +121,57 @@ public:
                 if (!readEntry(entry.file, entry))
                     continue;
                 entries_.append(entry);
-                if (!entry.realProgram.isEmpty()) {
-                    byProgram_.insert(entry.realProgram, entries_.size() - 1);
-                    // An AppImage is an application of its own, not the
-                    // program of the folder it lies in.
-                    if (entry.realProgram.endsWith(QLatin1String(".AppImage")))
-                        continue;
-                    // Each folder above the program knows it, so a folder
-                    // application is recognised by one look-up.
-                    QString above = QFileInfo(entry.realProgram).path();
-                    while (above.size() > 1 && !byFolder_.contains(above)) {
-                        byFolder_.insert(above, entries_.size() - 1);
-                        above = QFileInfo(above).path();
-                    }
-                }
+                if (!entry.realProgram.isEmpty())
+                    addProgram(entry.realProgram, entries_.size() - 1);
             }
         }
     }
 
     const QList<DesktopEntry>& entries() const { return entries_; }
     const DesktopEntry* forProgram(const QString& realPath) const { return at(byProgram_.value(realPath, -1)); }
-    const DesktopEntry* holdingFolder(const QString& realFolder) const { return at(byFolder_.value(realFolder, -1)); }
+
+    // The entry of the one program below the folder, when that program is
+    // not an AppImage (an application of its own, not its folder's); null
+    // when the folder holds no program or several.
+    const DesktopEntry* soleProgramIn(const QString& realFolder) const
+    {
+        const auto found = programsIn_.constFind(realFolder);
+        if (found == programsIn_.constEnd() || found->several || isAppImage(found->program))
+            return nullptr;
+        return forProgram(found->program);
+    }
 
 private:
+    struct Programs {
+        QString program;
+        bool several = false;
+    };
+
+    void addProgram(const QString& realProgram, qsizetype index)
+    {
+        // A shown entry describes the program better than a hidden one.
+        const auto known = byProgram_.constFind(realProgram);
+        if (known == byProgram_.constEnd() || (!entries_[*known].shown && entries_[index].shown))
+            byProgram_.insert(realProgram, index);
+        // Every folder above the program learns of it. A folder that already
+        // knows it, or knows several, has told its own folders before.
+        for (QString above = QFileInfo(realProgram).path(); above.size() > 1; above = QFileInfo(above).path()) {
+            auto folder = programsIn_.find(above);
+            if (folder == programsIn_.end()) {
+                programsIn_.insert(above, {realProgram, false});
+                continue;
+            }
+            if (folder->several || folder->program == realProgram)
+                break;
+            folder->several = true;
+        }
+    }
+
     const DesktopEntry* at(qsizetype index) const { return index < 0 ? nullptr : &entries_[index]; }
 
     QList<DesktopEntry> entries_;
     QHash<QString, qsizetype> byProgram_;
-    QHash<QString, qsizetype> byFolder_;
+    QHash<QString, Programs> programsIn_;
 };
 
 QString withoutDesktopSuffix(const QString& id)
@@ -190,35 +222,68 @@ QString flatpakVersion(const QString& installation, const QString& appId)
     return {};
 }
 
+// True when an executable AppImage lies anywhere below the folder (links
+// are not followed): another application that removing the folder would take.
+bool holdsAppImage(const QString& folder)
+{
+    QStringList pending{folder};
+    while (!pending.isEmpty()) {
+        QDir dir(pending.takeLast());
+        dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo& item : dir.entryInfoList()) {
+            if (item.isSymLink())
+                continue;
+            if (item.isDir())
+                pending << item.filePath();
+            else if (isAppImage(item.fileName()) && item.isFile() && item.isExecutable())
+                return true;
+        }
+    }
+    return false;
+}
+
 class Scan {
 public:
     Scan(const QStringList& folders, const std::function<void(const InstalledApp&)>& found)
-        : index_(folders), found_(found)
+        : folders_(folders), index_(folders), found_(found)
     {
     }
 
-    void folder(const QString& folder)
+    // Folder by folder in the given order; but every folder is walked before
+    // any entry folder is read, so that an entry listed before the folder
+    // holding its program is known to describe that application.
+    void run()
     {
-        if (isEntryFolder(folder))
-            entries(folder);
-        else
-            walk(folder);
+        QList<QList<InstalledApp>> walked(folders_.size());
+        for (qsizetype i = 0; i < folders_.size(); ++i) {
+            if (!isEntryFolder(folders_[i]))
+                walk(folders_[i], QFileInfo(folders_[i]).canonicalFilePath(), walked[i]);
+        }
+        for (qsizetype i = 0; i < folders_.size(); ++i) {
+            if (isEntryFolder(folders_[i]))
+                entries(folders_[i]);
+            for (const InstalledApp& app : std::as_const(walked[i]))
+                found_(app);
+        }
     }
 
 private:
-    void report(const InstalledApp& app)
+    void claim(const InstalledApp& app, QList<InstalledApp>& found)
     {
         claimed_ << QFileInfo(app.path).canonicalFilePath();
-        found_(app);
+        found << app;
     }
 
-    void walk(const QString& folder)
+    // Paths are reported as they lie below the searched folder; real is the
+    // same folder with the searched folder's own link resolved, which is how
+    // the desktop entries know their programs.
+    void walk(const QString& folder, const QString& real, QList<InstalledApp>& found)
     {
         struct stat info;
-        if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        if (real.isEmpty() || ::stat(QFile::encodeName(real).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
             return;
-        // A folder reached twice (through a link) is walked once; a cycle of
-        // links would otherwise never end.
+        // Links are never walked, but a bind mount or two searched folders
+        // can still lead to one folder twice.
         const QPair<quint64, quint64> key(quint64(info.st_dev), quint64(info.st_ino));
         if (visited_.contains(key))
             return;
@@ -226,16 +291,21 @@ private:
 
         for (const QString& name : sortedNames(folder, QDir::AllEntries)) {
             const QString path = folder + QLatin1Char('/') + name;
+            const QString realPath = real + QLatin1Char('/') + name;
             const QFileInfo item(path);
+            if (item.isSymLink())
+                continue;
             if (item.isFile()) {
-                if (name.endsWith(QLatin1String(".AppImage")) && item.isExecutable())
-                    report(appImage(path, item.canonicalFilePath()));
+                if (isAppImage(name) && item.isExecutable())
+                    claim(appImage(path, realPath), found);
             } else if (item.isDir()) {
-                const QString real = item.canonicalFilePath();
-                if (const DesktopEntry* entry = index_.holdingFolder(real))
-                    report(folderApp(path, *entry));
+                // The highest folder holding one application's program and
+                // nothing else that is an application is that application.
+                const DesktopEntry* entry = index_.soleProgramIn(realPath);
+                if (entry && !holdsAppImage(realPath))
+                    claim(folderApp(path, *entry), found);
                 else
-                    walk(path);
+                    walk(path, realPath, found);
             }
         }
     }
@@ -275,6 +345,12 @@ private:
             if (flatpaks) {
                 app.kind = InstalledApp::Kind::Flatpak;
                 app.bundleID = entry.flatpakId.isEmpty() ? withoutDesktopSuffix(entry.id) : entry.flatpakId;
+                // The identifier becomes an argument of flatpak and a folder
+                // name: anything else is not a Flatpak we would remove.
+                if (!LinuxInstalledApps::isFlatpakAppId(app.bundleID)) {
+                    qCWarning(lcPlatform).noquote() << "Flatpak entry" << entry.file << "names no valid application:" << app.bundleID;
+                    continue;
+                }
                 app.path = folder.chopped(kExports.size()) + QStringLiteral("/app/") + app.bundleID;
                 app.userInstallation = userFlatpaks;
                 const QString version = flatpakVersion(app.path, app.bundleID);
@@ -303,10 +379,74 @@ private:
         return false;
     }
 
+    const QStringList& folders_;
     EntryIndex index_;
     const std::function<void(const InstalledApp&)>& found_;
     QSet<QPair<quint64, quint64>> visited_;
     QStringList claimed_;
+};
+
+// The real path of the program an Exec line starts; empty when it is not
+// installed.
+QString realExecProgram(const QStringList& exec)
+{
+    const QString program = findProgram(exec.value(0));
+    return program.isEmpty() ? QString() : QFileInfo(program).canonicalFilePath();
+}
+
+// The application "flatpak run [OPTION...] APP[/ARCH[/BRANCH]]" starts;
+// empty for any other line.
+QString flatpakRunTarget(const QStringList& exec)
+{
+    if (QFileInfo(exec.value(0)).fileName() != QLatin1String("flatpak") || exec.value(1) != QLatin1String("run"))
+        return {};
+    for (qsizetype i = 2; i < exec.size(); ++i) {
+        if (exec[i].startsWith(QLatin1Char('-')))
+            continue;
+        // An option's value given as a word of its own is no application.
+        const QString id = exec[i].section(QLatin1Char('/'), 0, 0);
+        if (LinuxInstalledApps::isFlatpakAppId(id))
+            return id;
+    }
+    return {};
+}
+
+// Whether an entry's Exec line starts the application.
+class StartsApplication {
+public:
+    explicit StartsApplication(const InstalledApp& app) : kind_(app.kind)
+    {
+        switch (app.kind) {
+        case InstalledApp::Kind::Flatpak:
+            target_ = app.bundleID;
+            break;
+        case InstalledApp::Kind::Package: {
+            // The application is its own entry; its program is what it starts.
+            DesktopEntry own;
+            if (readEntry(app.path, own))
+                target_ = realExecProgram(own.exec);
+            break;
+        }
+        default:
+            target_ = QFileInfo(app.path).canonicalFilePath();
+        }
+    }
+
+    bool operator()(const QStringList& exec) const
+    {
+        if (target_.isEmpty())
+            return false;
+        if (kind_ == InstalledApp::Kind::Flatpak)
+            return flatpakRunTarget(exec) == target_;
+        const QString program = realExecProgram(exec);
+        if (program.isEmpty())
+            return false;
+        return program == target_ || (kind_ == InstalledApp::Kind::Folder && underFolder(program, target_));
+    }
+
+private:
+    InstalledApp::Kind kind_;
+    QString target_;
 };
 
 } // namespace
@@ -324,9 +464,30 @@ QString LinuxInstalledApps::nameFromAppImage(const QString& fileName)
 
 void LinuxInstalledApps::applicationsInPaths(const QStringList& folders, const std::function<void(const InstalledApp&)>& found) const
 {
-    Scan scan(folders, found);
-    for (const QString& folder : folders)
-        scan.folder(folder);
+    Scan(folders, found).run();
+}
+
+bool LinuxInstalledApps::isFlatpakAppId(const QString& id)
+{
+    // Flatpak's own rule: D-Bus name elements, at least three, a dash only
+    // in the last one.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*\\.){2,}[A-Za-z_][A-Za-z0-9_-]*")));
+    return id.size() <= 255 && pattern.match(id).hasMatch();
+}
+
+QStringList LinuxInstalledApps::startupEntriesOf(const InstalledApp& app) const
+{
+    const StartsApplication startsApp(app);
+    const QString folder = LinuxStandardFolders::autostartDir();
+    QStringList found;
+    for (const QString& name : sortedNames(folder, QDir::Files, {QStringLiteral("*.desktop")})) {
+        DesktopEntry entry;
+        const QString file = folder + QLatin1Char('/') + name;
+        if (readEntry(file, entry) && startsApp(entry.exec))
+            found << file;
+    }
+    return found;
 }
 
 bool LinuxInstalledApps::isRemovedByPackageTool(const InstalledApp& app) const
@@ -336,7 +497,7 @@ bool LinuxInstalledApps::isRemovedByPackageTool(const InstalledApp& app) const
 
 Result LinuxInstalledApps::removeWithPackageTool(const InstalledApp& app) const
 {
-    if (app.kind != InstalledApp::Kind::Flatpak || app.bundleID.isEmpty())
+    if (app.kind != InstalledApp::Kind::Flatpak || !isFlatpakAppId(app.bundleID))
         return Result::failure(QStringLiteral("%1 is not a Flatpak application").arg(app.path));
     const QString flatpak = QStandardPaths::findExecutable(QStringLiteral("flatpak"));
     if (flatpak.isEmpty())
@@ -345,7 +506,8 @@ Result LinuxInstalledApps::removeWithPackageTool(const InstalledApp& app) const
     options.timeoutMs = 10 * 60'000;
     options.joinStandardError = true;
     const CommandResult run = RunCommand(flatpak, {QStringLiteral("uninstall"), QStringLiteral("--noninteractive"),
-                                                   app.userInstallation ? QStringLiteral("--user") : QStringLiteral("--system"), app.bundleID},
+                                                   app.userInstallation ? QStringLiteral("--user") : QStringLiteral("--system"), QStringLiteral("--"),
+                                                   app.bundleID},
                                          options);
     if (!run.succeeded())
         return Result::failure(QStringLiteral("flatpak uninstall %1: %2").arg(app.bundleID, QString::fromUtf8(run.output).trimmed()),

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxLoginItems.h"
 
+#include "platform/linux/DesktopEntryIndex.h"
+
 #include "shell/Logging.h"
 
 #include <QDir>
@@ -97,36 +99,6 @@ bool startsInThisDesktop(GKeyFile* keys)
     return !anyOf(listValue(keys, "NotShowIn"));
 }
 
-// The words of an Exec line: field codes dropped, "%%" made "%", then split
-// with the quoting rules of the Desktop Entry specification.
-QStringList execArguments(const QString& exec)
-{
-    QString line;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        if (exec[i] != QLatin1Char('%')) {
-            line += exec[i];
-        } else if (i + 1 < exec.size()) {
-            if (exec[++i] == QLatin1Char('%'))
-                line += QLatin1Char('%');
-        }
-    }
-    gchar** argv = nullptr;
-    gint argc = 0;
-    if (!g_shell_parse_argv(line.toUtf8().constData(), &argc, &argv, nullptr))
-        return {};
-    QStringList words;
-    for (gint i = 0; i < argc; ++i)
-        words << QString::fromUtf8(argv[i]);
-    g_strfreev(argv);
-    // "env NAME=value program ...": the program is the first word after.
-    if (!words.isEmpty() && QFileInfo(words.first()).fileName() == QLatin1String("env")) {
-        words.removeFirst();
-        while (!words.isEmpty() && (words.first().contains(QLatin1Char('=')) || words.first().startsWith(QLatin1Char('-'))))
-            words.removeFirst();
-    }
-    return words;
-}
-
 // One argument of an Exec line: always quoted, the characters the
 // specification reserves inside quotes escaped, "%" doubled.
 QString quoteExecArgument(const QString& argument)
@@ -170,7 +142,7 @@ bool isOpener(const QStringList& words)
 // Fills the item's path and resolvability; returns the command it runs.
 QStringList resolve(GKeyFile* keys, LoginItem& item)
 {
-    const QStringList words = execArguments(stringValue(keys, "Exec"));
+    const QStringList words = DesktopEntryIndex::execArguments(stringValue(keys, "Exec"));
     if (isOpener(words)) {
         const QString target = words.value(QFileInfo(words.value(0)).fileName() == QLatin1String("gio") ? 2 : 1);
         const QUrl url(target);

@@ -19,7 +19,14 @@ QString home()
 
 const char kSnapEntries[] = "/var/lib/snapd/desktop/applications";
 
+QString configHome()
+{
+    return envFolder("XDG_CONFIG_HOME", home() + QStringLiteral("/.config"));
+}
+
 } // namespace
+
+LinuxStandardFolders::LinuxStandardFolders() : opt_(envFolder("ZELVORN_OPT_ROOT", QStringLiteral("/opt"))) {}
 
 QString LinuxStandardFolders::dataHome()
 {
@@ -38,6 +45,11 @@ QStringList LinuxStandardFolders::dataDirs()
     return dirs;
 }
 
+QString LinuxStandardFolders::autostartDir()
+{
+    return configHome() + QStringLiteral("/autostart");
+}
+
 QString LinuxStandardFolders::flatpakUserDir()
 {
     return envFolder("FLATPAK_USER_DIR", dataHome() + QStringLiteral("/flatpak"));
@@ -52,7 +64,7 @@ QStringList LinuxStandardFolders::applicationPaths() const
 {
     const QString exports = QStringLiteral("/exports/share/applications");
     QStringList folders{home() + QStringLiteral("/Applications"), dataHome() + QStringLiteral("/applications"),
-                        flatpakUserDir() + exports, flatpakSystemDir() + exports, QStringLiteral("/opt")};
+                        flatpakUserDir() + exports, flatpakSystemDir() + exports, opt_};
     QStringList shared;
     for (const QString& dir : dataDirs())
         shared << dir + QStringLiteral("/applications");
@@ -73,7 +85,7 @@ QStringList LinuxStandardFolders::libraryFolders(LibraryFolder kind) const
 {
     switch (kind) {
     case LibraryFolder::Preferences:
-        return {envFolder("XDG_CONFIG_HOME", home() + QStringLiteral("/.config"))};
+        return {configHome()};
     case LibraryFolder::Caches:
         return {envFolder("XDG_CACHE_HOME", home() + QStringLiteral("/.cache"))};
     case LibraryFolder::Logs:
@@ -91,8 +103,7 @@ QStringList LinuxStandardFolders::libraryFolders(LibraryFolder kind) const
         return {QDir::cleanPath(downloads)};
     }
     case LibraryFolder::Tickets:
-        return {dataHome() + QStringLiteral("/applications"),
-                envFolder("XDG_CONFIG_HOME", home() + QStringLiteral("/.config")) + QStringLiteral("/autostart")};
+        return {dataHome() + QStringLiteral("/applications"), autostartDir()};
     }
     return {};
 }

@@ -15,7 +15,7 @@ void walk(const QString& folder, QSet<QPair<quint64, quint64>>& visited, const s
     struct stat info;
     if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return;
-    // Links to folders are followed, so a cycle of them is cut here.
+    // A bind mount can still lead back up.
     const QPair<quint64, quint64> key(quint64(info.st_dev), quint64(info.st_ino));
     if (visited.contains(key))
         return;
@@ -25,7 +25,8 @@ void walk(const QString& folder, QSet<QPair<quint64, quint64>>& visited, const s
     dir.setSorting(QDir::Name);
     for (const QString& name : dir.entryList()) {
         const QString path = folder + QLatin1Char('/') + name;
-        if (!QFileInfo(path).isDir())
+        const QFileInfo item(path);
+        if (item.isSymLink() || !item.isDir())
             continue;
         if (QFileInfo(name).suffix() == QLatin1String("app"))
             found(MacInstalledApps::bundleAtPath(path));

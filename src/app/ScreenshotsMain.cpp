@@ -26,6 +26,7 @@
 #include "statuspanel/SystemActions.h"
 #include "taskmanager/TaskManager.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "ui/ConfirmViewController.h"
 #include "ui/TransientNote.h"
 
 #include <QApplication>
@@ -289,6 +290,22 @@ bool saveCleanup(const QString& dir)
         PopStatusAttachedWindow window(progress, QPointF(200, 0), nullptr, 1, 5.0);
         progress->changeProgressValue(40, DownloadViewController::downloadsPath() + QStringLiteral("/安装包"));
         ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup-progress"));
+    }
+    {
+        auto* question = new ConfirmViewController(QStringLiteral("彻底清除所选项目？"),
+                                                   DownloadViewController::deletionMessage(2742, 16'352'118'000), QStringLiteral("彻底清除"));
+        PopStatusAttachedWindow window(question, QPointF(200, 0), nullptr, 1, 5.0);
+        ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup-delete-question"));
+    }
+    {
+        auto* progress = new ProgressViewController;
+        PopStatusAttachedWindow window(progress, QPointF(200, 0), nullptr, 1, 5.0);
+        progress->superDelegate = &window;
+        const QString downloads = DownloadViewController::downloadsPath();
+        progress->showFailures({{downloads + QStringLiteral("/照片"), QStringLiteral("这里挂载着另一个文件系统（相机: another file system is mounted there）")},
+                                {downloads + QStringLiteral("/旧备份"), QStringLiteral("列出之后已被更改")}});
+        progress->changeProgressValue(100, downloads + QStringLiteral("/旧备份"));
+        ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup-stayed"));
     }
     return ok;
 }

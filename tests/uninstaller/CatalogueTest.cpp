@@ -11,27 +11,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-AppItemRef byPath(const QList<AppItemRef>& apps, const QString& path)
-{
-    for (const AppItemRef& app : apps) {
-        if (app->path == path)
-            return app;
-    }
-    return {};
-}
-
-QStringList paths(const QList<AppItemRef>& items)
-{
-    QStringList all;
-    for (const AppItemRef& item : items)
-        all << item->path;
-    return all;
-}
-
-} // namespace
-
 TEST(CatalogueTest, FindsEachKindOnceWithItsDescription)
 {
     Sandbox sandbox;

@@ -175,3 +175,30 @@ QString FixtureHome::autostart(const QString& name, const QString& exec) const
 {
     return entry(config(QStringLiteral("autostart/") + name), {QStringLiteral("Name=") + name, QStringLiteral("Exec=") + exec});
 }
+
+bool FixtureHome::startBar(QProcess& process) const
+{
+    const QString program = barFolder + QStringLiteral("/bin/bar");
+    QFile::remove(program);
+    if (!QFile::copy(QStringLiteral("/bin/sleep"), program))
+        return false;
+    process.start(program, {QStringLiteral("300")});
+    return process.waitForStarted();
+}
+
+AppItemRef byPath(const QList<AppItemRef>& items, const QString& path)
+{
+    for (const AppItemRef& item : items) {
+        if (item->path == path)
+            return item;
+    }
+    return {};
+}
+
+QStringList paths(const QList<AppItemRef>& items)
+{
+    QStringList all;
+    for (const AppItemRef& item : items)
+        all << item->path;
+    return all;
+}

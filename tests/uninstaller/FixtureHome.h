@@ -1,6 +1,9 @@
 #pragma once
 
 #include "support/Sandbox.h"
+#include "uninstaller/AMAppItem.h"
+
+#include <QProcess>
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +39,8 @@ struct FixtureHome {
     // Writes a desktop entry of an application.
     QString entry(const QString& path, const QStringList& lines) const;
     QString autostart(const QString& name, const QString& exec) const;
+    // Makes Bar's program a real one (a copy of sleep) and starts it.
+    bool startBar(QProcess& process) const;
 
     Sandbox& sandbox;
     QString studioAppImage;
@@ -62,3 +67,7 @@ struct FixtureHome {
     QStringList studioUnticked;
     QStringList studioDecoys;
 };
+
+// The record of that path among items, or none.
+AppItemRef byPath(const QList<AppItemRef>& items, const QString& path);
+QStringList paths(const QList<AppItemRef>& items);

@@ -13,22 +13,6 @@
 
 namespace {
 
-AppItemRef byPath(const QList<AppItemRef>& items, const QString& path)
-{
-    for (const AppItemRef& item : items) {
-        if (item->path == path)
-            return item;
-    }
-    return {};
-}
-
-QStringList paths(const QList<AppItemRef>& items)
-{
-    QStringList all;
-    for (const AppItemRef& item : items)
-        all << item->path;
-    return all;
-}
 
 // The groups of the installed applications, each searched among all of them.
 struct Leftovers {

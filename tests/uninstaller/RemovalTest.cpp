@@ -316,13 +316,8 @@ TEST(RemovalTest, ARunningApplicationIsEndedFirst)
 {
     Sandbox sandbox;
     FixtureHome fixture(sandbox);
-    // Bar's program is a real one, running.
-    const QString program = fixture.barFolder + QStringLiteral("/bin/bar");
-    QFile::remove(program);
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
     QProcess bar;
-    bar.start(program, {QStringLiteral("300")});
-    ASSERT_TRUE(bar.waitForStarted());
+    ASSERT_TRUE(fixture.startBar(bar));
     QList<AppItemRef> group = groupOf(fixture.barFolder);
     ASSERT_FALSE(group.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] {

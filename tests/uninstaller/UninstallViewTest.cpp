@@ -77,12 +77,8 @@ TEST(UninstallViewTest, ARunningApplicationIsNamedAndEndedOnlyWhenTheUserSaysSo)
 {
     Sandbox sandbox;
     FixtureHome fixture(sandbox);
-    const QString program = fixture.barFolder + QStringLiteral("/bin/bar");
-    QFile::remove(program);
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
     QProcess bar;
-    bar.start(program, {QStringLiteral("300")});
-    ASSERT_TRUE(bar.waitForStarted());
+    ASSERT_TRUE(fixture.startBar(bar));
     AppItemRef application;
     for (const AppItemRef& app : AppCatalogue::scan(PublicUtilities::applicationPaths())) {
         if (app->path == fixture.barFolder)

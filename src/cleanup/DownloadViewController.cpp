@@ -24,9 +24,10 @@ namespace {
 
 constexpr int kSortIntervalMs = 500;
 constexpr int kProgressIntervalMs = 300;
-// The tree's two sizes: below the scan controls, and over them.
+// The tree's two sizes: below the scan controls, and once they are gone
+// below the path and its rescan button, which take their place.
 const QRect kTreeScanning(24, 88, 552, 300);
-const QRect kTreeFull(24, 44, 552, 344);
+const QRect kTreeFull(24, 84, 552, 304);
 
 void styleButton(TextImageButton* button, const QString& base, const QString& normal, const QString& title, bool enabled)
 {

@@ -15,6 +15,15 @@ ConfirmViewController::ConfirmViewController(const QString& title, const QString
     ui_->messageLabel->setFont(Typefaces::light(12));
     ui_->titleLabel->setText(title);
     ui_->messageLabel->setText(message);
+    // A longer message takes the room it needs; the buttons move down.
+    const int needed = ui_->messageLabel->heightForWidth(ui_->messageLabel->width());
+    const int grow = needed - ui_->messageLabel->height();
+    if (grow > 0) {
+        ui_->messageLabel->resize(ui_->messageLabel->width(), needed);
+        for (QWidget* button : {static_cast<QWidget*>(ui_->cancelButton), static_cast<QWidget*>(ui_->actionButton)})
+            button->move(button->x(), button->y() + grow);
+        resize(width(), height() + grow);
+    }
     ui_->cancelButton->setImageFromFileNormalName(QStringLiteral("btn_pri"), QStringLiteral("btn_pri_press"), QStringLiteral("btn_pri_hover"),
                                                   QStringLiteral("btn_pri_disable"));
     ui_->cancelButton->setTextWithName(QStringLiteral("取消"), 12);

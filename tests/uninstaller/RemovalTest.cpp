@@ -438,3 +438,21 @@ TEST(UninstallerCliTest, RemovesExactlyWhatTheReviewWouldTick)
     for (const QString& path : {fixture.quuxFolder + "/bin/quux", fixture.games + "/save.dat", fixture.rogueAppImage})
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
+
+TEST(RemovalTest, ASearchedFolderTheUserMadeALinkIsFollowedOnceWhenListed)
+{
+    Sandbox sandbox;
+    FixtureHome fixture(sandbox);
+    // The cache lives on another disk, reached through a link.
+    ASSERT_TRUE(QDir().rename(sandbox.path("cache"), sandbox.path("other-disk-cache")));
+    ASSERT_TRUE(QFile::link(sandbox.path("other-disk-cache"), sandbox.path("cache")));
+    const QList<AppItemRef> group = groupOf(fixture.studioAppImage);
+    const AppItemRef cache = byPath(group, sandbox.path("cache/foostudio"));
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(QFile::decodeName(cache->location.folderPath), QFileInfo(sandbox.path("other-disk-cache")).canonicalFilePath());
+
+    auto executor = std::make_shared<AsMDeleteExecutor>();
+    EXPECT_TRUE(executor->removeTrahFile(cache));
+    EXPECT_FALSE(exists(sandbox.path("other-disk-cache/foostudio")));
+    EXPECT_TRUE(QFileInfo(sandbox.path("cache")).isSymLink());
+}

@@ -56,7 +56,7 @@ DownloadViewController::DownloadViewController(Controller& controller, QWidget* 
     ui_->titleLabel->setFont(Typefaces::light(14));
     ui_->percentLabel->setFont(Typefaces::light(12));
     ui_->pathLabel->setFont(Typefaces::light(12));
-    ui_->unreadableLabel->setFont(Typefaces::light(12));
+    ui_->summaryLabel->setFont(Typefaces::light(12));
     ui_->selectAllButton->setFont(Typefaces::regular(12));
     styleButton(ui_->pauseButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), QStringLiteral("暂停"), true);
     styleButton(ui_->stopButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), QStringLiteral("停止扫描"), true);
@@ -94,6 +94,12 @@ DownloadViewController::DownloadViewController(Controller& controller, QWidget* 
     connect(&controller_, &Controller::scanFinished, this, [this] {
         if (scanRunning_)
             endProScan();
+    });
+    // The rows a run took out may have held the selection; a highlight
+    // left where no row is would point at nothing.
+    connect(&controller_, &Controller::removeFinished, this, [this] {
+        ui_->treeView->selectionModel()->clear();
+        ui_->treeView->setCurrentIndex({});
     });
     connect(&controller_, &Controller::treeChanged, this, [this] {
         // While scanning the timer reloads; a late change still shows.
@@ -142,7 +148,7 @@ void DownloadViewController::doScanWithPath(const QString& path)
     }
     isScan_ = true;
     scanRunning_ = true;
-    ui_->unreadableLabel->clear();
+    ui_->summaryLabel->clear();
     setRemovalButtonsEnabled(false);
     rootNodeArr_.clear();
     reloadTreeList();
@@ -158,7 +164,7 @@ void DownloadViewController::progressTick()
         return;
     ui_->scanProgress->changeProgressValue(progress);
     ui_->percentLabel->setText(QString::asprintf("%.1f%%", progress));
-    showUnreadable();
+    showSummary();
     if (progress >= 100)
         endProScan();
 }
@@ -177,20 +183,33 @@ void DownloadViewController::endScanControls()
     ui_->stopButton->hide();
     ui_->scanArea->hide();
     ui_->pathArea->show();
-    showUnreadable();
+    showSummary();
     if (!rootNodeArr_.isEmpty())
         setRemovalButtonsEnabled(true);
 }
 
-void DownloadViewController::showUnreadable()
+void DownloadViewController::showSummary()
 {
-    const qint64 unreadable = controller_.eumeRoot() ? controller_.eumeRoot()->unreadableFolderCount() : 0;
-    ui_->unreadableLabel->setText(unreadable > 0 ? QStringLiteral("%1 个文件夹无法读取").arg(unreadable) : QString());
+    const EumeRoot* scan = controller_.eumeRoot();
+    if (!scan)
+        return;
+    quint64 bytes = 0;
+    for (const auto& root : std::as_const(rootNodeArr_))
+        bytes += root->size;
+    // The percentage counts finished top entries only: one large folder
+    // holds it at 0 for most of the scan, while these figures grow.
+    QString text = QStringLiteral("%1 %2 项，%3")
+                       .arg(scanRunning_ ? QStringLiteral("已找到") : QStringLiteral("共"))
+                       .arg(scan->seenCount())
+                       .arg(PublicUtilities::longlongDiskSize(qint64(bytes)));
+    if (const qint64 unreadable = scan->unreadableFolderCount(); unreadable > 0)
+        text += QStringLiteral("；%1 个文件夹无法读取，其内容未计入").arg(unreadable);
+    ui_->summaryLabel->setText(text);
 }
 
-QString DownloadViewController::unreadableText() const
+QString DownloadViewController::summaryText() const
 {
-    return ui_->unreadableLabel->text();
+    return ui_->summaryLabel->text();
 }
 
 void DownloadViewController::endProScan()
@@ -344,6 +363,8 @@ void DownloadViewController::startRemoval(Controller::Removal kind)
         return;
     isRemove_ = true;
     setRemovalButtonsEnabled(false);
+    // The figures of the scan no longer hold once items go.
+    ui_->summaryLabel->clear();
     progressView_ = new ProgressViewController;
     progressView_->delegate = this;
     auto* window = new PopStatusAttachedWindow(progressView_, QPointF(200, 0), this->window(), 1, 5.0);

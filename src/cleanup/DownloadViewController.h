@@ -64,8 +64,9 @@ public:
     TextImageButton* deleteButton() const;
     TextImageButton* pauseButton() const;
     QWidget* scanArea() const;
-    // "N 个文件夹无法读取" when the scan met folders it could not read.
-    QString unreadableText() const;
+    // What the scan found so far (entries and bytes) and the folders it
+    // could not read.
+    QString summaryText() const;
     // A click on a node's tick box, as the tree forwards it.
     void clickCheckBox(FileNode* node);
     // How the question before a deletion for good is put (a modal dialog);
@@ -82,7 +83,7 @@ private:
     void showSelectAll(qint32 state);
     void setRemovalButtonsEnabled(bool enabled);
     void progressTick();
-    void showUnreadable();
+    void showSummary();
 
     Ui::DownloadViewController* ui_;
     Controller& controller_;

@@ -56,6 +56,7 @@ void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByte
     allFileCount_ = 0;
     eumeFileCount_ = 0;
     unreadableFolderCount_ = 0;
+    seenCount_ = 0;
     shared_ = std::make_shared<Shared>();
     QPointer<EumeRoot> self(this);
     std::weak_ptr<Shared> scanOfBatch = shared_;
@@ -262,10 +263,12 @@ void EumeRoot::apply(const std::vector<TreeChange>& batch)
     for (const TreeChange& change : batch) {
         switch (change.kind) {
         case TreeChange::Append:
+            ++seenCount_;
             settle(listOf(*change.node));
             listOf(*change.node).append(change.node);
             break;
         case TreeChange::Insert:
+            ++seenCount_;
             inserts[&listOf(*change.node)].append(change.node);
             break;
         case TreeChange::Resize: {

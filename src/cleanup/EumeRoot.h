@@ -46,6 +46,8 @@ public:
     qint32 eumeFileCount() const { return eumeFileCount_; }
     // Folders (and entries) that could not be read, so their bytes are missing.
     qint64 unreadableFolderCount() const { return unreadableFolderCount_; }
+    // Entries of the tree so far, at every level.
+    qint64 seenCount() const { return seenCount_; }
 
 signals:
     // A batch of changes was applied to the tree.
@@ -72,6 +74,7 @@ private:
     qint32 allFileCount_ = 0;
     qint32 eumeFileCount_ = 0;
     qint64 unreadableFolderCount_ = 0;
+    qint64 seenCount_ = 0;
     bool isStopScan_ = false;
     bool isPauseScan_ = false;
 };

@@ -32,7 +32,8 @@ bool exists(const QByteArray& path)
 int scanCommand(const QStringList& arguments)
 {
     QTextStream err(stderr);
-    const char* usage = "usage: zelvorn scan [PATH] [--json] [--depth N]\n";
+    const char* usage = "usage: zelvorn scan [PATH] [--json] [--depth N]\n"
+                        "  --depth N  show N levels below the top entries (0: the top entries alone; default: every level)\n";
     bool json = false;
     int depth = -1;
     QString path;
@@ -45,13 +46,13 @@ int scanCommand(const QStringList& arguments)
             depth = i + 1 < arguments.size() ? arguments.at(++i).toInt(&ok) : -1;
             if (!ok || depth < 0) {
                 err << "zelvorn: --depth needs a number of levels (0 or more)\n" << usage;
-                return 1;
+                return kExitUsage;
             }
         } else if (path.isNull() && !argument.startsWith(QLatin1String("--"))) {
             path = argument;
         } else {
             err << "zelvorn: unexpected argument \"" << argument << "\"\n" << usage;
-            return 1;
+            return kExitUsage;
         }
     }
     if (path.isNull()) {
@@ -101,7 +102,7 @@ int trashCommand(const QStringList& arguments)
     QTextStream err(stderr);
     if (arguments.isEmpty()) {
         err << "usage: zelvorn trash PATH...\n";
-        return 1;
+        return kExitUsage;
     }
     int status = 0;
     for (const QString& argument : arguments) {
@@ -124,7 +125,7 @@ int emptyTrashCommand(const QStringList& arguments)
     QTextStream err(stderr);
     if (arguments != QStringList{QStringLiteral("--yes")}) {
         err << "zelvorn: emptying the Trash cannot be undone; confirm with --yes\nusage: zelvorn empty-trash --yes\n";
-        return 1;
+        return kExitUsage;
     }
     const FullDiskAccessAuthorizer::EmptyTrashOutcome outcome = FullDiskAccessAuthorizer::emptyTrash(PublicUtilities::getSystemVersion());
     if (!outcome.result) {

@@ -39,7 +39,7 @@ const QList<Command>& commands()
         {QStringLiteral("disk"), QStringLiteral("disk ACTION ID [TYPE] [NAME] [--yes]"),
          QStringLiteral("mount, unmount, eject, rename or format (erase) a volume"), runDisk},
         {QStringLiteral("scan"), QStringLiteral("scan [PATH] [--json] [--depth N]"),
-         QStringLiteral("A folder's tree, largest first (default: Downloads)"), scanCommand},
+         QStringLiteral("A folder's tree, largest first (default: Downloads; every level unless --depth N)"), scanCommand},
         {QStringLiteral("trash"), QStringLiteral("trash PATH..."), QStringLiteral("Move files and folders to the Trash"), trashCommand},
         {QStringLiteral("empty-trash"), QStringLiteral("empty-trash --yes"), QStringLiteral("Empty the Trash for good"), emptyTrashCommand},
     };

@@ -1,5 +1,7 @@
 #include "cli/UninstallerCommands.h"
 
+#include "cli/Commands.h"
+
 #include "cli/ArgumentBytes.h"
 #include "platform/InstalledApps.h"
 #include "shell/format/Format.h"
@@ -30,17 +32,36 @@ QJsonValue textOrNull(const QString& text)
     return text.isNull() ? QJsonValue() : QJsonValue(text);
 }
 
-// An application named by its path (as listed or as typed) or its identifier.
-AppItemRef findApplication(const QList<AppItemRef>& catalogue, const QString& wanted)
+// An application named by its path (as listed or as typed), its identifier,
+// or its name as listed, in any letter case, when only one has that name.
+// Null when none is; several names print them and make the status 2.
+struct Wanted {
+    AppItemRef app;
+    int status = 0;
+};
+
+Wanted findApplication(const QList<AppItemRef>& catalogue, const QString& wanted, QTextStream& err)
 {
     const QString path = QDir::isAbsolutePath(wanted) || wanted.startsWith(QLatin1Char('.'))
                              ? QDir::cleanPath(QDir::current().absoluteFilePath(wanted))
                              : QString();
+    QList<AppItemRef> named;
     for (const AppItemRef& app : catalogue) {
         if ((!path.isEmpty() && app->path == path) || (!app->bundleID.isEmpty() && app->bundleID == wanted))
-            return app;
+            return {app};
+        if (app->name.compare(wanted, Qt::CaseInsensitive) == 0)
+            named << app;
     }
-    return {};
+    if (named.size() == 1)
+        return {named.first()};
+    if (named.isEmpty()) {
+        err << "zelvorn: no installed application \"" << wanted << "\" (see zelvorn apps)\n";
+        return {{}, 1};
+    }
+    err << "zelvorn: \"" << wanted << "\" names " << named.size() << " applications; name one by its path or identifier:\n";
+    for (const AppItemRef& app : std::as_const(named))
+        err << "  " << app->name << '\t' << (app->bundleID.isEmpty() ? QStringLiteral("-") : app->bundleID) << '\t' << app->path << '\n';
+    return {{}, kExitUsage};
 }
 
 QJsonObject itemObject(const AMAppItem& item)
@@ -99,19 +120,18 @@ int leftoversCommand(const QStringList& arguments)
             wanted = argument;
         else {
             err << "usage: zelvorn leftovers APP [--json]\n";
-            return 1;
+            return kExitUsage;
         }
     }
     if (wanted.isEmpty()) {
         err << "usage: zelvorn leftovers APP [--json]\n";
-        return 1;
+        return kExitUsage;
     }
     const QList<AppItemRef> catalogue = AppCatalogue::scan(PublicUtilities::applicationPaths());
-    const AppItemRef app = findApplication(catalogue, wanted);
-    if (!app) {
-        err << "zelvorn: no installed application \"" << wanted << "\" (see zelvorn apps)\n";
-        return 1;
-    }
+    const Wanted found = findApplication(catalogue, wanted, err);
+    if (!found.app)
+        return found.status;
+    const AppItemRef& app = found.app;
     const QList<AppItemRef> items = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*app, catalogue);
     QTextStream out(stdout);
     if (json) {
@@ -142,7 +162,7 @@ int uninstallCommand(const QStringList& arguments)
             keeping = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
             err << usage;
-            return 1;
+            return kExitUsage;
         } else if (keeping) {
             // Compared with the listed paths, which are decoded the same way.
             keep.insert(QFile::decodeName(pathArgument(argument)));
@@ -152,16 +172,15 @@ int uninstallCommand(const QStringList& arguments)
     }
     if (wanted.isEmpty()) {
         err << usage;
-        return 1;
+        return kExitUsage;
     }
     const QList<AppItemRef> catalogue = AppCatalogue::scan(PublicUtilities::applicationPaths());
     QList<AppItemRef> items;
     for (const QString& name : std::as_const(wanted)) {
-        const AppItemRef app = findApplication(catalogue, name);
-        if (!app) {
-            err << "zelvorn: no installed application \"" << name << "\" (see zelvorn apps)\n";
-            return 1;
-        }
+        const Wanted found = findApplication(catalogue, name, err);
+        if (!found.app)
+            return found.status;
+        const AppItemRef& app = found.app;
         if (app->isSystemApp) {
             err << "zelvorn: " << app->path << " belongs to the system and is not removed here\n";
             return 1;

@@ -58,20 +58,26 @@ TEST(CleanupCliTest, ScanPrintsTheTreeLargestFirst)
 TEST(CleanupCliTest, BadArgumentsAndMissingPathsFail)
 {
     Sandbox sandbox;
-    const QList<QStringList> cases{
-        {QStringLiteral("scan"), sandbox.path(QStringLiteral("missing"))},
-        {QStringLiteral("scan"), QStringLiteral("--depth"), QStringLiteral("x")},
-        {QStringLiteral("scan"), QStringLiteral("--bogus")},
-        {QStringLiteral("trash")},
-        {QStringLiteral("empty-trash")},
+    struct Case {
+        QStringList arguments;
+        int status; // 2: the command line is wrong; 1: what it names is not there
     };
-    for (const QStringList& arguments : cases) {
-        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
-        const ZelvornRun run = runZelvorn(arguments);
-        EXPECT_EQ(run.status, 1);
+    const QList<Case> cases{
+        {{QStringLiteral("scan"), sandbox.path(QStringLiteral("missing"))}, 1},
+        {{QStringLiteral("scan"), QStringLiteral("--depth"), QStringLiteral("x")}, 2},
+        {{QStringLiteral("scan"), QStringLiteral("--depth"), QStringLiteral("-1")}, 2},
+        {{QStringLiteral("scan"), QStringLiteral("--bogus")}, 2},
+        {{QStringLiteral("trash")}, 2},
+        {{QStringLiteral("empty-trash")}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const ZelvornRun run = runZelvorn(c.arguments);
+        EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(run.err.isEmpty());
     }
+    EXPECT_TRUE(runZelvorn({QStringLiteral("scan"), QStringLiteral("--depth")}).err.contains(QStringLiteral("default: every level")));
 }
 
 TEST(CleanupCliTest, TrashMovesWhatItCanAndRefusesProtectedPaths)
@@ -122,7 +128,7 @@ TEST(CleanupCliTest, EmptyTrashNeedsConfirmation)
     sandbox.answerAnything(QStringLiteral("gio"), {}, 0);
     sandbox.writeFile(QStringLiteral("proc/self/mounts"), {});
     sandbox.setEnv("ZELVORN_PROC_ROOT", sandbox.path(QStringLiteral("proc")));
-    EXPECT_EQ(runZelvorn({QStringLiteral("empty-trash")}).status, 1);
+    EXPECT_EQ(runZelvorn({QStringLiteral("empty-trash")}).status, 2);
     EXPECT_TRUE(sandbox.callsOf(QStringLiteral("gio")).isEmpty());
     EXPECT_EQ(runZelvorn({QStringLiteral("empty-trash"), QStringLiteral("--yes")}).status, 0);
     EXPECT_EQ(sandbox.callsOf(QStringLiteral("gio")).size(), 1);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,28 @@ TEST(CleanupViewTest, DeletingForGoodAsksFirstWithCancelAsTheAnswerByDefault)
     ASSERT_TRUE(finished.wait(30'000));
     EXPECT_FALSE(askedForTrash);
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/notes.txt")));
+}
+
+TEST(CleanupViewTest, TheScanSaysWhatItFoundAndARunLeavesNoHighlightBehind)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("dl"));
+    makeFile(root + QStringLiteral("/movies/a.mkv"), 3000);
+    makeFile(root + QStringLiteral("/movies/b.mkv"), 1000);
+    makeFile(root + QStringLiteral("/notes.txt"), 500);
+    ScannedDialog scanned(root);
+    // Every entry at every level, and the bytes of the top ones.
+    EXPECT_EQ(scanned.dialog.summaryText(), QStringLiteral("共 4 项，4.50 KB"));
+
+    QTreeView* tree = scanned.dialog.findChild<QTreeView*>();
+    ASSERT_TRUE(tree);
+    tree->setCurrentIndex(scanned.dialog.model()->index(0, FileTreeModel::Name));
+    QSignalSpy finished(&scanned.controller, &Controller::removeFinished);
+    scanned.dialog.moveFileToTarsh();
+    ASSERT_TRUE(finished.wait(30'000));
+    EXPECT_FALSE(tree->currentIndex().isValid());
+    EXPECT_TRUE(tree->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(scanned.dialog.summaryText().isEmpty());
 }
 
 TEST(CleanupViewTest, ADownloadFolderThatIsTheHomeIsNeverScanned)

@@ -456,3 +456,23 @@ TEST(RemovalTest, ASearchedFolderTheUserMadeALinkIsFollowedOnceWhenListed)
     EXPECT_FALSE(exists(sandbox.path("other-disk-cache/foostudio")));
     EXPECT_TRUE(QFileInfo(sandbox.path("cache")).isSymLink());
 }
+
+TEST(UninstallerCliTest, AnApplicationIsFoundByTheNameItIsListedUnderWhenThatNameIsItsAlone)
+{
+    Sandbox sandbox;
+    FixtureHome fixture(sandbox);
+    const ZelvornRun one = runZelvorn({"leftovers", "foo STUDIO"});
+    EXPECT_EQ(one.status, 0) << one.err.toStdString();
+    EXPECT_TRUE(one.out.contains(fixture.studioAppImage)) << one.out.toStdString();
+
+    // A second "Foo Studio": the name no longer says which, and nothing goes.
+    const QString twin = writeProgram(fixture.home("Applications/Foo Studio.AppImage"));
+    for (const QStringList& arguments : {QStringList{"leftovers", "Foo Studio"}, QStringList{"uninstall", "Foo Studio", "--yes"}}) {
+        const ZelvornRun several = runZelvorn(arguments);
+        EXPECT_EQ(several.status, 2) << several.err.toStdString();
+        EXPECT_TRUE(several.err.contains(fixture.studioAppImage) && several.err.contains(twin)) << several.err.toStdString();
+    }
+    EXPECT_TRUE(exists(fixture.studioAppImage));
+    EXPECT_TRUE(exists(twin));
+    EXPECT_EQ(runZelvorn({"leftovers", "Nobody"}).status, 1);
+}

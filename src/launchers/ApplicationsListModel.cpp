@@ -16,7 +16,16 @@ ApplicationsListModel::ApplicationsListModel(QObject* parent) : QAbstractTableMo
     connect(catalogue_, &AppCatalogue::scanFinished, this, [this] {
         oldAllApplications_ = allApplications_;
         scanning_ = false;
+        // A walk again after a change keeps what the user searched for.
+        if (!searchText_.isEmpty())
+            searchBarAction(searchText_);
         emit scanningChanged(false);
+    });
+    // An application installed or removed elsewhere (or by the uninstaller)
+    // shows here without a restart.
+    connect(catalogue_, &AppCatalogue::changedOnDisk, this, [this] {
+        if (!scanning_)
+            getApplications(searchPaths_);
     });
 }
 
@@ -64,6 +73,8 @@ void ApplicationsListModel::getApplications()
 
 void ApplicationsListModel::getApplications(const QStringList& searchPaths)
 {
+    searchPaths_ = searchPaths;
+    catalogue_->followChanges(searchPaths);
     scanning_ = true;
     emit scanningChanged(true);
     beginResetModel();
@@ -83,6 +94,7 @@ void ApplicationsListModel::appendFound(const QList<AppItemRef>& records)
 
 void ApplicationsListModel::searchBarAction(const QString& text)
 {
+    searchText_ = text;
     beginResetModel();
     if (text.isEmpty() || text == QLatin1String(" ")) {
         allApplications_ = oldAllApplications_;

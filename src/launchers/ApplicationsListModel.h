@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QStringList>
 
 class AppCatalogue;
 
@@ -43,6 +44,8 @@ private:
     void appendFound(const QList<AppItemRef>& records);
 
     AppCatalogue* catalogue_;
+    QStringList searchPaths_;
+    QString searchText_;
     QList<AppItemRef> allApplications_;
     QList<AppItemRef> oldAllApplications_;
     bool scanning_ = false;

@@ -3,6 +3,7 @@
 #include "platform/InstalledApps.h"
 #include "platform/Platform.h"
 #include "shell/Dispatch.h"
+#include "shell/FolderWatch.h"
 #include "uninstaller/RelatedAppFilesScanner.h"
 
 #include <QElapsedTimer>
@@ -30,6 +31,15 @@ QList<AppItemRef> AppCatalogue::scan(const QStringList& searchPaths)
     Platform::current().installedApps().applicationsInPaths(
         searchPaths, [&records](const InstalledApp& app) { records << RelatedAppFilesScanner::constructItem(app, 1); });
     return records;
+}
+
+void AppCatalogue::followChanges(const QStringList& searchPaths)
+{
+    if (watch_)
+        return;
+    watch_ = new FolderWatch([searchPaths] { return searchPaths; }, {}, this);
+    connect(watch_, &FolderWatch::changed, this, &AppCatalogue::changedOnDisk);
+    watch_->start();
 }
 
 void AppCatalogue::begimScanFile(const QStringList& searchPaths)

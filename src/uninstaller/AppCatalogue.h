@@ -3,6 +3,8 @@
 #include "uninstaller/AMAppItem.h"
 
 #include <QList>
+
+class FolderWatch;
 #include <QObject>
 #include <QStringList>
 
@@ -25,12 +27,18 @@ public:
     // The whole walk on the calling thread.
     static QList<AppItemRef> scan(const QStringList& searchPaths);
 
+    // From now on changedOnDisk tells when an application or desktop entry
+    // comes or goes in the search folders.
+    void followChanges(const QStringList& searchPaths);
+
 signals:
     void applicationsFound(const QList<AppItemRef>& records);
     void scanFinished();
+    void changedOnDisk();
 
 private:
     bool scanning_ = false;
+    FolderWatch* watch_ = nullptr;
     // Tells a superseded walk that nobody listens any more.
     std::shared_ptr<std::atomic<bool>> current_;
 };

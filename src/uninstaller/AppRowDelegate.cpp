@@ -97,8 +97,9 @@ void AppRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         const QRect text = option.rect.adjusted(iconRect.right() - option.rect.left() + 10, 0, -8, 0);
         painter->setFont(Typefaces::regular(13));
         painter->setPen(getColor(51, 57, 81, 1));
+        // The middle goes, so both the name's start and the folder's end show.
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(painter->font()).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+                          QFontMetrics(painter->font()).elidedText(index.data().toString(), Qt::ElideMiddle, text.width()));
     }
     painter->restore();
 }

@@ -122,14 +122,16 @@ QVariant RelatedFilesModel::data(const QModelIndex& index, int role) const
         break;
     case NameColumn:
         if (role == Qt::DisplayRole) {
-            if (group || shown->isApplication)
-                return shown->running.isEmpty() ? shown->name : QStringLiteral("%1（正在运行）").arg(shown->name);
-            // Several folders may hold an entry of the same name; say which.
+            const QString name = shown->running.isEmpty() ? shown->name : QStringLiteral("%1（正在运行）").arg(shown->name);
+            if (group)
+                return name;
+            // Several folders may hold an entry of the same name, and an
+            // application's own name may say little of where it is: say which.
             QString folder = QFileInfo(shown->path).path();
             const QString home = QDir::homePath();
             if (folder == home || folder.startsWith(home + QLatin1Char('/')))
                 folder.replace(0, home.size(), QStringLiteral("~"));
-            return QStringLiteral("%1  ·  %2").arg(shown->name, folder);
+            return QStringLiteral("%1  ·  %2").arg(name, folder);
         }
         if (role == Qt::ToolTipRole)
             return shown->path;

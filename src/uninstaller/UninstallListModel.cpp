@@ -14,8 +14,20 @@ UninstallListModel::UninstallListModel(QObject* parent) : QAbstractTableModel(pa
     connect(catalogue_, &AppCatalogue::applicationsFound, this, &UninstallListModel::appendFound);
     connect(catalogue_, &AppCatalogue::scanFinished, this, [this] {
         isScan_ = false;
+        tickedBeforeWalk_.clear();
         emit selectionStateChanged();
         emit scanFinished();
+    });
+    // An application installed or removed elsewhere shows without a
+    // refresh; what was ticked and is still there stays ticked.
+    connect(catalogue_, &AppCatalogue::changedOnDisk, this, [this] {
+        if (isScan_)
+            return;
+        QSet<QString> ticked;
+        for (const AppItemRef& item : std::as_const(uninsatllAppArr_))
+            ticked.insert(item->path);
+        begimScanFile(searchPaths_);
+        tickedBeforeWalk_ = ticked;
     });
 }
 
@@ -147,6 +159,7 @@ void UninstallListModel::begimScanFile(const QStringList& searchPaths)
     isScan_ = true;
     emit selectionStateChanged();
     catalogue_->begimScanFile(searchPaths_);
+    catalogue_->followChanges(searchPaths_);
 }
 
 void UninstallListModel::appendFound(const QList<AppItemRef>& records)
@@ -158,6 +171,10 @@ void UninstallListModel::appendFound(const QList<AppItemRef>& records)
     }
     if (kept.isEmpty())
         return;
+    for (const AppItemRef& record : std::as_const(kept)) {
+        if (tickedBeforeWalk_.contains(record->path))
+            uninsatllAppArr_ << record;
+    }
     allApplications_ << kept;
     // New applications are shown whatever the search text says.
     beginInsertRows({}, int(showListArr_.size()), int(showListArr_.size() + kept.size() - 1));

@@ -82,4 +82,6 @@ private:
     QList<AppItemRef> uninsatllAppArr_;
     QString searchText_;
     bool isScan_ = false;
+    // Paths ticked when a change on disk started the walk again.
+    QSet<QString> tickedBeforeWalk_;
 };

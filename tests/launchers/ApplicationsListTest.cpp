@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,28 @@ TEST(ApplicationsListTest, SortsByPlainComparisonAndSearchesWithoutCase)
     EXPECT_EQ(list.rowCount(), 0);
     list.searchBarAction(QString());
     EXPECT_EQ(list.rowCount(), 5);
+}
+
+TEST(ApplicationsListTest, FollowsApplicationsThatComeAndGo)
+{
+    Sandbox sandbox;
+    const QString folder = sandbox.path("apps");
+    writeProgram(folder + QStringLiteral("/Atlas.AppImage"));
+    writeProgram(folder + QStringLiteral("/Zoom.AppImage"));
+    ApplicationsListModel list;
+    QSignalSpy scanning(&list, &ApplicationsListModel::scanningChanged);
+    list.getApplications({folder});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isScanning(); }, 10'000));
+    list.searchBarAction(QStringLiteral("a"));
+    ASSERT_EQ(names(list), (QStringList{"Atlas"}));
+
+    // Removed by the uninstaller or by hand, added by a download: the list
+    // follows, and what was searched for stays applied.
+    QFile::remove(folder + QStringLiteral("/Atlas.AppImage"));
+    writeProgram(folder + QStringLiteral("/Maps.AppImage"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.isScanning() && names(list) == QStringList{"Maps"}; }, 10'000)) << names(list).join(' ').toStdString();
+    list.searchBarAction(QString());
+    EXPECT_EQ(names(list), (QStringList{"Maps", "Zoom"}));
 }
 
 TEST(ApplicationsListTest, OpensEntriesThroughGioAndRunsAppImages)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -201,4 +202,26 @@ TEST(RelatedFilesReviewTest, ProgressAndCompletionTellWhatStayed)
 
     EXPECT_EQ(RelatedFilesModel::completionMessage({QStringLiteral("Foo Studio"), QStringLiteral("Bar")}, 262'000'000, {}),
               QStringLiteral("已卸载“Foo Studio”、“Bar”，释放262 MB磁盘空间。"));
+}
+
+TEST(UninstallListTest, FollowsApplicationsThatComeAndGoAndKeepsTicks)
+{
+    Sandbox sandbox;
+    const QString folder = tenApplications(sandbox);
+    UninstallListModel list;
+    scan(list, {folder});
+    list.clickButtonAction(3);
+    const QString ticked = list.showListArr().at(3)->path;
+
+    QFile::remove(folder + QStringLiteral("/App9.AppImage"));
+    writeProgram(folder + QStringLiteral("/Extra.AppImage"));
+    QStringList shown;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shown.clear();
+        for (const AppItemRef& app : list.showListArr())
+            shown << QFileInfo(app->path).fileName();
+        return !list.isScan() && shown.contains(QStringLiteral("Extra.AppImage")) && !shown.contains(QStringLiteral("App9.AppImage"));
+    }, 10'000)) << shown.join(' ').toStdString();
+    ASSERT_EQ(list.uninsatllAppArr().size(), 1);
+    EXPECT_EQ(list.uninsatllAppArr().first()->path, ticked);
 }

@@ -94,6 +94,10 @@ TEST(UninstallViewTest, ARunningApplicationIsNamedAndEndedOnlyWhenTheUserSaysSo)
         ASSERT_TRUE(found.wait(20'000));
         const QModelIndex group = review.model()->index(0, RelatedFilesModel::NameColumn);
         EXPECT_EQ(group.data().toString(), QStringLiteral("Bar（正在运行）"));
+        // Its own row says where it is, in full in the tool tip.
+        const QModelIndex row = review.model()->index(0, RelatedFilesModel::NameColumn, review.model()->index(0, 0));
+        EXPECT_EQ(row.data().toString(), QStringLiteral("Bar（正在运行）  ·  ~/Applications"));
+        EXPECT_EQ(row.data(Qt::ToolTipRole).toString(), fixture.barFolder);
         QString asked;
         review.setEndingQuestion([&](ConfirmViewController& question) {
             asked = question.title();

@@ -9,6 +9,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 #include <dirent.h>
@@ -112,34 +114,39 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
         handover.unreadable();
         return;
     }
-    // First-level entries are looked at before any is walked, so that
-    // helpers know which are folders.
+    // First-level entries are listed before any is walked, so that helpers
+    // know which are folders; the listing says so for most. Their names go
+    // into one buffer: a folder of a million entries lists in little memory.
     struct Entry {
-        QByteArray name;
-        bool known;
-        struct statx st;
-        bool isFolder() const { return known && S_ISDIR(st.stx_mode); }
+        size_t nameAt;
+        bool folder;
     };
-    constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BTIME;
+    std::string names;
     std::vector<Entry> entries;
     while (const dirent* entry = readdir(dir)) {
         const char* entryName = entry->d_name;
         if (entryName[0] == '.' && (entryName[1] == 0 || (entryName[1] == '.' && entryName[2] == 0)))
             continue;
-        Entry& added = entries.emplace_back(Entry{QByteArray(entryName), false, {}});
-        added.known = statx(rootFd, entryName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &added.st) == 0;
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            folder = fstatat(rootFd, entryName, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        }
+        entries.push_back({names.size(), folder});
+        names.append(entryName, std::strlen(entryName) + 1);
     }
     if (entries.empty()) {
         closedir(dir);
         return;
     }
+    auto nameOf = [&names](const Entry& entry) { return names.c_str() + entry.nameAt; };
     handover.total(qint32(entries.size()));
     // A helper's counts never arrive before the total.
     handover.flush();
-    const QByteArray prefix = rootPath.endsWith('/') ? rootPath : rootPath + '/';
+    const std::shared_ptr<ScanOrigin> origin = FileNode::makeOrigin(rootPath, listedPath, listed);
     std::vector<const Entry*> folders;
     for (const Entry& entry : entries) {
-        if (entry.isFolder())
+        if (entry.folder)
             folders.push_back(&entry);
     }
 
@@ -150,21 +157,31 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     // order.
     std::atomic<size_t> nextFolder{0};
     auto walkFolder = [&](TreeHandover& into, NodeTreeOperator& walker, const Entry& entry) {
-        auto node = std::make_shared<FileNode>(prefix + entry.name, entry.name, true, nullptr);
-        node->setListedFolder(listedPath, listed);
-        node->setIdentity(FolderHandle::identityOf(entry.st));
+        const char* folderName = nameOf(entry);
+        auto node = std::make_shared<FileNode>(origin, QByteArrayView(folderName), true);
         into.append(node);
-        // A mount point shows, empty; what is mounted there is not ours to clean.
-        if (!FolderHandle::isMountPoint(rootFd, entry.name.constData())) {
-            const int fd = FolderHandle::openEntry(rootFd, entry.name.constData());
-            FileIdentity opened;
-            if (fd >= 0 && FolderHandle::identify(fd, opened) && opened == FolderHandle::identityOf(entry.st))
-                walker.getFileSizeWithPat(fd, node, 0);
-            else {
-                if (fd >= 0)
-                    close(fd);
-                into.unreadable();
-            }
+        // A mount point shows, empty; what is mounted there is not ours to
+        // clean. Looked at before the open (which would set off an
+        // automount) and after it (a mount may come in between).
+        if (FolderHandle::isMountPoint(rootFd, folderName)) {
+            FileIdentity seen;
+            if (FolderHandle::identifyEntry(rootFd, folderName, seen))
+                node->setIdentity(seen);
+            into.count();
+            return;
+        }
+        const int fd = FolderHandle::openEntry(rootFd, folderName);
+        FileIdentity opened;
+        if (fd < 0 || !FolderHandle::identify(fd, opened)) {
+            if (fd >= 0)
+                close(fd);
+            into.unreadable();
+        } else if (!FolderHandle::sameMount(rootFd, fd)) {
+            node->setIdentity(opened);
+            close(fd);
+        } else {
+            node->setIdentity(opened);
+            walker.getFileSizeWithPat(fd, node, 0);
         }
         into.count();
     };
@@ -190,24 +207,26 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     }
     NodeTreeOperator walker(handover, stop);
     size_t folderIndex = 0;
+    constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BTIME;
     for (const Entry& entry : entries) {
         if (Progress::paused())
             Progress::waitWhilePaused(stop);
         if (stop)
             break;
-        if (entry.isFolder()) {
+        if (entry.folder) {
             // Taken unless a helper took it first.
             size_t mine = folderIndex++;
             if (nextFolder.compare_exchange_strong(mine, mine + 1))
                 walkFolder(handover, walker, entry);
             continue;
         }
-        auto node = std::make_shared<FileNode>(prefix + entry.name, entry.name, false, nullptr);
-        node->setListedFolder(listedPath, listed);
-        if (entry.known) {
-            node->size = entry.st.stx_size;
-            node->setIdentity(FolderHandle::identityOf(entry.st));
-        } else {
+        const char* fileName = nameOf(entry);
+        auto node = std::make_shared<FileNode>(origin, QByteArrayView(fileName), false);
+        struct statx info {};
+        if (statx(rootFd, fileName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) == 0) {
+            node->size = info.stx_size;
+            node->setIdentity(FolderHandle::identityOf(info));
+        } else if (errno != ENOENT) {
             handover.unreadable();
         }
         handover.insert(std::move(node));
@@ -222,23 +241,23 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
 
 std::shared_ptr<FileNode> EumeRoot::loneFile(const QByteArray& path, const QByteArray& name, quint64 size)
 {
-    auto node = std::make_shared<FileNode>(path, name, false, nullptr);
-    node->size = size;
     // Its folder is where a removal finds it again.
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
+    QByteArray listedPath;
+    FileIdentity listed;
+    FileIdentity self;
     if (char* real = realpath(folder.constData(), nullptr)) {
         const int fd = FolderHandle::openNoLinks(real);
-        FileIdentity listed;
-        FileIdentity self;
-        if (fd >= 0 && FolderHandle::identify(fd, listed) && FolderHandle::identifyEntry(fd, name.constData(), self)) {
-            node->setListedFolder(real, listed);
-            node->setIdentity(self);
-        }
+        if (fd >= 0 && FolderHandle::identify(fd, listed) && FolderHandle::identifyEntry(fd, name.constData(), self))
+            listedPath = real;
         if (fd >= 0)
             close(fd);
         free(real);
     }
+    auto node = std::make_shared<FileNode>(FileNode::makeOrigin(folder, listedPath, listed), name, false);
+    node->size = size;
+    node->setIdentity(self);
     return node;
 }
 

@@ -5,13 +5,13 @@
 #include <QFile>
 
 #include <algorithm>
+#include <list>
+#include <mutex>
 #include <cstring>
 #include <vector>
 
-namespace {
-
-// The names of one tree, packed into blocks that never move, so the
-// scanning thread can add names while the window reads earlier ones.
+// Names packed into blocks that never move, so a scanning thread can add
+// names while the window reads earlier ones. One thread writes a store.
 class NameStore {
 public:
     const char* add(QByteArrayView name)
@@ -44,26 +44,53 @@ private:
     size_t free_ = 0;
 };
 
-} // namespace
-
-struct FileNode::Root {
-    QByteArray path;
-    NameStore names;
+struct ScanOrigin {
+    // Root paths are this folder and their name; or, for a node of its own,
+    // wholePath.
+    QByteArray folder;
+    QByteArray wholePath;
     QByteArray listedPath;
     FileIdentity listed;
+    NameStore fileNames;
+    // One per first-level folder; made by the thread that walks it.
+    std::mutex foldersMutex;
+    std::list<NameStore> folderNames;
+
+    NameStore& storeFor(bool folder)
+    {
+        if (!folder)
+            return fileNames;
+        std::lock_guard lock(foldersMutex);
+        return folderNames.emplace_back();
+    }
 };
+
+std::shared_ptr<ScanOrigin> FileNode::makeOrigin(const QByteArray& folder, const QByteArray& listedPath, const FileIdentity& listed)
+{
+    auto origin = std::make_shared<ScanOrigin>();
+    origin->folder = folder;
+    origin->listedPath = listedPath;
+    origin->listed = listed;
+    return origin;
+}
 
 FileNode::FileNode(const QByteArray& path, QByteArrayView name, bool isDirectory, FileNode* father)
     : father_(father), nameLength_(quint32(name.size())), isDirectory_(isDirectory)
 {
-    FileNode* top = this;
-    while (top->father_)
-        top = top->father_;
-    if (top == this) {
-        root_ = std::make_unique<Root>();
-        root_->path = path;
+    if (!father) {
+        origin_ = makeOrigin({}, {}, {});
+        origin_->wholePath = path;
+        names_ = &origin_->storeFor(isDirectory);
+    } else {
+        names_ = father->names_;
     }
-    name_ = top->root_->names.add(name);
+    name_ = names_->add(name);
+}
+
+FileNode::FileNode(const std::shared_ptr<ScanOrigin>& origin, QByteArrayView name, bool isDirectory)
+    : father_(nullptr), origin_(origin), names_(&origin->storeFor(isDirectory)), nameLength_(quint32(name.size())), isDirectory_(isDirectory)
+{
+    name_ = names_->add(name);
 }
 
 FileNode::~FileNode()
@@ -94,22 +121,14 @@ const FileNode* FileNode::top() const
     return node;
 }
 
-void FileNode::setListedFolder(const QByteArray& realPath, const FileIdentity& identity)
-{
-    if (root_) {
-        root_->listedPath = realPath;
-        root_->listed = identity;
-    }
-}
-
 const QByteArray& FileNode::listedFolderPath() const
 {
-    return top()->root_->listedPath;
+    return top()->origin_->listedPath;
 }
 
 FileIdentity FileNode::listedFolder() const
 {
-    return top()->root_->listed;
+    return top()->origin_->listed;
 }
 
 void FileNode::setIdentity(const FileIdentity& identity)
@@ -140,7 +159,12 @@ QByteArray FileNode::nativePath() const
     for (const FileNode* node = this; node->father_; node = node->father_)
         chain.push_back(node);
     const FileNode* top = chain.empty() ? this : chain.back()->father_;
-    QByteArray path = top->root_->path;
+    const ScanOrigin& origin = *top->origin_;
+    QByteArray path = origin.wholePath;
+    if (path.isEmpty()) {
+        path = origin.folder;
+        chain.push_back(top);
+    }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!path.endsWith('/'))
             path += '/';

@@ -10,19 +10,31 @@
 #include <memory>
 
 class FileNode;
+class NameStore;
 using FileNodeList = QList<std::shared_ptr<FileNode>>;
+
+// Where the nodes of one scan come from: the folder scanned (or a lone
+// file's folder), that folder with links resolved and what it was when
+// listed, and the store of the first-level files' names. The root nodes of
+// the scan share it.
+struct ScanOrigin;
 
 // One entry of the cleanup tree. Names are kept as the file system's own
 // bytes, so a name that is not valid UTF-8 can still be trashed or deleted.
-// A tree holds hundreds of thousands of nodes, so a node is kept small: only
-// root nodes store their path, the others compose it from the father chain,
-// and the names of a whole tree sit in one store owned by its root. A node
+// A tree holds up to millions of nodes, so a node is kept small: a path is
+// composed from the father chain up to the scan's origin, and names sit in
+// stores that never move (one per first-level folder, written by the
+// thread that walks it, and the origin's for first-level files). A node
 // therefore lives no longer than its root, as its path already needs.
 // Lists and fields are touched on the main thread only; the scanner hands
 // its changes over (EumeRoot).
 class FileNode {
 public:
+    // A node of its own whose path is path (a root), or a child of father.
     FileNode(const QByteArray& path, QByteArrayView name, bool isDirectory, FileNode* father);
+    // A first-level node of a scan: the origin's folder and name make its path.
+    FileNode(const std::shared_ptr<ScanOrigin>& origin, QByteArrayView name, bool isDirectory);
+    static std::shared_ptr<ScanOrigin> makeOrigin(const QByteArray& folder, const QByteArray& listedPath, const FileIdentity& listed);
     ~FileNode();
     FileNode(const FileNode&) = delete;
     FileNode& operator=(const FileNode&) = delete;
@@ -41,7 +53,6 @@ public:
     // The scanned folder a first-level node was found in: its path with
     // links resolved and what it was. Removals open it again and go
     // beneath it. Empty for nodes no scan made.
-    void setListedFolder(const QByteArray& realPath, const FileIdentity& identity);
     const QByteArray& listedFolderPath() const;
     FileIdentity listedFolder() const;
 
@@ -56,15 +67,16 @@ public:
     quint64 size = 0;
 
 private:
-    struct Root;
     const FileNode* top() const;
 
     const char* name_;
     FileNode* father_;
+    // Root nodes only.
+    std::shared_ptr<ScanOrigin> origin_;
+    // Where this node's children keep their names.
+    NameStore* names_;
     quint64 inode_ = 0;
     quint64 born_ = 0;
-    // Only root nodes have one.
-    std::unique_ptr<Root> root_;
     quint32 nameLength_;
 
 public:

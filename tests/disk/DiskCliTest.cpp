@@ -23,7 +23,7 @@ TEST(DiskCliTest, DisksListsTheDescriptionsOnBothProfiles)
     const QStringList keys{QStringLiteral("BusProtocol"),     QStringLiteral("DeviceNode"),      QStringLiteral("DiskUUID"),
                            QStringLiteral("Ejectable"),       QStringLiteral("FilesystemName"),  QStringLiteral("FreeSpace"),
                            QStringLiteral("MountPoint"),      QStringLiteral("ParentWholeDisk"), QStringLiteral("TotalSize"),
-                           QStringLiteral("Writable"),        QStringLiteral("volumeFreeSize"),  QStringLiteral("volumeName"),
+                           QStringLiteral("UsedSpace"),       QStringLiteral("Writable"),        QStringLiteral("volumeFreeSize"),  QStringLiteral("volumeName"),
                            QStringLiteral("volumePath"),      QStringLiteral("volumeTotalSize")};
     EXPECT_EQ(stick.keys(), keys);
     EXPECT_EQ(stick.value(QStringLiteral("volumePath")), QStringLiteral("disk2s1"));

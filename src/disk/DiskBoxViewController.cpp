@@ -33,18 +33,20 @@ TextImageButton* renameButton(const QString& title, QWidget* parent)
     return button;
 }
 
-// "已用 26.40 GB · 可用 76.68 GB": the figures in the text colour, what they
-// are in the secondary one.
+// "已用 26.40 GB" over "可用 76.68 GB": the figures in the text colour,
+// what they are in the secondary one.
 QString usageText(const VolumeObj& record)
 {
-    const QString figure = QStringLiteral("<span style=\"font-family:'%1'; color:rgb(51,57,81)\">%2</span>")
-                               .arg(Typefaces::regular(11).family());
     const QString word = QStringLiteral("<span style=\"font-family:'%1'; color:rgb(102,105,120)\">%2</span>")
-                             .arg(Typefaces::light(11).family());
+                             .arg(Typefaces::light(10).family());
+    const auto line = [&word](const QString& what, const QString& figure) {
+        return word.arg(what) + QStringLiteral(" <span style=\"font-family:'%1'; color:rgb(51,57,81)\">%2</span>")
+                                    .arg(Typefaces::regular(10).family(), figure.toHtmlEscaped());
+    };
     if (record.volumeMountPoint.isEmpty())
-        return word.arg(QStringLiteral("未装载 · 共 ")) + figure.arg(record.volumeTotalSize.toHtmlEscaped());
-    return word.arg(QStringLiteral("已用 ")) + figure.arg(PublicUtilities::longlongDiskSize(record.volumeUsedSizeNum).toHtmlEscaped())
-           + word.arg(QStringLiteral(" · 可用 ")) + figure.arg(record.volumeFreeSize.toHtmlEscaped());
+        return word.arg(QStringLiteral("未装载")) + QStringLiteral("<br>") + line(QStringLiteral("共"), record.volumeTotalSize);
+    return line(QStringLiteral("已用"), PublicUtilities::longlongDiskSize(record.volumeUsedSizeNum)) + QStringLiteral("<br>")
+           + line(QStringLiteral("可用"), record.volumeFreeSize);
 }
 
 } // namespace
@@ -59,16 +61,16 @@ DiskBoxViewController::DiskBoxViewController(DiskBoxViewControllerDelegate* dele
     iconImageView = new QLabel(this);
     iconImageView->setGeometry(32, 6, 28, 28);
     nameLabel = new QLabel(this);
-    nameLabel->setGeometry(68, 0, 120, 40);
+    nameLabel->setGeometry(68, 0, 176, 40);
     nameLabel->setFont(Typefaces::regular(13));
     nameLabel->setStyleSheet(QStringLiteral("color: rgb(51, 57, 81);"));
     usedLabel = new QLabel(this);
-    usedLabel->setGeometry(190, 0, 184, 40);
-    usedLabel->setFont(Typefaces::regular(11));
+    usedLabel->setGeometry(248, 0, 126, 40);
+    usedLabel->setFont(Typefaces::regular(10));
     usedLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     usedLabel->setTextFormat(Qt::RichText);
     noteLabel = new QLabel(this);
-    noteLabel->setGeometry(68, 27, 306, 13);
+    noteLabel->setGeometry(68, 27, 176, 13);
     noteLabel->setFont(Typefaces::light(9));
     noteLabel->setStyleSheet(QStringLiteral("color: rgb(220, 70, 70);"));
     noteLabel->hide();

@@ -78,11 +78,11 @@ FormatEndViewController* endDialog()
     return nullptr;
 }
 
-QString plainText(const QLabel* label)
+std::string plainText(const QLabel* label)
 {
     QTextDocument document;
     document.setHtml(label->text());
-    return document.toPlainText();
+    return document.toPlainText().toStdString();
 }
 
 QStringList sections(const DiskManagerViewController& view)
@@ -154,8 +154,8 @@ TEST(DiskViewTest, BoxShowsNameAndUsage)
     DiskBoxViewController* stick = mac.box(QStringLiteral("disk2s1"));
     EXPECT_EQ(stick->nameField()->text(), QStringLiteral("STICK"));
     // Each figure says what it is.
-    EXPECT_EQ(plainText(stick->usageField()), QStringLiteral("已用 2.20 GB · 可用 30.01 GB"));
-    EXPECT_EQ(plainText(mac.box(QStringLiteral("disk5s1"))->usageField()), QStringLiteral("未装载 · 共 31.91 GB"));
+    EXPECT_EQ(plainText(stick->usageField()), "已用 2.20 GB\n可用 30.01 GB");
+    EXPECT_EQ(plainText(mac.box(QStringLiteral("disk5s1"))->usageField()), "未装载\n共 31.91 GB");
 }
 
 TEST(DiskViewTest, FormatDialogForNtfsIsFixedToFat)

@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QSet>
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -274,10 +273,11 @@ private:
             {QStringLiteral("Content"), content.isNull() ? QString(QLatin1String("")) : content},
         };
         // What the mounted file system itself counts as taken (df's size
-        // less what is available), not the partition less the free space.
+        // less what is available), not the partition less the free space;
+        // unless its figures contradict each other.
         const quint64 filesystemSize = bytes(device, "fssize");
-        if (!mountPoint.isEmpty() && filesystemSize > 0)
-            map.insert(QStringLiteral("CapacityInUse"), filesystemSize - std::min(available, filesystemSize));
+        if (!mountPoint.isEmpty() && filesystemSize > 0 && available <= filesystemSize)
+            map.insert(QStringLiteral("CapacityInUse"), filesystemSize - available);
         if (!disk.bus.isEmpty())
             map.insert(QStringLiteral("BusProtocol"), disk.bus);
         if (!disk.model.isEmpty())

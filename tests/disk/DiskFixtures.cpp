@@ -61,9 +61,11 @@ QJsonObject lsblkObject(const LsblkDevice& device)
         {QStringLiteral("partuuid"), textOrNull(device.partuuid.isEmpty() ? QString() : device.partuuid)},
         {QStringLiteral("mountpoints"), QJsonArray{mounted ? QJsonValue(device.mountPoint) : QJsonValue(QJsonValue::Null)}},
         {QStringLiteral("size"), double(device.size)},
-        // A file system a little smaller than its partition, a third of it taken.
+        // A file system a little smaller than its partition, a third of it
+        // not available, a quarter used (the rest kept back for root).
         {QStringLiteral("fssize"), mounted ? QJsonValue(double(device.size - 1'000'000)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("fsavail"), mounted ? QJsonValue(double((device.size - 1'000'000) / 3 * 2)) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("fsused"), mounted ? QJsonValue(double((device.size - 1'000'000) / 4)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("rm"), device.removable},
         {QStringLiteral("hotplug"), device.removable},
         {QStringLiteral("ro"), false},

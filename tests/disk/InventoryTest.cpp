@@ -6,6 +6,10 @@
 #include "shell/settings/PropertyList.h"
 #include "support/Sandbox.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -457,12 +461,31 @@ TEST(LinuxInventoryTest, OddLayouts)
 TEST(LinuxInventoryTest, UsedSpaceIsTheFileSystemsOwn)
 {
     Sandbox sandbox;
-    answerLsblkFrom(sandbox, QStringLiteral("lsblk-laptop.json"));
-    const QVariantMap root = byPath(enumerate(), QStringLiteral("nvme0n1p2"));
-    // fssize 104152956928 less fsavail 61428432896, not the partition's
-    // 107374182400 less the free space.
-    EXPECT_EQ(root.value(QStringLiteral("UsedSpace")), QStringLiteral("42724524032"));
-    EXPECT_EQ(root.value(QStringLiteral("volumeName")), QStringLiteral("系统"));
+    // The root of a machine whose file system keeps most of itself back, as
+    // df shows it: 270.55 GB, 41.35 GB used, 61.39 GB available.
+    LsblkDevice root{QStringLiteral("vda"), QStringLiteral("disk")};
+    root.mountPoint = QStringLiteral("/");
+    root.fstype = QStringLiteral("ext4");
+    QJsonObject answer = QJsonDocument::fromJson(lsblkJson({root})).object();
+    QJsonArray devices = answer.value(QStringLiteral("blockdevices")).toArray();
+    QJsonObject vda = devices[0].toObject();
+    vda.insert(QStringLiteral("fssize"), 270553174016.0);
+    vda.insert(QStringLiteral("fsavail"), 61391306752.0);
+    vda.insert(QStringLiteral("fsused"), 41353973760.0);
+    devices[0] = vda;
+    answer.insert(QStringLiteral("blockdevices"), devices);
+    sandbox.useStandins({QStringLiteral("lsblk")});
+    sandbox.answerAnything(QStringLiteral("lsblk"), QJsonDocument(answer).toJson());
+    const QVariantMap system = byPath(enumerate(), QStringLiteral("vda"));
+    EXPECT_EQ(system.value(QStringLiteral("UsedSpace")), QStringLiteral("41353973760"));
+    EXPECT_EQ(system.value(QStringLiteral("FreeSpace")), QStringLiteral("61391306752"));
+    EXPECT_EQ(system.value(QStringLiteral("volumeName")), QStringLiteral("系统"));
+
+    // A FAT stick for which lsblk prints a negative used count: that figure
+    // alone is passed over for the size less the free space.
+    Sandbox stick;
+    answerLsblkFrom(stick, QStringLiteral("lsblk-usb-stick.json"));
+    EXPECT_EQ(byPath(enumerate(), QStringLiteral("sda1")).value(QStringLiteral("UsedSpace")), QStringLiteral("361345024"));
 }
 
 } // namespace

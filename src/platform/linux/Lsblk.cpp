@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -161,7 +162,7 @@ public:
         if (isRaidMember(fstype)) {
             for (const QJsonValue& child : children)
                 arrays_.append(child.toObject());
-        } else if (children.isEmpty() && !fstype.isEmpty()) {
+        } else if (children.isEmpty() && (!fstype.isEmpty() || !mountPoints(device).isEmpty())) {
             partitions.append(partitionEntry(device, disk));
         } else {
             for (const QJsonValue& child : children)
@@ -185,26 +186,30 @@ private:
     quint64 bytes(const QJsonObject& device, const char* key)
     {
         const QJsonValue value = device.value(QLatin1String(key));
-        if (value.isNull() || value.isUndefined())
-            return 0;
-        bool ok = false;
-        double number = 0;
-        if (value.isString()) {
-            const quint64 parsed = value.toString().toULongLong(&ok);
-            number = double(parsed);
-            if (ok && number <= kMaxBytes)
-                return parsed;
-        } else if (value.isDouble()) {
-            number = value.toDouble();
-            ok = std::isfinite(number) && number >= 0 && number <= kMaxBytes && std::floor(number) == number;
-            if (ok)
-                return quint64(number);
-        }
+        if (const std::optional<quint64> count = soundBytes(value))
+            return *count;
         if (error.isEmpty())
             error = QStringLiteral("lsblk gave an impossible %1 for %2: %3")
                         .arg(QLatin1String(key), text(device, "kname"),
-                             value.isDouble() ? QString::number(number) : value.isString() ? value.toString() : QStringLiteral("?"));
+                             value.isDouble() ? QString::number(value.toDouble()) : value.isString() ? value.toString() : QStringLiteral("?"));
         return 0;
+    }
+
+    static std::optional<quint64> soundBytes(const QJsonValue& value)
+    {
+        if (value.isNull() || value.isUndefined())
+            return 0;
+        if (value.isString()) {
+            bool ok = false;
+            const quint64 parsed = value.toString().toULongLong(&ok);
+            if (ok && double(parsed) <= kMaxBytes)
+                return parsed;
+        } else if (value.isDouble()) {
+            const double number = value.toDouble();
+            if (std::isfinite(number) && number >= 0 && number <= kMaxBytes && std::floor(number) == number)
+                return quint64(number);
+        }
+        return std::nullopt;
     }
 
     void addPartition(const QJsonObject& device, const Disk& disk, QVariantList& partitions)
@@ -272,12 +277,15 @@ private:
             {QStringLiteral("FreeSpace"), mountPoint.isEmpty() ? quint64(0) : available},
             {QStringLiteral("Content"), content.isNull() ? QString(QLatin1String("")) : content},
         };
-        // What the mounted file system itself counts as taken (df's size
-        // less what is available), not the partition less the free space;
-        // unless its figures contradict each other.
+        // What the mounted file system itself counts as used (df's Used),
+        // not the partition less the free space: a file system may hold much
+        // back from its users. Some FAT sticks make lsblk print a negative
+        // count here; that one figure is passed over.
         const quint64 filesystemSize = bytes(device, "fssize");
-        if (!mountPoint.isEmpty() && filesystemSize > 0 && available <= filesystemSize)
-            map.insert(QStringLiteral("CapacityInUse"), filesystemSize - available);
+        const QJsonValue usedValue = device.value(QLatin1String("fsused"));
+        const std::optional<quint64> used = usedValue.isNull() || usedValue.isUndefined() ? std::nullopt : soundBytes(usedValue);
+        if (!mountPoint.isEmpty() && used && *used <= filesystemSize)
+            map.insert(QStringLiteral("CapacityInUse"), *used);
         if (!disk.bus.isEmpty())
             map.insert(QStringLiteral("BusProtocol"), disk.bus);
         if (!disk.model.isEmpty())

@@ -39,8 +39,8 @@ void LinuxEnumeration(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const QList<VolumeRef> volumes = DiskOperations::loadVolumes(CVolumeMgr::Guard::Bypass);
-        if (volumes.size() != 2)
+        const DiskOperations::Listing volumes = DiskOperations::loadVolumes(CVolumeMgr::Guard::Bypass);
+        if (!volumes->ok() || volumes->value().size() != 2)
             state.SkipWithError("the laptop should list two volumes");
         benchmark::DoNotOptimize(volumes);
     }

@@ -15,7 +15,7 @@ namespace Cli {
 namespace {
 
 const char* const kUsage =
-    "usage: zelvorn disk mount|unmount|eject ID\n"
+    "usage: zelvorn disk mount|unmount|eject ID   (ID: the device, disk2s1 or sdb1, as \"zelvorn disks\" lists it)\n"
     "       zelvorn disk rename ID NAME\n"
     "       zelvorn disk format ID TYPE NAME --yes   (TYPE: \"ExFAT\", \"MS-DOS FAT32\", \"Journaled HFS+\")\n";
 
@@ -28,6 +28,8 @@ int usage(const QString& problem = {})
     return 2;
 }
 
+const QStringList kTypeWords{QStringLiteral("ExFAT"), QStringLiteral("MS-DOS FAT32"), QStringLiteral("Journaled HFS+")};
+
 int report(const Result& result)
 {
     if (result.ok())
@@ -36,44 +38,46 @@ int report(const Result& result)
     return result.exitStatus().value_or(1) == 0 ? 1 : result.exitStatus().value_or(1);
 }
 
-// The listed record of ID (disk2s1, sdb1 or /dev/sdb1), with every record
-// so that the running system's disk can be recognised.
+// The listed record of ID (its identifier disk2s1 or sdb1, or its node
+// /dev/sdb1), never one found by a label or UUID that two volumes may
+// share; null, with the reason told, when there is none. `all` gets every
+// record so that the running system's disk can be recognised.
 VolumeRef findVolume(const QString& identifier, QList<VolumeRef>& all)
 {
-    all = DiskOperations::loadVolumes(CVolumeMgr::Guard::Bypass);
-    QString wanted = identifier;
-    if (wanted.startsWith(QLatin1String("/dev/")))
-        wanted = wanted.mid(5);
+    QTextStream err(stderr);
+    const DiskOperations::Listing listing = DiskOperations::loadVolumes(CVolumeMgr::Guard::Bypass);
+    if (!listing->ok()) {
+        err << "zelvorn: the disk list could not be read: " << listing->describe() << '\n';
+        return nullptr;
+    }
+    all = listing->value();
     for (const VolumeRef& record : all)
-        if (record->volumePath == wanted)
+        if (record->volumePath == identifier || (!record->volRootDir.isEmpty() && record->volRootDir == identifier))
             return record;
+    err << "zelvorn: no listed volume " << identifier << " (name it by its device, as \"zelvorn disks\" lists it)\n";
     return nullptr;
 }
 
-int format(const QString& identifier, const QString& typeWord, const QString& name, bool confirmed)
+int format(const VolumeRef& record, const QString& typeWord, const QString& name, bool confirmed)
 {
-    QTextStream err(stderr);
-    if (!QStringList{QStringLiteral("ExFAT"), QStringLiteral("MS-DOS FAT32"), QStringLiteral("Journaled HFS+")}.contains(typeWord))
-        return usage(QStringLiteral("unknown file system \"%1\"").arg(typeWord));
-    QList<VolumeRef> all;
-    const VolumeRef record = findVolume(identifier, all);
-    if (!record) {
-        err << "zelvorn: no listed volume " << identifier << '\n';
-        return 1;
-    }
-    if (DiskRules::holdsRunningSystem(*record, all)) {
-        err << "zelvorn: " << identifier << " holds the running system and is not erased\n";
-        return 1;
-    }
-    record->volumeType = DiskOperations::volumeTypeOf(record->volumeName);
+    record->volumeType = DiskOperations::volumeTypeOf(*record);
     const DiskRules::EraseRequest request = DiskRules::eraseRequestFor(*record, name, typeWord);
     if (!confirmed) {
-        err << "zelvorn: this would erase every file on \"" << record->volumeName << "\" (" << record->volumePath << ", "
-            << record->diskType << ", " << record->volumeTotalSize << ") and make it " << request.typeWord << " named \""
-            << request.name << "\"; add --yes to do it\n";
+        QTextStream(stderr) << "zelvorn: this would erase every file on \"" << record->volumeName << "\" (" << record->volumePath << ", "
+                            << record->diskType << ", " << record->volumeTotalSize << ") and make it " << request.typeWord
+                            << " named \"" << request.name << "\"; add --yes to do it\n";
         return 1;
     }
     return report(DiskOperations::erase(request));
+}
+
+int rename(const VolumeRef& record, const QString& name)
+{
+    record->volumeType = DiskOperations::volumeTypeOf(*record);
+    const ResultOf<QString> renamed = DiskOperations::rename(*record, name);
+    if (renamed.ok() && renamed.value().isNull())
+        return usage(QStringLiteral("the new name is blank"));
+    return report(renamed);
 }
 
 } // namespace
@@ -88,21 +92,22 @@ int runDisks(const QStringList& arguments)
         }
         json = true;
     }
-    const std::optional<QVariantList> volumes = CVolumeMgr(CVolumeMgr::Guard::Bypass).enumDiskVolumesInfo();
-    if (!volumes) {
-        QTextStream(stderr) << "zelvorn: the disk list could not be read\n";
+    const std::optional<ResultOf<QVariantList>> listed = CVolumeMgr(CVolumeMgr::Guard::Bypass).enumDiskVolumesInfo();
+    if (!listed->ok()) {
+        QTextStream(stderr) << "zelvorn: the disk list could not be read: " << listed->describe() << '\n';
         return 1;
     }
+    const QVariantList& volumes = listed->value();
     QTextStream out(stdout);
     if (json) {
-        out << QJsonDocument(QJsonArray::fromVariantList(*volumes)).toJson(QJsonDocument::Indented);
+        out << QJsonDocument(QJsonArray::fromVariantList(volumes)).toJson(QJsonDocument::Indented);
         return 0;
     }
     static const char* const columns[] = {"volumePath", "volumeName", "FilesystemName", "volumeFreeSize", "volumeTotalSize",
                                           "MountPoint"};
     QList<QStringList> rows;
     QList<int> widths(std::size(columns), 0);
-    for (const QVariant& volume : *volumes) {
+    for (const QVariant& volume : volumes) {
         const QVariantMap description = volume.toMap();
         QStringList row;
         for (const char* column : columns)
@@ -128,36 +133,28 @@ int runDisk(const QStringList& arguments)
     QStringList words = arguments;
     const bool confirmed = words.removeAll(QStringLiteral("--yes")) > 0;
     const QString action = words.value(0);
-    if (words.size() == 2 && (action == QLatin1String("mount") || action == QLatin1String("unmount"))) {
-        VolumeObj record;
-        record.volumePath = words[1];
-        return report(DiskOperations::toggleMount(record, action == QLatin1String("unmount")));
+    const QHash<QString, int> arity{{QStringLiteral("mount"), 2}, {QStringLiteral("unmount"), 2}, {QStringLiteral("eject"), 2},
+                                    {QStringLiteral("rename"), 3}, {QStringLiteral("format"), 4}};
+    if (arity.value(action) != words.size())
+        return usage();
+    if (action == QLatin1String("format") && !kTypeWords.contains(words[2]))
+        return usage(QStringLiteral("unknown file system \"%1\"").arg(words[2]));
+    QList<VolumeRef> all;
+    const VolumeRef record = findVolume(words[1], all);
+    if (!record)
+        return 1;
+    // Mounting is the one act that cannot take the running system away.
+    if (action != QLatin1String("mount") && DiskRules::holdsRunningSystem(*record, all)) {
+        QTextStream(stderr) << "zelvorn: " << words[1] << " holds the running system; nothing was done\n";
+        return 1;
     }
-    if (words.size() == 2 && action == QLatin1String("eject")) {
-        VolumeObj record;
-        record.diskUUID = words[1];
-        return report(DiskOperations::eject(record));
-    }
-    if (words.size() == 3 && action == QLatin1String("rename")) {
-        QList<VolumeRef> all;
-        const VolumeRef record = findVolume(words[1], all);
-        if (!record) {
-            QTextStream(stderr) << "zelvorn: no listed volume " << words[1] << '\n';
-            return 1;
-        }
-        if (DiskRules::holdsRunningSystem(*record, all)) {
-            QTextStream(stderr) << "zelvorn: " << words[1] << " holds the running system and is not renamed\n";
-            return 1;
-        }
-        record->volumeType = DiskOperations::volumeTypeOf(record->volumeName);
-        const ResultOf<QString> renamed = DiskOperations::rename(*record, words[2]);
-        if (renamed.ok() && renamed.value().isNull())
-            return usage(QStringLiteral("the new name is blank"));
-        return report(renamed);
-    }
-    if (words.size() == 4 && action == QLatin1String("format"))
-        return format(words[1], words[2], words[3], confirmed);
-    return usage();
+    if (action == QLatin1String("mount") || action == QLatin1String("unmount"))
+        return report(DiskOperations::toggleMount(*record, action == QLatin1String("unmount")));
+    if (action == QLatin1String("eject"))
+        return report(DiskOperations::eject(*record));
+    if (action == QLatin1String("rename"))
+        return rename(record, words[2]);
+    return format(record, words[2], words[3], confirmed);
 }
 
 } // namespace Cli

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,12 +56,12 @@ int list(bool json)
     return 0;
 }
 
-int add(const QString& path)
+// path: the argument's own bytes; a file name need not be UTF-8.
+int add(const QByteArray& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    const Result added = Platform::current().loginItems().addItem(absolute);
+    const Result added = Platform::current().loginItems().addItem(path);
     if (!added) {
-        QTextStream(stderr) << "zelvorn: cannot add " << absolute << ": " << added.describe() << '\n';
+        QTextStream(stderr) << "zelvorn: cannot add " << QFile::decodeName(path) << ": " << added.describe() << '\n';
         return 1;
     }
     return 0;
@@ -125,7 +126,7 @@ int runStartup(const QStringList& arguments)
     if (arguments.isEmpty() || (arguments.size() == 1 && verb == QLatin1String("--json")))
         return list(!arguments.isEmpty());
     if (arguments.size() == 2 && verb == QLatin1String("add"))
-        return add(arguments[1]);
+        return add(QFile::encodeName(arguments[1]));
     if (arguments.size() == 2 && verb == QLatin1String("remove"))
         return remove(arguments[1]);
     QTextStream(stderr) << kUsage;

@@ -6,6 +6,7 @@
 #include "shell/Logging.h"
 #include "shell/format/Format.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -74,7 +75,7 @@ bool skippedByInformation(const QVariantMap& info)
 
 } // namespace
 
-std::optional<QVariantList> CVolumeMgr::enumDiskVolumesInfo()
+std::optional<ResultOf<QVariantList>> CVolumeMgr::enumDiskVolumesInfo()
 {
     if (guard_ == Guard::Use) {
         if (enumerating.exchange(true))
@@ -84,8 +85,8 @@ std::optional<QVariantList> CVolumeMgr::enumDiskVolumesInfo()
     DiskTool& tool = Platform::current().diskTool();
     const ResultOf<QVariantMap> list = tool.listDisks();
     if (!list.ok()) {
-        qCWarning(lcDisk).noquote() << "diskutil list error";
-        return std::nullopt;
+        qCWarning(lcDisk).noquote() << "diskutil list error" << list.describe();
+        return Result(list);
     }
     QVariantList result;
     for (const QVariant& diskValue : list.value().value(QStringLiteral("AllDisksAndPartitions")).toList()) {
@@ -108,7 +109,7 @@ std::optional<QVariantList> CVolumeMgr::enumDiskVolumesInfo()
         for (const QVariant& entry : entries)
             appendPartition(entry.toMap(), recoveryId, booterId, remembered, result);
     }
-    return result;
+    return ResultOf<QVariantList>(result);
 }
 
 bool CVolumeMgr::appendPartition(const QVariantMap& entry, QString& recoveryId, QString& booterId, bool& remembered,
@@ -155,14 +156,16 @@ QVariantMap CVolumeMgr::MakeVolumeInfo(const QVariantMap& information)
     if (free == 0)
         free = count(information, "APFSContainerFree");
     const quint64 total = count(information, "TotalSize");
-    QString name = str(information, "VolumeName");
-    if (name.isEmpty())
-        name = QStringLiteral("Untitled");
+    // The file system's own count where it gives one; the device less the
+    // free space counts what the file system keeps for itself as used.
+    const quint64 used = information.contains(QStringLiteral("CapacityInUse")) ? count(information, "CapacityInUse")
+                                                                                 : total - std::min(free, total);
 
     QVariantMap description{
         {QStringLiteral("FreeSpace"), QString::number(free)},
         {QStringLiteral("TotalSize"), QString::number(total)},
-        {QStringLiteral("volumeName"), name},
+        {QStringLiteral("UsedSpace"), QString::number(used)},
+        {QStringLiteral("volumeName"), volumeNameFor(information)},
         {QStringLiteral("volumeTotalSize"), convertSize2String(total)},
         {QStringLiteral("volumeFreeSize"), convertSize2String(free)},
     };
@@ -175,6 +178,21 @@ QVariantMap CVolumeMgr::MakeVolumeInfo(const QVariantMap& information)
             description.insert(QLatin1String(key), value);
     }
     return description;
+}
+
+QString CVolumeMgr::volumeNameFor(const QVariantMap& information)
+{
+    const QString name = str(information, "VolumeName");
+    if (!name.isEmpty())
+        return name;
+    // "Untitled" twice in a list tells the user nothing: an unnamed volume
+    // is named by what it is for, or by the device that holds it.
+    if (str(information, "MountPoint") == QLatin1String("/"))
+        return QStringLiteral("系统");
+    const QString media = str(information, "MediaName").trimmed();
+    if (!media.isEmpty())
+        return media;
+    return QStringLiteral("%1 卷").arg(convertSize2String(count(information, "TotalSize")));
 }
 
 void CVolumeMgr::changeIValue()

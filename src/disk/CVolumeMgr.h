@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Result.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -15,11 +17,13 @@ public:
     enum class Guard { Use, Bypass };
     explicit CVolumeMgr(Guard guard = Guard::Use) : guard_(guard) {}
 
-    // Volume descriptions in disk order; none when the guard refuses or the
-    // list command cannot be run.
-    std::optional<QVariantList> enumDiskVolumesInfo();
+    // Volume descriptions in disk order, or why the disk list could not be
+    // read; none when the guard refuses (ask again once it is down).
+    std::optional<ResultOf<QVariantList>> enumDiskVolumesInfo();
     QVariantMap QBGetDiskInfo(const QString& deviceIdentifier);
     static QVariantMap MakeVolumeInfo(const QVariantMap& information);
+    // The volume's name, or for a volume without one what tells it apart.
+    static QString volumeNameFor(const QVariantMap& information);
     static void changeIValue();
 
 private:

@@ -2,7 +2,6 @@
 
 #include "disk/DiskBoxViewControllerDelegate.h"
 #include "disk/DiskOperations.h"
-#include "disk/FormatEndViewController.h"
 #include "disk/MakeSureFormatViewController.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
@@ -34,6 +33,22 @@ TextImageButton* renameButton(const QString& title, QWidget* parent)
     return button;
 }
 
+// "已用 26.40 GB" over "可用 76.68 GB": the figures in the text colour,
+// what they are in the secondary one.
+QString usageText(const VolumeObj& record)
+{
+    const QString word = QStringLiteral("<span style=\"font-family:'%1'; color:rgb(102,105,120)\">%2</span>")
+                             .arg(Typefaces::light(10).family());
+    const auto line = [&word](const QString& what, const QString& figure) {
+        return word.arg(what) + QStringLiteral(" <span style=\"font-family:'%1'; color:rgb(51,57,81)\">%2</span>")
+                                    .arg(Typefaces::regular(10).family(), figure.toHtmlEscaped());
+    };
+    if (record.volumeMountPoint.isEmpty())
+        return word.arg(QStringLiteral("未装载")) + QStringLiteral("<br>") + line(QStringLiteral("共"), record.volumeTotalSize);
+    return line(QStringLiteral("已用"), PublicUtilities::longlongDiskSize(record.volumeUsedSizeNum)) + QStringLiteral("<br>")
+           + line(QStringLiteral("可用"), record.volumeFreeSize);
+}
+
 } // namespace
 
 DiskBoxViewController::DiskBoxViewController(DiskBoxViewControllerDelegate* delegate, QWidget* parent)
@@ -46,15 +61,16 @@ DiskBoxViewController::DiskBoxViewController(DiskBoxViewControllerDelegate* dele
     iconImageView = new QLabel(this);
     iconImageView->setGeometry(32, 6, 28, 28);
     nameLabel = new QLabel(this);
-    nameLabel->setGeometry(68, 0, 150, 40);
+    nameLabel->setGeometry(68, 0, 176, 40);
     nameLabel->setFont(Typefaces::regular(13));
     nameLabel->setStyleSheet(QStringLiteral("color: rgb(51, 57, 81);"));
     usedLabel = new QLabel(this);
-    usedLabel->setGeometry(214, 0, 160, 40);
+    usedLabel->setGeometry(248, 0, 126, 40);
+    usedLabel->setFont(Typefaces::regular(10));
     usedLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     usedLabel->setTextFormat(Qt::RichText);
     noteLabel = new QLabel(this);
-    noteLabel->setGeometry(68, 27, 306, 13);
+    noteLabel->setGeometry(68, 27, 176, 13);
     noteLabel->setFont(Typefaces::light(9));
     noteLabel->setStyleSheet(QStringLiteral("color: rgb(220, 70, 70);"));
     noteLabel->hide();
@@ -81,13 +97,9 @@ void DiskBoxViewController::changeValue()
         return;
     getTypeForVoluem();
     const VolumeObj& record = *volumeInfo;
-    nameLabel->setText(record.volumeName);
-    const QString used = PublicUtilities::longlongDiskSize(record.volumeTotalSizeNum - record.volumeFreeSizeNum);
-    const QFont regular = Typefaces::regular(12);
-    const QFont light = Typefaces::light(12);
-    usedLabel->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:12pt; color:rgb(51,57,81)\">%2</span>"
-                                      "<span style=\"font-family:'%3'; font-size:12pt; color:rgb(102,105,120)\">/%4</span>")
-                           .arg(regular.family(), used.toHtmlEscaped(), light.family(), record.volumeFreeSize.toHtmlEscaped()));
+    nameLabel->setText(nameLabel->fontMetrics().elidedText(record.volumeName, Qt::ElideRight, nameLabel->width()));
+    nameLabel->setToolTip(record.volumeName);
+    usedLabel->setText(usageText(record));
     iconName_ = DiskRules::iconFor(record);
     iconImageView->setPixmap(Platform::current().bundle().imageNamed(iconName_).pixmap(QSize(28, 28), devicePixelRatioF()));
 }
@@ -108,9 +120,8 @@ void DiskBoxViewController::mouseDownAction()
 void DiskBoxViewController::getTypeForVoluem()
 {
     const VolumeRef record = volumeInfo;
-    const QString name = record->volumeName;
     // One query at a time on the disk queue: each box reads its own answer.
-    Dispatch::onResult(diskQueue(), this, [name] { return DiskOperations::volumeTypeOf(name); },
+    Dispatch::onResult(diskQueue(), this, [record] { return DiskOperations::volumeTypeOf(*record); },
                        [record](const QString& type) { record->volumeType = type; });
 }
 
@@ -157,6 +168,7 @@ void DiskBoxViewController::renameOkButtonAction()
                            if (renamed.ok() && !renamed.value().isNull()) {
                                record->volumeName = renamed.value();
                                nameLabel->setText(renamed.value());
+                               nameLabel->setToolTip(renamed.value());
                            } else if (!renamed.ok()) {
                                showNote(QStringLiteral("重命名失败：%1").arg(renamed.message()));
                            }
@@ -183,8 +195,9 @@ void DiskBoxViewController::formatButtonAction()
 
 DiskBoxViewController::~DiskBoxViewController()
 {
-    // A question about a volume that left the list has no answer any more.
-    if (makeSureFormatVC)
+    // A question about a volume that left the list has no answer any more;
+    // an erase under way keeps its dialog up until it ends.
+    if (makeSureFormatVC && !(formatDialog() && formatDialog()->isFormatting()))
         makeSureFormatVC->close();
 }
 
@@ -192,38 +205,15 @@ void DiskBoxViewController::makeSureToFormatSelectVolumeWithName(const QString& 
 {
     if (!volumeInfo)
         return;
-    if (delegate)
-        delegate->beginFormat();
     const DiskRules::EraseRequest request = DiskRules::eraseRequestFor(*volumeInfo, name, type);
-    Dispatch::onResult(diskQueue(), this, [request] { return DiskOperations::erase(request); }, [this](const Result& outcome) {
-        if (makeSureFormatVC)
-            makeSureFormatVC->close();
-        Dispatch::after(1.0, [this, outcome] { showFormatEndWindow(outcome); }, this);
-    });
-}
-
-void DiskBoxViewController::showFormatEndWindow(const Result& outcome)
-{
-    if (delegate) {
-        delegate->resetBeginload();
-        delegate->reLoadVolumes();
-    }
-    if (formatEndVC)
-        formatEndVC->close();
-    auto* dialog = new FormatEndViewController(outcome);
-    // Not a child of this box: the reload above replaces the box.
-    auto* window = new PopStatusAttachedWindow(dialog, QPointF(200, 0), nullptr, 1, 5.0);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setSuperDelegate(window);
-    formatEndVC = window;
-    window->centerOnScreen();
-    window->setWindowModality(Qt::ApplicationModal);
-    window->open();
+    if (MakeSureFormatViewController* dialog = formatDialog())
+        dialog->closeWhenErased(request.device.identifier);
+    DiskOperations::startErase(request);
 }
 
 void DiskBoxViewController::ejectButtonAction()
 {
-    if (!volumeInfo || volumeInfo->diskUUID.isEmpty())
+    if (!volumeInfo || volumeInfo->volumePath.isEmpty())
         return;
     const VolumeRef record = volumeInfo;
     DiskBoxViewControllerDelegate* owner = delegate;
@@ -238,11 +228,6 @@ void DiskBoxViewController::ejectButtonAction()
 MakeSureFormatViewController* DiskBoxViewController::formatDialog() const
 {
     return makeSureFormatVC ? qobject_cast<MakeSureFormatViewController*>(makeSureFormatVC->hostedView()) : nullptr;
-}
-
-FormatEndViewController* DiskBoxViewController::formatEndDialog() const
-{
-    return formatEndVC ? qobject_cast<FormatEndViewController*>(formatEndVC->hostedView()) : nullptr;
 }
 
 void DiskBoxViewController::paintEvent(QPaintEvent*)

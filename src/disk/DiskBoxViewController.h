@@ -3,21 +3,20 @@
 #include "disk/DiskRules.h"
 #include "disk/MakeSureFormatViewController.h"
 #include "disk/VolumeObj.h"
-#include "shell/Result.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class DiskBoxViewControllerDelegate;
-class FormatEndViewController;
 class PopStatusAttachedWindow;
 class QLabel;
 class QLineEdit;
 class TextImageButton;
 
 // One volume of the list: icon, name, used/free sizes, the selection mark,
-// and the rename field. It runs its volume's type query, rename, erase and
-// eject on the disk queue and reports back to its delegate.
+// and the rename field. It runs its volume's type query, rename and eject on
+// the disk queue and reports back to its delegate, and starts its erase,
+// which outlives it.
 class DiskBoxViewController : public QWidget, public MakeSureFormatVCDelegate {
     Q_OBJECT
 public:
@@ -37,7 +36,6 @@ public:
     void renameOkButtonAction();
     void formatButtonAction();
     void makeSureToFormatSelectVolumeWithName(const QString& name, const QString& type) override;
-    void showFormatEndWindow(const Result& outcome);
     void ejectButtonAction();
 
     // For views and tests.
@@ -49,7 +47,6 @@ public:
     QString iconName() const { return iconName_; }
     bool isSelectedMark() const { return selected_; }
     MakeSureFormatViewController* formatDialog() const;
-    FormatEndViewController* formatEndDialog() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,7 +64,6 @@ private:
     QLabel* noteLabel = nullptr;
     QLabel* selectBut = nullptr;
     QPointer<PopStatusAttachedWindow> makeSureFormatVC;
-    QPointer<PopStatusAttachedWindow> formatEndVC;
     DiskBoxViewControllerDelegate* delegate = nullptr;
     QWidget* renameView = nullptr;
     QLineEdit* renameTextField = nullptr;

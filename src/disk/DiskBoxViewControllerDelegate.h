@@ -11,7 +11,4 @@ public:
     virtual void changeSelectWithVolumeInfo(DiskBoxViewController* box) = 0;
     // The eject of volumeName went through (or not, with the reason).
     virtual void ejectButtonActionisS(bool ejected, const QString& volumeName) = 0;
-    virtual void beginFormat() = 0;
-    virtual void resetBeginload() = 0;
-    virtual void reLoadVolumes() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "disk/DiskBoxViewController.h"
 #include "disk/DiskOperations.h"
+#include "disk/FormatEndViewController.h"
 #include "disk/WatchMountUnmount.h"
 #include "platform/Platform.h"
 #include "platform/UserNotifications.h"
@@ -11,6 +12,7 @@
 #include "shell/NotificationCenter.h"
 #include "shell/format/Format.h"
 #include "shell/settings/Typefaces.h"
+#include "statuspanel/PopStatusAttachedWindow.h"
 #include "ui/TextImageButton.h"
 #include "ui_DiskManagerViewController.h"
 
@@ -22,8 +24,12 @@
 namespace {
 
 // One process-wide flag, as the list is one per process: raised while a
-// rebuild or an erase runs, so bursts of mount events start no new rebuild.
+// rebuild runs and for two seconds after, so bursts of mount events make one
+// rebuild. (An erase holds the list still by its own count.)
 std::atomic<bool> beginLoad{false};
+
+// A rebuild that meets a guard asks again this much later.
+constexpr double kRetrySeconds = 0.5;
 
 // Banners stay up about this long before we take them back.
 constexpr double kNoticeSeconds = 6.0;
@@ -67,6 +73,13 @@ DiskManagerViewController::DiskManagerViewController(QWidget* parent)
     watchMu = new WatchMountUnmount(this);
     for (const QString& name : {QStringLiteral("MCVolumeMount"), QStringLiteral("MCVolumeUnmount")})
         NotificationCenter::defaultCenter().observe(name, this, [this](const Notification&) { reLoadVolumes(); });
+    // The erase may have been started from the view of a window closed since.
+    NotificationCenter::defaultCenter().observe(DiskOperations::kVolumeErased, this, [this](const Notification& erased) {
+        const Result outcome = erased.userInfo.value(QStringLiteral("ok")).toBool()
+                                   ? Result()
+                                   : Result::failure(erased.userInfo.value(QStringLiteral("message")).toString());
+        Dispatch::after(1.0, [this, outcome] { showFormatEndWindow(outcome); }, this);
+    });
 }
 
 DiskManagerViewController::~DiskManagerViewController()
@@ -88,20 +101,60 @@ void DiskManagerViewController::setUpButton(TextImageButton* button, const QStri
 
 bool DiskManagerViewController::isReloadGuardRaised()
 {
-    return beginLoad;
+    return beginLoad || DiskOperations::isErasing();
 }
 
 void DiskManagerViewController::createView()
 {
-    if (beginLoad.exchange(true))
+    // A rebuild that meets the guard comes back once it is down instead of
+    // being lost, so the list ends up showing what is there now.
+    if (isReloadGuardRaised()) {
+        postponeRebuild();
         return;
+    }
+    beginLoad = true;
+    ++generation_;
     clearList();
     loadProgress->show();
     loadProgress->raise();
     loading_ = true;
+    enumerate();
+}
+
+void DiskManagerViewController::postponeRebuild()
+{
+    if (rebuildPending_)
+        return;
+    rebuildPending_ = true;
+    Dispatch::after(kRetrySeconds, [this] {
+        rebuildPending_ = false;
+        createView();
+    }, this);
+}
+
+void DiskManagerViewController::enumerate()
+{
     // The inventory waits on the disk utility; the window does not.
     Dispatch::onResult(diskQueue(), this, [] { return DiskOperations::loadVolumes(); },
-                       [this](const QList<VolumeRef>& records) { showVolumes(records); });
+                       [this, generation = generation_](const DiskOperations::Listing& listing) {
+                           // A later rebuild was queued behind this one and knows more.
+                           if (generation != generation_)
+                               return;
+                           // The enumeration guard of a rebuild just before: an empty
+                           // answer would be a lie, so ask again when it is down.
+                           if (!listing) {
+                               Dispatch::after(kRetrySeconds, [this, generation] {
+                                   if (generation == generation_)
+                                       enumerate();
+                               }, this);
+                               return;
+                           }
+                           if (!listing->ok()) {
+                               showUnreadable(listing->message());
+                               return;
+                           }
+                           showVolumes(listing->value());
+                       });
 }
 
 void DiskManagerViewController::clearList()
@@ -115,12 +168,31 @@ void DiskManagerViewController::clearList()
     scrollView->resize(DiskRules::kListWidth, DiskRules::kMinimumListHeight);
 }
 
-void DiskManagerViewController::showVolumes(const QList<VolumeRef>& records)
+void DiskManagerViewController::showUnreadable(const QString& reason)
+{
+    placed({});
+    listUnreadable_ = true;
+    showNote(QStringLiteral("无法读取磁盘列表：%1").arg(reason));
+    applyButtonStates({});
+}
+
+void DiskManagerViewController::placed(const QList<VolumeRef>& records)
 {
     clearList();
     loadProgress->hide();
     loading_ = false;
     records_ = records;
+    if (listUnreadable_)
+        showNote(QString());
+    listUnreadable_ = false;
+    // Not tied to this view: the flag is the process's, and a window closed
+    // within the two seconds must not leave it raised for the next one.
+    Dispatch::after(2.0, [] { beginLoad = false; });
+}
+
+void DiskManagerViewController::showVolumes(const QList<VolumeRef>& records)
+{
+    placed(records);
     QList<VolumeRef> builtIn;
     QList<VolumeRef> external;
     for (const VolumeRef& record : records)
@@ -154,19 +226,11 @@ void DiskManagerViewController::showVolumes(const QList<VolumeRef>& records)
         applyButtonStates({});
     topScrollView->verticalScrollBar()->setValue(0);
     scrollView->update();
-    // Not tied to this view: the flag is the process's, and a window closed
-    // within the two seconds must not leave it raised for the next one.
-    Dispatch::after(2.0, [] { beginLoad = false; });
 }
 
 void DiskManagerViewController::reLoadVolumes()
 {
     createView();
-}
-
-void DiskManagerViewController::beginFormat()
-{
-    beginLoad = true;
 }
 
 void DiskManagerViewController::resetBeginload()
@@ -272,6 +336,28 @@ void DiskManagerViewController::ejectButtonActionisS(bool ejected, const QString
     createView();
     if (const auto notice = DiskRules::ejectNotice(ejected, volumeName, PublicUtilities::getSystemVersion()))
         postNotice(*notice);
+}
+
+void DiskManagerViewController::showFormatEndWindow(const Result& outcome)
+{
+    resetBeginload();
+    reLoadVolumes();
+    if (formatEndVC)
+        formatEndVC->close();
+    auto* dialog = new FormatEndViewController(outcome);
+    // A window of its own: the reload above replaces every box.
+    auto* window = new PopStatusAttachedWindow(dialog, QPointF(200, 0), nullptr, 1, 5.0);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setSuperDelegate(window);
+    formatEndVC = window;
+    window->centerOnScreen();
+    window->setWindowModality(Qt::ApplicationModal);
+    window->open();
+}
+
+FormatEndViewController* DiskManagerViewController::formatEndDialog() const
+{
+    return formatEndVC ? qobject_cast<FormatEndViewController*>(formatEndVC->hostedView()) : nullptr;
 }
 
 void DiskManagerViewController::postNotice(const DiskRules::Notice& notice)

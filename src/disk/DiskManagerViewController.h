@@ -4,6 +4,7 @@
 #include "disk/DiskBoxViewControllerDelegate.h"
 #include "disk/DiskRules.h"
 #include "disk/VolumeObj.h"
+#include "shell/Result.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,6 +13,8 @@
 namespace Ui {
 class DiskManagerViewController;
 }
+class FormatEndViewController;
+class PopStatusAttachedWindow;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
@@ -26,17 +29,19 @@ public:
     explicit DiskManagerViewController(QWidget* parent = nullptr);
     ~DiskManagerViewController() override;
 
-    // Rebuilds the list from a fresh inventory, unless a rebuild or an erase
-    // is under way.
+    // Rebuilds the list from a fresh inventory; while a rebuild or an erase
+    // is under way, once it is over.
     void createView();
     // Places the boxes of these records (the second half of a rebuild).
     void showVolumes(const QList<VolumeRef>& records);
 
-    void reLoadVolumes() override;
-    void beginFormat() override;
-    void resetBeginload() override;
+    void reLoadVolumes();
+    void resetBeginload();
     void changeSelectWithVolumeInfo(DiskBoxViewController* box) override;
     void ejectButtonActionisS(bool ejected, const QString& volumeName) override;
+    // The end of an erase, whichever view started it: the list again, and
+    // the end dialog.
+    void showFormatEndWindow(const Result& outcome);
 
     void openButAction();
     void mountButAction();
@@ -60,9 +65,15 @@ public:
     bool mountState() const { return isMount; }
     QString note() const;
     bool isLoading() const;
+    FormatEndViewController* formatEndDialog() const;
 
 private:
     void setUpButton(TextImageButton* button, const QString& title, void (DiskManagerViewController::*action)());
+    void postponeRebuild();
+    void enumerate();
+    // The common part of showing a new list (or none).
+    void placed(const QList<VolumeRef>& records);
+    void showUnreadable(const QString& reason);
     void clearList();
     void applyButtonStates(const DiskRules::ButtonStates& states);
     void showNote(const QString& text);
@@ -81,6 +92,10 @@ private:
     TextImageButton* mountBut = nullptr;
     bool isMount = false;
     QPointer<DiskBoxViewController> diskBoxVC;
+    QPointer<PopStatusAttachedWindow> formatEndVC;
     QList<VolumeRef> records_;
     bool loading_ = false;
+    bool rebuildPending_ = false;
+    bool listUnreadable_ = false;
+    int generation_ = 0;
 };

@@ -2,55 +2,68 @@
 
 #include "platform/DiskTool.h"
 #include "platform/Platform.h"
+#include "shell/Dispatch.h"
 #include "shell/Logging.h"
+#include "shell/NotificationCenter.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
 
 namespace {
+
+std::atomic<int> erasesRunning{0};
 
 DiskTool& tool()
 {
     return Platform::current().diskTool();
 }
 
+Result noDevice()
+{
+    return Result::failure(QStringLiteral("The volume has no device identifier"));
+}
+
 } // namespace
 
 namespace DiskOperations {
 
-QList<VolumeRef> loadVolumes(CVolumeMgr::Guard guard)
+Listing loadVolumes(CVolumeMgr::Guard guard)
 {
-    QList<VolumeRef> records;
-    const std::optional<QVariantList> descriptions = CVolumeMgr(guard).enumDiskVolumesInfo();
+    const std::optional<ResultOf<QVariantList>> descriptions = CVolumeMgr(guard).enumDiskVolumesInfo();
     if (!descriptions)
-        return records;
-    for (const QVariant& description : *descriptions)
+        return std::nullopt;
+    if (!descriptions->ok())
+        return Result(*descriptions);
+    QList<VolumeRef> records;
+    for (const QVariant& description : descriptions->value())
         records << VolumeObj::fromDescription(description.toMap());
-    return records;
+    return ResultOf<QList<VolumeRef>>(records);
 }
 
-QString volumeTypeOf(const QString& volumeName)
+QString volumeTypeOf(const VolumeObj& record)
 {
-    if (volumeName.isEmpty())
+    if (record.volumePath.isEmpty())
         return QStringLiteral("Unknow");
-    const QString type = tool().volumeInfoByName(volumeName).value(QStringLiteral("FilesystemName")).toString();
+    const QString type = tool().volumeInfo(record.device()).value(QStringLiteral("FilesystemName")).toString();
     return type.isEmpty() ? QStringLiteral("Unknow") : type;
 }
 
 Result toggleMount(const VolumeObj& record, bool isMount)
 {
     if (record.volumePath.isEmpty())
-        return Result::failure(QStringLiteral("The volume has no device identifier"));
-    return isMount ? tool().unmount(record.volumePath) : tool().mount(record.volumePath);
+        return noDevice();
+    return isMount ? tool().unmount(record.device()) : tool().mount(record.device());
 }
 
 ResultOf<QString> rename(const VolumeObj& record, const QString& typedName)
 {
-    const QVariantMap information = PublicUtilities::QBGetDiskInfo(record.volumeName);
     const QString newName = DiskRules::renameNameFor(record, typedName);
     if (newName.isNull())
         return QString();
-    const QString identifier = DiskRules::renameIdentifierFrom(information);
-    if (identifier.isNull())
-        return Result::failure(QStringLiteral("The volume \"%1\" cannot be found").arg(record.volumeName));
-    const Result renamed = PublicUtilities::renameDiskWithGuid(identifier, newName);
+    if (record.volumePath.isEmpty())
+        return noDevice();
+    const Result renamed = PublicUtilities::renameDiskWithGuid(record.device(), newName);
     if (!renamed.ok())
         return renamed;
     return newName;
@@ -58,35 +71,50 @@ ResultOf<QString> rename(const VolumeObj& record, const QString& typedName)
 
 Result erase(const DiskRules::EraseRequest& request)
 {
-    Result result = request.apfs ? tool().eraseApfsVolume(request.name, request.target)
-                                 : tool().eraseVolume(request.typeWord, request.name, request.target);
-    qCInfo(lcDisk).noquote() << QStringLiteral("format volume : %1").arg(request.target);
+    if (request.device.identifier.isEmpty())
+        return noDevice();
+    Result result = request.apfs ? tool().eraseApfsVolume(request.name, request.device)
+                                 : tool().eraseVolume(request.typeWord, request.name, request.device, request.byDevicePath);
+    qCInfo(lcDisk).noquote() << QStringLiteral("format volume : %1").arg(request.device.identifier);
     return result.warnIfFailed(lcDisk(), "Erase");
 }
 
 Result eject(const VolumeObj& record)
 {
-    if (record.diskUUID.isEmpty())
-        return Result::failure(QStringLiteral("The volume has no identifier to eject it by"));
-    return tool().eject(record.diskUUID).warnIfFailed(lcDisk(), "Eject");
+    if (record.volumePath.isEmpty())
+        return noDevice();
+    return tool().eject(record.device()).warnIfFailed(lcDisk(), "Eject");
+}
+
+void startErase(const DiskRules::EraseRequest& request)
+{
+    ++erasesRunning;
+    // The application, not a view, waits for the answer: the count must come
+    // down and the answer be told whatever became of the window meanwhile.
+    Dispatch::onResult(Dispatch::queue(QStringLiteral("disk")), QCoreApplication::instance(), [request] { return erase(request); },
+                       [identifier = request.device.identifier](const Result& outcome) {
+                           --erasesRunning;
+                           NotificationCenter::defaultCenter().post(kVolumeErased, nullptr,
+                                                                    {{QStringLiteral("volumePath"), identifier},
+                                                                     {QStringLiteral("ok"), outcome.ok()},
+                                                                     {QStringLiteral("message"), outcome.message()}});
+                       });
+}
+
+bool isErasing()
+{
+    return erasesRunning > 0;
 }
 
 } // namespace DiskOperations
 
 namespace PublicUtilities {
 
-QVariantMap QBGetDiskInfo(const QString& volumeName)
-{
-    if (volumeName.isEmpty())
-        return {};
-    return tool().volumeInfoByName(volumeName);
-}
-
-Result renameDiskWithGuid(const QString& guid, const QString& newName)
+Result renameDiskWithGuid(const DiskDevice& device, const QString& newName)
 {
     if (newName.isEmpty())
         return Result::failure(QStringLiteral("No new name"));
-    const Result result = tool().rename(guid, newName);
+    const Result result = tool().rename(device, newName);
     if (!result.ok())
         qCWarning(lcDisk).noquote() << "Error" << result.describe();
     return result;

@@ -9,15 +9,24 @@
 #include <QString>
 #include <QVariantMap>
 
-// The disk manager's work on the system. Every call blocks until the disk
-// utility has answered: run them on the "disk" queue, which also keeps the
-// utility's answer files from being shared by two runs.
+#include <optional>
+
+// The disk manager's work on the system, each operation on the device of
+// the record the user chose. Every call blocks until the disk utility has
+// answered: run them on the "disk" queue, which also keeps the utility's
+// answer files from being shared by two runs.
 namespace DiskOperations {
 
-// The records of the inventory; empty when the enumeration is refused.
-QList<VolumeRef> loadVolumes(CVolumeMgr::Guard guard = CVolumeMgr::Guard::Use);
-// The file system of the volume with this name, "Unknow" when it cannot be told.
-QString volumeTypeOf(const QString& volumeName);
+// Posted on the main thread when an erase started here has ended, with the
+// erased "volumePath", "ok" and, after a failure, its "message".
+inline const QString kVolumeErased = QStringLiteral("MCVolumeErased");
+
+// The records of one enumeration, or why the disk list could not be read;
+// none while the enumeration guard is up (ask again shortly).
+using Listing = std::optional<ResultOf<QList<VolumeRef>>>;
+Listing loadVolumes(CVolumeMgr::Guard guard = CVolumeMgr::Guard::Use);
+// The file system of the record's device now, "Unknow" when it cannot be told.
+QString volumeTypeOf(const VolumeObj& record);
 Result toggleMount(const VolumeObj& record, bool isMount);
 // The name the volume now has; null (and success) when the typed name was
 // blank and nothing was done.
@@ -25,12 +34,18 @@ ResultOf<QString> rename(const VolumeObj& record, const QString& typedName);
 Result erase(const DiskRules::EraseRequest& request);
 Result eject(const VolumeObj& record);
 
+// Starts the erase on the disk queue and returns at once. It belongs to no
+// view, since the window may be closed and opened again while it runs: its
+// end is posted as kVolumeErased. Call on the main thread.
+void startErase(const DiskRules::EraseRequest& request);
+// An erase started here has not ended yet; the list is not rebuilt meanwhile.
+bool isErasing();
+
 } // namespace DiskOperations
 
 namespace PublicUtilities {
 
-// Information of the volume with this name; empty when there is none.
-QVariantMap QBGetDiskInfo(const QString& volumeName);
-Result renameDiskWithGuid(const QString& guid, const QString& newName);
+// Renames the device: never a volume found by a name or UUID it may share.
+Result renameDiskWithGuid(const DiskDevice& device, const QString& newName);
 
 } // namespace PublicUtilities

@@ -112,21 +112,20 @@ EraseRequest eraseRequestFor(const VolumeObj& record, const QString& typedName, 
 {
     const QString type = record.volumeType.toLower();
     EraseRequest request;
+    request.device = record.device();
     if (type.contains(QLatin1String("ntfs"))) {
         request.typeWord = QStringLiteral("MS-DOS FAT32");
         request.name = QStringLiteral("NEW");
-        request.target = QStringLiteral("/dev/") + record.volumePath;
+        request.byDevicePath = true;
     } else if (type.contains(QLatin1String("apfs"))) {
         request.apfs = true;
         request.typeWord = QStringLiteral("APFS");
         request.name = typedName.isNull() ? QString(QLatin1String("")) : typedName;
-        request.target = record.volumePath;
     } else {
         request.typeWord = typeWord;
         request.name = isBlank(typedName) ? QStringLiteral("NEW") : typedName;
         if (typeWord == QLatin1String("MS-DOS FAT32"))
             request.name = request.name.toUpper().left(11);
-        request.target = record.volumePath;
     }
     return request;
 }
@@ -138,15 +137,6 @@ QString renameNameFor(const VolumeObj& record, const QString& typedName)
     if (record.volumeType == QLatin1String("MS-DOS FAT32"))
         return typedName.toUpper();
     return typedName;
-}
-
-QString renameIdentifierFrom(const QVariantMap& information)
-{
-    const QString disk = information.value(QStringLiteral("DiskUUID")).toString();
-    if (!isBlank(disk) && disk != QLatin1String("(null)"))
-        return disk;
-    const QString volume = information.value(QStringLiteral("VolumeUUID")).toString();
-    return volume.isEmpty() ? QString() : volume;
 }
 
 std::optional<Notice> ejectNotice(bool ejected, const QString& volumeName, qint32 systemVersion)

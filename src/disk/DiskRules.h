@@ -56,14 +56,14 @@ struct EraseRequest {
     bool apfs = false; // kept APFS, started without waiting
     QString typeWord;
     QString name;
-    QString target;
+    DiskDevice device;
+    // The macOS line names the device by its /dev path.
+    bool byDevicePath = false;
 };
 EraseRequest eraseRequestFor(const VolumeObj& record, const QString& typedName, const QString& typeWord);
 
 // A blank typed name (empty or one space) renames nothing: null.
 QString renameNameFor(const VolumeObj& record, const QString& typedName);
-// DiskUUID, or VolumeUUID when that is unusable; null when neither is there.
-QString renameIdentifierFrom(const QVariantMap& information);
 
 struct Notice {
     QString title;

@@ -1,13 +1,18 @@
 #include "disk/MakeSureFormatViewController.h"
 
+#include "disk/DiskOperations.h"
 #include "disk/DiskRules.h"
 #include "shell/Dispatch.h"
+#include "shell/NotificationCenter.h"
 #include "shell/format/Format.h"
 #include "shell/settings/Typefaces.h"
 #include "statuspanel/PopStatusAttachedWindow.h"
 #include "ui_MakeSureFormatViewController.h"
 
+#include <QKeyEvent>
 #include <QTimer>
+
+#include <utility>
 
 MakeSureFormatViewController::MakeSureFormatViewController(MakeSureFormatVCDelegate* delegate, QWidget* parent)
     : QWidget(parent), ui_(new Ui::MakeSureFormatViewController), delegate(delegate)
@@ -64,8 +69,36 @@ void MakeSureFormatViewController::okButtonAction()
     closeMattachedWindow();
     ui_->makeSureView->hide();
     ui_->formatView->show();
-    if (delegate)
-        delegate->makeSureToFormatSelectVolumeWithName(ui_->nameTextFiled->text(), ui_->typeLabel->text());
+    // From here on the dialog stands for the running erase, not for the box
+    // that asked, which a rebuilt list may replace meanwhile.
+    MakeSureFormatVCDelegate* asking = std::exchange(delegate, nullptr);
+    if (asking)
+        asking->makeSureToFormatSelectVolumeWithName(ui_->nameTextFiled->text(), ui_->typeLabel->text());
+}
+
+void MakeSureFormatViewController::closeWhenErased(const QString& volumePath)
+{
+    NotificationCenter::defaultCenter().observe(DiskOperations::kVolumeErased, this, [this, volumePath](const Notification& erased) {
+        if (erased.userInfo.value(QStringLiteral("volumePath")).toString() != volumePath)
+            return;
+        ui_->formatView->hide();
+        closeWindow();
+    });
+}
+
+bool MakeSureFormatViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // While the erase runs the dialog stays: neither Escape nor the window's
+    // close button takes it away and uncovers the volume's buttons.
+    if (watched == superDelegate && isFormatting()) {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MakeSureFormatViewController::noButtonAction()
@@ -78,9 +111,12 @@ void MakeSureFormatViewController::openMenuAction()
     if (formatTypeVC)
         return;
     formatTypeVC = new FormatTypeViewController(this);
+    // Under the type button: a point of the dialog's window, which the menu
+    // maps to the screen itself.
     QWidget* dialogWindow = window();
-    const QPointF point = dialogWindow->mapToGlobal(QPointF(280, 60));
-    sortAttachedWindow = new PopStatusAttachedWindow(formatTypeVC, point, dialogWindow, 1, 0);
+    QPushButton* button = ui_->typeSelectBut;
+    const QPoint point = button->mapTo(dialogWindow, QPoint(button->width() / 2, button->height()));
+    sortAttachedWindow = new PopStatusAttachedWindow(formatTypeVC, point, dialogWindow, 1, 2);
     sortAttachedWindow->setAttribute(Qt::WA_DeleteOnClose);
     sortAttachedWindow->show();
     isPopSortWin = true;
@@ -138,5 +174,9 @@ bool MakeSureFormatViewController::isFormatting() const { return !ui_->formatVie
 
 void MakeSureFormatViewController::setSuperDelegate(AttachedWindow* window)
 {
+    if (superDelegate)
+        superDelegate->removeEventFilter(this);
     superDelegate = window;
+    if (window)
+        window->installEventFilter(this);
 }

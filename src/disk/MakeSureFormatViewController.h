@@ -29,6 +29,8 @@ public:
     void setName(const QString& name, const QString& type);
 
     void okButtonAction();
+    // Once the erase of this device has ended, the dialog closes.
+    void closeWhenErased(const QString& volumePath);
     void noButtonAction();
     void openMenuAction();
     void selectFormatbyType(qint32 type) override;
@@ -48,6 +50,9 @@ public:
     QColor typeColor() const;
     bool isFormatting() const;
     FormatTypeViewController* typeMenu() const { return formatTypeVC; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Ui::MakeSureFormatViewController* ui_;

@@ -18,5 +18,6 @@ std::shared_ptr<VolumeObj> VolumeObj::fromDescription(const QVariantMap& descrip
     record->volumeTotalSizeNum = text("TotalSize").toLongLong();
     record->volumeFreeSizeNum = text("FreeSpace").toLongLong();
     record->isWritable = description.value(QStringLiteral("Writable")).toBool();
+    record->volumeUsedSizeNum = text("UsedSpace").toLongLong();
     return record;
 }

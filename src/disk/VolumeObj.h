@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DiskTool.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <QtGlobal>
@@ -35,6 +37,11 @@ struct VolumeObj {
     bool isOeners = false;
     qint32 chrCount = 0;
     bool bCanEject = false;
+    // What the file system counts as taken; the usage text shows it.
+    qint64 volumeUsedSizeNum = 0;
+
+    // What every operation on this volume is addressed by.
+    DiskDevice device() const { return {volumePath, volRootDir}; }
 
     static std::shared_ptr<VolumeObj> fromDescription(const QVariantMap& description);
 };

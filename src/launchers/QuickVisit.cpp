@@ -31,6 +31,13 @@ const QList<QuickVisitRow>& rows()
     return all;
 }
 
+const QuickVisitRow& desktopFolder()
+{
+    static const QuickVisitRow row{QStringLiteral("桌面文件夹"), QStringLiteral("ic_desktop"), QStringLiteral("doOpenDesktop"),
+                                   QStringLiteral("desktop-folder"), Workspace::Launcher::DesktopFolder, QuickVisitRow::Fallback::None, {}};
+    return row;
+}
+
 const QuickVisitRow* rowNamed(const QString& commandName)
 {
     for (const QuickVisitRow& row : rows()) {

@@ -30,6 +30,8 @@ struct QuickVisitRow {
 namespace QuickVisit {
 
 const QList<QuickVisitRow>& rows();
+// The user's desktop folder: no row of the column, a link beside it.
+const QuickVisitRow& desktopFolder();
 const QuickVisitRow* rowNamed(const QString& commandName);
 QStringList commandNames();
 

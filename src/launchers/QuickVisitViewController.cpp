@@ -64,6 +64,9 @@ void QuickVisitViewController::awakeFromNib()
     ui_->aboutButton->setStyleSheet(QStringLiteral("color: rgb(89, 143, 255); border: none; background: transparent;"));
     ui_->aboutIcon->setImageName(QStringLiteral("ic_about"));
     connect(ui_->aboutButton, &QPushButton::clicked, this, &QuickVisitViewController::doOpenAbout);
+    ui_->desktopButton->setFont(Typefaces::light(12));
+    ui_->desktopButton->setStyleSheet(ui_->aboutButton->styleSheet());
+    connect(ui_->desktopButton, &QPushButton::clicked, this, &QuickVisitViewController::doOpenDesktop);
 
     checkAvailability();
     showSummary();
@@ -189,6 +192,11 @@ void QuickVisitViewController::doOpenDiskUtiliy()
 void QuickVisitViewController::doOpenTimemachine()
 {
     openRow(QuickVisit::rows().at(8));
+}
+
+void QuickVisitViewController::doOpenDesktop()
+{
+    openRow(QuickVisit::desktopFolder());
 }
 
 void QuickVisitViewController::doOpenAbout()

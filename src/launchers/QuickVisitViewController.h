@@ -42,6 +42,8 @@ public:
     void doOpenSystemPrerence();
     void doOpenDiskUtiliy();
     void doOpenTimemachine();
+    // Opens the user's desktop folder in the file manager.
+    void doOpenDesktop();
     // Shows the About view of this machine as a modal pop-up.
     void doOpenAbout();
 

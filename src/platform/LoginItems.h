@@ -2,6 +2,7 @@
 
 #include "shell/Result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,8 +39,10 @@ public:
     // The entries that would start at the next login, in the list's order.
     // Safe to call from any thread.
     virtual ResultOf<QList<LoginItem>> loginItems() = 0;
-    // Adds an application, file or folder at the end of the list.
-    virtual Result addItem(const QString& path) = 0;
+    // Adds an application, file or folder at the end of the list; path in
+    // the file system's own bytes, which need not be UTF-8. A failure says
+    // why, also for an item that would never start.
+    virtual Result addItem(const QByteArray& path) = 0;
     // Removes this entry (one of loginItems()) so that it no longer starts.
     virtual Result removeItem(const LoginItem& item) = 0;
     // Folders whose changes may change the list; empty when the list cannot

@@ -17,8 +17,19 @@ public:
     virtual Result openFile(const QString& path) = 0;
     virtual Result openSystemSettings(SettingsPage page) = 0;
 
-    // The tools and places of the quick-visit column.
-    enum class Launcher { Desktop, ControlCenter, Terminal, Launchpad, Applications, Documents, SystemSettings, DiskUtility, TimeMachine };
+    // The tools and places of the quick-visit column, and the user's desktop folder.
+    enum class Launcher {
+        Desktop,
+        ControlCenter,
+        Terminal,
+        Launchpad,
+        Applications,
+        Documents,
+        SystemSettings,
+        DiskUtility,
+        TimeMachine,
+        DesktopFolder,
+    };
     // Success when this machine has what opens the launcher; otherwise the
     // failure names what is missing (a text for the user).
     virtual Result launcherAvailable(Launcher launcher) = 0;

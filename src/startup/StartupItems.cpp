@@ -5,6 +5,7 @@
 #include "shell/Logging.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QStandardPaths>
@@ -124,7 +125,7 @@ void StartupItems::refreshAfterChange()
 void StartupItems::addItem(const QString& path)
 {
     Dispatch::onResult(
-        startupQueue(), this, [path] { return Platform::current().loginItems().addItem(path); },
+        startupQueue(), this, [path] { return Platform::current().loginItems().addItem(QFile::encodeName(path)); },
         [this](const Result& result) {
             if (!result.warnIfFailed(lcStartup(), "Adding a login item"))
                 emit actionFailed(result.describe());

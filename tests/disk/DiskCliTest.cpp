@@ -23,7 +23,7 @@ TEST(DiskCliTest, DisksListsTheDescriptionsOnBothProfiles)
     const QStringList keys{QStringLiteral("BusProtocol"),     QStringLiteral("DeviceNode"),      QStringLiteral("DiskUUID"),
                            QStringLiteral("Ejectable"),       QStringLiteral("FilesystemName"),  QStringLiteral("FreeSpace"),
                            QStringLiteral("MountPoint"),      QStringLiteral("ParentWholeDisk"), QStringLiteral("TotalSize"),
-                           QStringLiteral("Writable"),        QStringLiteral("volumeFreeSize"),  QStringLiteral("volumeName"),
+                           QStringLiteral("UsedSpace"),       QStringLiteral("Writable"),        QStringLiteral("volumeFreeSize"),  QStringLiteral("volumeName"),
                            QStringLiteral("volumePath"),      QStringLiteral("volumeTotalSize")};
     EXPECT_EQ(stick.keys(), keys);
     EXPECT_EQ(stick.value(QStringLiteral("volumePath")), QStringLiteral("disk2s1"));
@@ -85,6 +85,28 @@ TEST(DiskCliTest, OperationsReportTheToolsOutcome)
                           QStringLiteral("X"), QStringLiteral("--yes")})
                   .status,
               2);
+}
+
+TEST(DiskCliTest, AListThatCannotBeReadIsAFailureWithItsReason)
+{
+    Sandbox mac(QStringLiteral("macos"));
+    mac.useStandins({QStringLiteral("diskutil")});
+    mac.answer(QStringLiteral("diskutil"), {QStringLiteral("list"), QStringLiteral("-plist")}, {}, 1);
+    const ZelvornRun refused = runZelvorn({QStringLiteral("disks"), QStringLiteral("--json")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("the disk list could not be read: diskutil list failed"))) << refused.err.toStdString();
+
+    Sandbox desktop;
+    desktop.useStandins({QStringLiteral("lsblk")});
+    desktop.answerAnything(QStringLiteral("lsblk"), "{\"blockdevices\": [{\"kname\": \"sdb\", \"size\": -5}]}");
+    const ZelvornRun impossible = runZelvorn({QStringLiteral("disks")});
+    EXPECT_EQ(impossible.status, 1);
+    EXPECT_TRUE(impossible.err.contains(QStringLiteral("lsblk gave an impossible size for sdb: -5"))) << impossible.err.toStdString();
+    // An operation needs the list too, and says so.
+    const ZelvornRun eject = runZelvorn({QStringLiteral("disk"), QStringLiteral("eject"), QStringLiteral("sdb")});
+    EXPECT_EQ(eject.status, 1);
+    EXPECT_TRUE(eject.err.contains(QStringLiteral("the disk list could not be read"))) << eject.err.toStdString();
 }
 
 } // namespace

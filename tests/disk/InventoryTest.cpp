@@ -3,7 +3,12 @@
 #include "disk/CVolumeMgr.h"
 #include "platform/DiskTool.h"
 #include "platform/Platform.h"
+#include "shell/settings/PropertyList.h"
 #include "support/Sandbox.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +16,9 @@ namespace {
 
 QVariantList enumerate()
 {
-    return CVolumeMgr(CVolumeMgr::Guard::Bypass).enumDiskVolumesInfo().value_or(QVariantList{});
+    const auto listed = CVolumeMgr(CVolumeMgr::Guard::Bypass).enumDiskVolumesInfo();
+    EXPECT_TRUE(listed->ok()) << qPrintable(listed->describe());
+    return listed->value();
 }
 
 QVariantMap byPath(const QVariantList& descriptions, const QString& path)
@@ -75,6 +82,7 @@ TEST(MacInventoryTest, WholeMacListsWhatAPersonManages)
         // No free space of its own: the container's is shown.
         {QStringLiteral("FreeSpace"), QStringLiteral("213432492032")},
         {QStringLiteral("TotalSize"), QStringLiteral("494384795648")},
+        {QStringLiteral("UsedSpace"), QStringLiteral("280952303616")},
         {QStringLiteral("volumeFreeSize"), QStringLiteral("213.43 GB")},
         {QStringLiteral("volumeTotalSize"), QStringLiteral("494.38 GB")},
         {QStringLiteral("Writable"), false},
@@ -150,17 +158,45 @@ TEST(MacInventoryTest, SkipRulesOnSingleVolumes)
 TEST(MacInventoryTest, DescriptionDefaultsAndFreeSpaceFallback)
 {
     QVariantMap information = mountedVolume(QStringLiteral("disk7s1"), QString(), 30'000'000);
-    information.remove(QStringLiteral("VolumeName"));
     information.insert(QStringLiteral("FreeSpace"), quint64(0));
     information.insert(QStringLiteral("APFSContainerFree"), quint64(5'000'000'000));
     information.remove(QStringLiteral("Writable"));
     const QVariantMap description = CVolumeMgr::MakeVolumeInfo(information);
-    EXPECT_EQ(description.value(QStringLiteral("volumeName")), QStringLiteral("Untitled"));
     EXPECT_EQ(description.value(QStringLiteral("FreeSpace")), QStringLiteral("5000000000"));
     EXPECT_EQ(description.value(QStringLiteral("volumeFreeSize")), QStringLiteral("5.00 GB"));
+    // More free than the volume holds is no reason for a huge used figure.
+    EXPECT_EQ(description.value(QStringLiteral("UsedSpace")), QStringLiteral("0"));
     // A missing value leaves its key out.
     EXPECT_FALSE(description.contains(QStringLiteral("Writable")));
     EXPECT_FALSE(description.contains(QStringLiteral("DiskUUID")));
+
+    // The file system's own count of what is taken wins over total less free.
+    information.insert(QStringLiteral("FreeSpace"), quint64(10'000'000));
+    EXPECT_EQ(CVolumeMgr::MakeVolumeInfo(information).value(QStringLiteral("UsedSpace")), QStringLiteral("20000000"));
+    information.insert(QStringLiteral("CapacityInUse"), quint64(12'345'678));
+    EXPECT_EQ(CVolumeMgr::MakeVolumeInfo(information).value(QStringLiteral("UsedSpace")), QStringLiteral("12345678"));
+}
+
+TEST(MacInventoryTest, UnnamedVolumesAreNamedByRoleOrDevice)
+{
+    struct Case {
+        const char* why;
+        QVariantMap changes;
+        QString name;
+    };
+    const Case cases[] = {
+        {"a name of its own", {{QStringLiteral("VolumeName"), QStringLiteral("Untitled")}}, QStringLiteral("Untitled")},
+        {"the running system's", {{QStringLiteral("MountPoint"), QStringLiteral("/")}}, QStringLiteral("系统")},
+        {"the device's model", {{QStringLiteral("MediaName"), QStringLiteral(" Flash Disk ")}}, QStringLiteral("Flash Disk")},
+        {"nothing but its size", {}, QStringLiteral("30.00 MB 卷")},
+    };
+    for (const Case& c : cases) {
+        QVariantMap information = mountedVolume(QStringLiteral("disk7s1"), QString(), 30'000'000);
+        information.remove(QStringLiteral("VolumeName"));
+        for (auto it = c.changes.begin(); it != c.changes.end(); ++it)
+            information.insert(it.key(), it.value());
+        EXPECT_EQ(CVolumeMgr::MakeVolumeInfo(information).value(QStringLiteral("volumeName")), c.name) << c.why;
+    }
 }
 
 TEST(MacInventoryTest, RecoveryAndBooterAreRememberedFromTheFirstSystemVolume)
@@ -218,11 +254,29 @@ TEST(MacInventoryTest, GuardRefusesASecondEnumerationAndCommandFailuresGiveNone)
     EXPECT_TRUE(CVolumeMgr().enumDiskVolumesInfo().has_value());
     CVolumeMgr::changeIValue();
 
-    // Output that is no property list is an empty list, not a failure.
-    sandbox.answer(QStringLiteral("diskutil"), {QStringLiteral("list"), QStringLiteral("-plist")}, "Unable to run");
-    const auto garbled = CVolumeMgr(CVolumeMgr::Guard::Bypass).enumDiskVolumesInfo();
-    ASSERT_TRUE(garbled.has_value());
-    EXPECT_TRUE(garbled->isEmpty());
+    // A disk list that cannot be had is a failure with its reason, never an
+    // empty machine.
+    struct Failure {
+        const char* why;
+        QByteArray output;
+        int status;
+        QString reason;
+    };
+    QVariantMap refusal{{QStringLiteral("ErrorMessage"), QStringLiteral("Unable to run because unable to use the DiskManagement framework")}};
+    const Failure failures[] = {
+        {"no property list", "Unable to run", 0, QStringLiteral("diskutil list gave no disk list")},
+        {"a property list without disks", PropertyList::serialize(QVariantMap{{QStringLiteral("WholeDisks"), QVariantList{}}}, PropertyList::Format::Xml), 0,
+         QStringLiteral("diskutil list gave no disk list")},
+        {"a refusal", PropertyList::serialize(refusal, PropertyList::Format::Xml), 1, refusal.value(QStringLiteral("ErrorMessage")).toString()},
+        {"a refusal without a reason", {}, 1, QStringLiteral("diskutil list failed")},
+    };
+    for (const Failure& f : failures) {
+        sandbox.answer(QStringLiteral("diskutil"), {QStringLiteral("list"), QStringLiteral("-plist")}, f.output, f.status);
+        const auto listed = CVolumeMgr(CVolumeMgr::Guard::Bypass).enumDiskVolumesInfo();
+        ASSERT_TRUE(listed.has_value()) << f.why;
+        EXPECT_FALSE(listed->ok()) << f.why;
+        EXPECT_EQ(listed->message(), f.reason) << f.why;
+    }
 }
 
 struct LinuxCase {
@@ -272,7 +326,7 @@ TEST(LinuxInventoryTest, DescriptionsCarryTheTranslatedKeys)
     const QVariantMap root = byPath(volumes, QStringLiteral("nvme0n1p2"));
     EXPECT_EQ(root.value(QStringLiteral("BusProtocol")), QStringLiteral("PCI-Express"));
     EXPECT_EQ(root.value(QStringLiteral("Ejectable")), false);
-    EXPECT_EQ(root.value(QStringLiteral("volumeName")), QStringLiteral("Untitled"));
+    EXPECT_EQ(root.value(QStringLiteral("volumeName")), QStringLiteral("系统"));
     EXPECT_EQ(root.value(QStringLiteral("MountPoint")), QStringLiteral("/"));
 
     Sandbox unmounted;
@@ -294,12 +348,144 @@ TEST(LinuxInventoryTest, DeviceInformationComesFromTheListRun)
     DiskTool& tool = Platform::current().diskTool();
     ASSERT_TRUE(tool.listDisks().ok());
     EXPECT_EQ(tool.diskInfo(QStringLiteral("sdb1")).value(QStringLiteral("VolumeName")), QStringLiteral("Data"));
-    EXPECT_EQ(tool.volumeInfoByName(QStringLiteral("Windows")).value(QStringLiteral("DeviceIdentifier")), QStringLiteral("sdb5"));
+    EXPECT_EQ(tool.volumeInfo({QStringLiteral("sdb5"), QStringLiteral("/dev/sdb5")}).value(QStringLiteral("FilesystemName")),
+              QStringLiteral("NTFS"));
     EXPECT_EQ(sandbox.callsOf(QStringLiteral("lsblk")).size(), 1);
+}
 
-    // A failing lsblk is a failed list, not an empty machine.
-    sandbox.answerAnything(QStringLiteral("lsblk"), {}, 1, "lsblk: failed to access sysfs directory");
-    EXPECT_FALSE(CVolumeMgr(CVolumeMgr::Guard::Bypass).enumDiskVolumesInfo().has_value());
+TEST(LinuxInventoryTest, BrokenAnswersAreFailuresWithTheReason)
+{
+    Sandbox sandbox;
+    sandbox.useStandins({QStringLiteral("lsblk")});
+    LsblkDevice stick{QStringLiteral("sdb"), QStringLiteral("disk")};
+    stick.removable = true;
+    stick.pttype = QStringLiteral("dos");
+    LsblkDevice partition{QStringLiteral("sdb1")};
+    partition.fstype = QStringLiteral("vfat");
+    partition.mountPoint = QStringLiteral("/media/ana/STICK");
+    stick.children = {partition};
+    const QByteArray good = lsblkJson({stick});
+    const auto with = [&good](const char* from, const char* to) { return QByteArray(good).replace(from, to); };
+    const QByteArray fsavail = "\"fsavail\":" + QByteArray::number(qint64((partition.size - 1'000'000) / 3 * 2));
+    struct Case {
+        const char* why;
+        QByteArray output;
+        int status;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"lsblk failing", {}, 1, QStringLiteral("lsblk: failed to access sysfs directory")},
+        {"no answer", {}, 0, QStringLiteral("lsblk gave no answer")},
+        {"not JSON", "lsblk: unknown column", 0, QStringLiteral("lsblk gave no device list")},
+        {"no device array", "{\"devices\": []}", 0, QStringLiteral("lsblk gave no device list")},
+        {"an astronomical size", with("\"size\":16000000000", "\"size\":1e30"), 0,
+         QStringLiteral("lsblk gave an impossible size for sdb: 1e+30")},
+        {"a negative size", with("\"size\":16000000000", "\"size\":-5"), 0, QStringLiteral("lsblk gave an impossible size for sdb: -5")},
+        {"negative free space", with(fsavail.constData(), "\"fsavail\":-5"), 0,
+         QStringLiteral("lsblk gave an impossible fsavail for sdb1: -5")},
+        {"a size in words", with("\"size\":16000000000", "\"size\":\"15G\""), 0,
+         QStringLiteral("lsblk gave an impossible size for sdb: 15G")},
+    };
+    for (const Case& c : cases) {
+        sandbox.answerAnything(QStringLiteral("lsblk"), c.output, c.status, c.status ? "lsblk: failed to access sysfs directory\n" : "");
+        const auto listed = CVolumeMgr(CVolumeMgr::Guard::Bypass).enumDiskVolumesInfo();
+        ASSERT_TRUE(listed.has_value()) << c.why;
+        EXPECT_FALSE(listed->ok()) << c.why;
+        EXPECT_EQ(listed->message(), c.reason) << c.why;
+    }
+    // Nothing at all is an answer, as is the same stick written plainly.
+    sandbox.answerAnything(QStringLiteral("lsblk"), "{\"blockdevices\": []}");
+    EXPECT_TRUE(enumerate().isEmpty());
+    sandbox.answerAnything(QStringLiteral("lsblk"), good);
+    EXPECT_EQ(volumePaths(enumerate()), QStringList{QStringLiteral("sdb1")});
+}
+
+TEST(LinuxInventoryTest, OddLayouts)
+{
+    LsblkDevice root{QStringLiteral("nvme0n1"), QStringLiteral("disk")};
+    root.pttype = QStringLiteral("gpt");
+    root.tran = QStringLiteral("nvme");
+    root.children = {{QStringLiteral("nvme0n1p1"), QStringLiteral("part"), QStringLiteral("ext4"), {}, {}, {}, QStringLiteral("/")}};
+
+    // A mounted ISO on a loop device, as udisksctl loop-setup leaves it.
+    LsblkDevice iso{QStringLiteral("loop0"), QStringLiteral("loop"), QStringLiteral("iso9660"), QStringLiteral("Ubuntu 24.04 LTS amd64")};
+    iso.mountPoint = QStringLiteral("/media/ana/Ubuntu 24.04 LTS amd64");
+    LsblkDevice hybrid{QStringLiteral("loop1"), QStringLiteral("loop")};
+    hybrid.pttype = QStringLiteral("dos");
+    hybrid.children = {{QStringLiteral("loop1p1"), QStringLiteral("part"), QStringLiteral("iso9660"), QStringLiteral("Debian"), {}, {},
+                        QStringLiteral("/media/ana/Debian")}};
+
+    // Root on a RAID1 of two disks: lsblk shows the array under each member.
+    const auto member = [](const QString& disk) {
+        LsblkDevice whole{disk, QStringLiteral("disk")};
+        whole.pttype = QStringLiteral("gpt");
+        whole.tran = QStringLiteral("sata");
+        LsblkDevice raid{disk + QStringLiteral("2"), QStringLiteral("part"), QStringLiteral("linux_raid_member"), QStringLiteral("host:0")};
+        raid.children = {{QStringLiteral("md0"), QStringLiteral("raid1"), QStringLiteral("ext4"), {}, QStringLiteral("3f1c"), {},
+                          QStringLiteral("/")}};
+        whole.children = {{disk + QStringLiteral("1"), QStringLiteral("part"), QStringLiteral("vfat"), {}, {}, {}, QStringLiteral("/boot/efi")},
+                          raid};
+        return whole;
+    };
+
+    // A stick formatted without a partition table.
+    LsblkDevice bare{QStringLiteral("sdc"), QStringLiteral("disk"), QStringLiteral("exfat"), QStringLiteral("CAMERA")};
+    bare.removable = true;
+    bare.tran = QStringLiteral("usb");
+
+    struct Case {
+        const char* why;
+        QList<LsblkDevice> disks;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"loop devices are disk images", {root, iso, hybrid}, {QStringLiteral("nvme0n1p1")}},
+        {"an array is listed once, its members not at all", {member(QStringLiteral("sda")), member(QStringLiteral("sdb"))},
+         {QStringLiteral("md0")}},
+        {"a stick without partitions is its own volume", {root, bare}, {QStringLiteral("nvme0n1p1"), QStringLiteral("sdc")}},
+    };
+    for (const Case& c : cases) {
+        Sandbox sandbox;
+        answerLsblk(sandbox, c.disks);
+        EXPECT_EQ(volumePaths(enumerate()), c.listed) << c.why;
+    }
+
+    Sandbox sandbox;
+    answerLsblk(sandbox, {member(QStringLiteral("sda")), member(QStringLiteral("sdb"))});
+    const QVariantMap array = byPath(enumerate(), QStringLiteral("md0"));
+    EXPECT_EQ(array.value(QStringLiteral("volumeName")), QStringLiteral("系统"));
+    EXPECT_EQ(array.value(QStringLiteral("ParentWholeDisk")), QStringLiteral("md0"));
+    EXPECT_EQ(array.value(QStringLiteral("Ejectable")), false);
+}
+
+TEST(LinuxInventoryTest, UsedSpaceIsTheFileSystemsOwn)
+{
+    Sandbox sandbox;
+    // The root of a machine whose file system keeps most of itself back, as
+    // df shows it: 270.55 GB, 41.35 GB used, 61.39 GB available.
+    LsblkDevice root{QStringLiteral("vda"), QStringLiteral("disk")};
+    root.mountPoint = QStringLiteral("/");
+    root.fstype = QStringLiteral("ext4");
+    QJsonObject answer = QJsonDocument::fromJson(lsblkJson({root})).object();
+    QJsonArray devices = answer.value(QStringLiteral("blockdevices")).toArray();
+    QJsonObject vda = devices[0].toObject();
+    vda.insert(QStringLiteral("fssize"), 270553174016.0);
+    vda.insert(QStringLiteral("fsavail"), 61391306752.0);
+    vda.insert(QStringLiteral("fsused"), 41353973760.0);
+    devices[0] = vda;
+    answer.insert(QStringLiteral("blockdevices"), devices);
+    sandbox.useStandins({QStringLiteral("lsblk")});
+    sandbox.answerAnything(QStringLiteral("lsblk"), QJsonDocument(answer).toJson());
+    const QVariantMap system = byPath(enumerate(), QStringLiteral("vda"));
+    EXPECT_EQ(system.value(QStringLiteral("UsedSpace")), QStringLiteral("41353973760"));
+    EXPECT_EQ(system.value(QStringLiteral("FreeSpace")), QStringLiteral("61391306752"));
+    EXPECT_EQ(system.value(QStringLiteral("volumeName")), QStringLiteral("系统"));
+
+    // A FAT stick for which lsblk prints a negative used count: that figure
+    // alone is passed over for the size less the free space.
+    Sandbox stick;
+    answerLsblkFrom(stick, QStringLiteral("lsblk-usb-stick.json"));
+    EXPECT_EQ(byPath(enumerate(), QStringLiteral("sda1")).value(QStringLiteral("UsedSpace")), QStringLiteral("361345024"));
 }
 
 } // namespace

@@ -72,6 +72,7 @@ VolumeObj stick()
     VolumeObj record;
     record.volumeName = QStringLiteral("KINGSTON");
     record.volumePath = QStringLiteral("sda1");
+    record.volRootDir = QStringLiteral("/dev/sda1");
     record.volumeType = QStringLiteral("MS-DOS FAT32");
     record.bCanEject = true;
     return record;
@@ -85,7 +86,7 @@ TEST(UDisksOperationsTest, MountUnmountRenameAndFormatReachUDisks)
 
     EXPECT_TRUE(DiskOperations::toggleMount(record, true).ok());
     EXPECT_TRUE(DiskOperations::toggleMount(record, false).ok());
-    // A FAT name is upper case; the identifier the lsblk row gives finds the device.
+    // A FAT name is upper case; the device's node finds its block object.
     const ResultOf<QString> renamed = DiskOperations::rename(record, QStringLiteral("data"));
     ASSERT_TRUE(renamed.ok()) << qPrintable(renamed.describe());
     EXPECT_EQ(renamed.value(), QStringLiteral("DATA"));
@@ -111,11 +112,7 @@ TEST(UDisksOperationsTest, EjectUnmountsThenEjectsAndPowersOff)
 {
     UDisksFixture fixture(QStringLiteral("lsblk-usb-stick.json"));
     ASSERT_TRUE(fixture.udisks.isRunning());
-    Platform::current().diskTool().listDisks();
-    VolumeObj record = stick();
-    record.diskUUID = Platform::current().diskTool().diskInfo(QStringLiteral("sda1")).value(QStringLiteral("DiskUUID")).toString();
-    ASSERT_FALSE(record.diskUUID.isEmpty());
-    EXPECT_TRUE(DiskOperations::eject(record).ok());
+    EXPECT_TRUE(DiskOperations::eject(stick()).ok());
     EXPECT_EQ(fixture.methods(kSda1), QStringList{QStringLiteral("Unmount")});
     EXPECT_EQ(fixture.methods(kStick), (QStringList{QStringLiteral("Eject"), QStringLiteral("PowerOff")}));
 }
@@ -133,11 +130,8 @@ TEST(UDisksOperationsTest, RefusalsComeBackWithTheServiceText)
     const Case cases[] = {
         {"Mount", [&] { return DiskOperations::toggleMount(record, false); }},
         {"SetLabel", [&] { return Result(DiskOperations::rename(record, QStringLiteral("x"))); }},
-        {"Format", [&] { return DiskOperations::erase({false, QStringLiteral("ExFAT"), QStringLiteral("X"), QStringLiteral("sda1")}); }},
-        {"Eject", [&] {
-             record.diskUUID = QStringLiteral("sda1");
-             return DiskOperations::eject(record);
-         }},
+        {"Format", [&] { return DiskOperations::erase(DiskRules::eraseRequestFor(record, QStringLiteral("X"), QStringLiteral("ExFAT"))); }},
+        {"Eject", [&] { return DiskOperations::eject(record); }},
     };
     for (const Case& c : cases) {
         fixture.failNext(QLatin1String(c.method), QStringLiteral("Not authorized to perform operation"));
@@ -149,7 +143,10 @@ TEST(UDisksOperationsTest, RefusalsComeBackWithTheServiceText)
     // Unknown devices and blank names run nothing.
     VolumeObj missing = stick();
     missing.volumePath = QStringLiteral("sdz9");
-    EXPECT_FALSE(DiskOperations::toggleMount(missing, false).ok());
+    missing.volRootDir = QStringLiteral("/dev/sdz9");
+    const Result unknown = DiskOperations::toggleMount(missing, false);
+    EXPECT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.message(), QStringLiteral("No volume is at /dev/sdz9 any more"));
     const ResultOf<QString> blank = DiskOperations::rename(record, QStringLiteral(" "));
     EXPECT_TRUE(blank.ok());
     EXPECT_TRUE(blank.value().isNull());
@@ -166,9 +163,9 @@ TEST(UDisksOperationsTest, WatcherTurnsMountChangesIntoNotifications)
     WatchMountUnmount watcher(Platform::current().mountEvents(), nullptr);
 
     fixture.addDevice(QStringLiteral("sdb1"), QString(), true); // a new file system appears
-    Platform::current().diskTool().mount(QStringLiteral("sda1"));
-    Platform::current().diskTool().unmount(QStringLiteral("sda1"));
-    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, 5000);
+    Platform::current().diskTool().mount(stick().device());
+    Platform::current().diskTool().unmount(stick().device());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 3; }, 5000));
 
     EXPECT_EQ(seen[0].name, QStringLiteral("MCVolumeMount"));
     EXPECT_EQ(seen[0].userInfo.value(QStringLiteral("device")), QStringLiteral("/dev/sdb1"));
@@ -203,45 +200,61 @@ TEST(MacOperationsTest, HostileNamesReachDiskutilAsOneArgument)
     Sandbox sandbox(QStringLiteral("macos"));
     sandbox.useStandins({QStringLiteral("diskutil"), QStringLiteral("/usr/sbin/diskutil")});
     const QString hostile = QStringLiteral("it's $HOME `id` \"q\"\nnext; rm -rf x");
+    const DiskDevice stick{QStringLiteral("disk2s1"), QStringLiteral("/dev/disk2s1")};
     DiskTool& tool = Platform::current().diskTool();
-    EXPECT_TRUE(tool.rename(QStringLiteral("UUID-1"), hostile).ok());
-    EXPECT_TRUE(tool.eraseVolume(QStringLiteral("MS-DOS FAT32"), hostile, QStringLiteral("disk2s1")).ok());
-    tool.volumeInfoByName(hostile);
-    EXPECT_TRUE(tool.mount(QStringLiteral("disk2s1")).ok());
-    EXPECT_TRUE(tool.unmount(QStringLiteral("disk2s1")).ok());
-    EXPECT_TRUE(tool.eject(QStringLiteral("UUID-1")).ok());
+    EXPECT_TRUE(tool.rename(stick, hostile).ok());
+    EXPECT_TRUE(tool.eraseVolume(QStringLiteral("MS-DOS FAT32"), hostile, stick, false).ok());
+    EXPECT_TRUE(tool.eraseVolume(QStringLiteral("MS-DOS FAT32"), QStringLiteral("NEW"), stick, true).ok());
+    tool.volumeInfo(stick);
+    EXPECT_TRUE(tool.mount(stick).ok());
+    EXPECT_TRUE(tool.unmount(stick).ok());
+    EXPECT_TRUE(tool.eject(stick).ok());
     const QList<QStringList> expected{
-        {QStringLiteral("diskutil"), QStringLiteral("rename"), QStringLiteral("UUID-1"), hostile},
+        {QStringLiteral("diskutil"), QStringLiteral("rename"), QStringLiteral("disk2s1"), hostile},
         {QStringLiteral("diskutil"), QStringLiteral("eraseVolume"), QStringLiteral("MS-DOS FAT32"), hostile, QStringLiteral("disk2s1")},
-        {QStringLiteral("diskutil"), QStringLiteral("info"), QStringLiteral("-plist"), hostile},
+        {QStringLiteral("diskutil"), QStringLiteral("eraseVolume"), QStringLiteral("MS-DOS FAT32"), QStringLiteral("NEW"), QStringLiteral("/dev/disk2s1")},
+        {QStringLiteral("diskutil"), QStringLiteral("info"), QStringLiteral("-plist"), QStringLiteral("disk2s1")},
         {QStringLiteral("diskutil"), QStringLiteral("mount"), QStringLiteral("disk2s1")},
         {QStringLiteral("diskutil"), QStringLiteral("unmount"), QStringLiteral("disk2s1")},
-        {QStringLiteral("diskutil"), QStringLiteral("eject"), QStringLiteral("UUID-1")},
+        {QStringLiteral("diskutil"), QStringLiteral("eject"), QStringLiteral("disk2s1")},
     };
     EXPECT_EQ(sandbox.calls(), expected);
 
     // The APFS erase starts the tool by its path and does not wait.
     sandbox.clearCalls();
-    EXPECT_TRUE(tool.eraseApfsVolume(hostile, QStringLiteral("disk1s7")).ok());
-    QTRY_COMPARE_WITH_TIMEOUT(sandbox.calls().size(), 1, 5000);
+    const DiskDevice apfs{QStringLiteral("disk1s7"), QStringLiteral("/dev/disk1s7")};
+    EXPECT_TRUE(tool.eraseApfsVolume(hostile, apfs).ok());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sandbox.calls().size() == 1; }, 5000));
     EXPECT_EQ(sandbox.calls().first(),
               (QStringList{QStringLiteral("diskutil"), QStringLiteral("eraseVolume"), QStringLiteral("APFS"), hostile, QStringLiteral("/dev/disk1s7")}));
+
+    // A NUL would cut the name short in any argument vector: every erase
+    // refuses it and runs nothing.
+    sandbox.clearCalls();
+    const QString cut = QStringLiteral("Photos") + QChar(u'\0') + QStringLiteral("; rm");
+    EXPECT_FALSE(tool.eraseApfsVolume(cut, apfs).ok());
+    EXPECT_FALSE(tool.eraseVolume(QStringLiteral("ExFAT"), cut, stick, false).ok());
+    EXPECT_FALSE(tool.rename(stick, cut).ok());
+    QTest::qWait(300);
+    EXPECT_TRUE(sandbox.calls().isEmpty());
 }
 
 TEST(MacOperationsTest, ExitStatusDecidesTheOutcome)
 {
     Sandbox sandbox(QStringLiteral("macos"));
     sandbox.useStandins({QStringLiteral("diskutil")});
-    sandbox.answer(QStringLiteral("diskutil"), {QStringLiteral("eject"), QStringLiteral("UUID-1")}, {}, 1,
+    sandbox.answer(QStringLiteral("diskutil"), {QStringLiteral("eject"), QStringLiteral("disk2s1")}, {}, 1,
                    "Volume STICK on disk2s1 failed to unmount: dissented by PID 812\n");
-    const Result ejected = Platform::current().diskTool().eject(QStringLiteral("UUID-1"));
+    const Result ejected = Platform::current().diskTool().eject({QStringLiteral("disk2s1"), QStringLiteral("/dev/disk2s1")});
     EXPECT_FALSE(ejected.ok());
     EXPECT_EQ(ejected.exitStatus(), 1);
 
-    // A rename without any identifier runs nothing and keeps the name.
+    // A record without a device runs nothing and keeps the name.
     VolumeObj record = stick();
+    record.volumePath.clear();
     const ResultOf<QString> renamed = DiskOperations::rename(record, QStringLiteral("NEWNAME"));
     EXPECT_FALSE(renamed.ok());
+    EXPECT_FALSE(DiskOperations::eject(record).ok());
     for (const QStringList& call : sandbox.calls())
         EXPECT_NE(call.value(1), QStringLiteral("rename"));
 }

@@ -68,33 +68,43 @@ TEST(DiskRulesTest, RunningSystemCoversItsWholeDiskButNotEjectables)
 
 TEST(DiskRulesTest, EraseRequests)
 {
+    struct Expected {
+        bool apfs;
+        const char* typeWord;
+        const char* name;
+        bool byDevicePath;
+    };
     struct Case {
         const char* type;
         const char* typed;
         const char* word;
-        DiskRules::EraseRequest expected;
+        Expected expected;
     };
     const Case cases[] = {
-        {"ExFAT", "my usb stick 2024", "MS-DOS FAT32", {false, "MS-DOS FAT32", "MY USB STIC", "disk2s1"}},
-        {"ExFAT", "", "ExFAT", {false, "ExFAT", "NEW", "disk2s1"}},
-        {"ExFAT", " ", "Journaled HFS+", {false, "Journaled HFS+", "NEW", "disk2s1"}},
-        {"APFS", "", "ExFAT", {true, "APFS", "", "disk2s1"}},
-        {"APFS", "work", "MS-DOS FAT32", {true, "APFS", "work", "disk2s1"}},
-        {"Windows NT File System (NTFS)", "whatever", "ExFAT", {false, "MS-DOS FAT32", "NEW", "/dev/disk2s1"}},
+        {"ExFAT", "my usb stick 2024", "MS-DOS FAT32", {false, "MS-DOS FAT32", "MY USB STIC", false}},
+        {"ExFAT", "", "ExFAT", {false, "ExFAT", "NEW", false}},
+        {"ExFAT", " ", "Journaled HFS+", {false, "Journaled HFS+", "NEW", false}},
+        {"APFS", "", "ExFAT", {true, "APFS", "", false}},
+        {"APFS", "work", "MS-DOS FAT32", {true, "APFS", "work", false}},
+        {"Windows NT File System (NTFS)", "whatever", "ExFAT", {false, "MS-DOS FAT32", "NEW", true}},
         // The type query has not answered yet: the general path.
-        {"", "data", "ExFAT", {false, "ExFAT", "data", "disk2s1"}},
+        {"", "data", "ExFAT", {false, "ExFAT", "data", false}},
     };
     for (const Case& c : cases) {
         VolumeObj record = volume(QStringLiteral("/m"), true, QLatin1String(c.type));
+        record.volRootDir = QStringLiteral("/dev/disk2s1");
         const DiskRules::EraseRequest request = DiskRules::eraseRequestFor(record, QString::fromUtf8(c.typed), QLatin1String(c.word));
         EXPECT_EQ(request.apfs, c.expected.apfs) << c.type << c.typed;
-        EXPECT_EQ(request.typeWord, c.expected.typeWord) << c.type << c.typed;
-        EXPECT_EQ(request.name, c.expected.name) << c.type << c.typed;
-        EXPECT_EQ(request.target, c.expected.target) << c.type << c.typed;
+        EXPECT_EQ(request.typeWord, QLatin1String(c.expected.typeWord)) << c.type << c.typed;
+        EXPECT_EQ(request.name, QString::fromUtf8(c.expected.name)) << c.type << c.typed;
+        EXPECT_EQ(request.byDevicePath, c.expected.byDevicePath) << c.type << c.typed;
+        // Always the record's own device, whatever its name.
+        EXPECT_EQ(request.device.identifier, QStringLiteral("disk2s1")) << c.type << c.typed;
+        EXPECT_EQ(request.device.node, QStringLiteral("/dev/disk2s1")) << c.type << c.typed;
     }
 }
 
-TEST(DiskRulesTest, RenameNamesAndIdentifiers)
+TEST(DiskRulesTest, RenameNames)
 {
     VolumeObj fat = volume(QStringLiteral("/m"), true, QStringLiteral("MS-DOS FAT32"));
     VolumeObj exfat = volume(QStringLiteral("/m"), true, QStringLiteral("ExFAT"));
@@ -103,17 +113,6 @@ TEST(DiskRulesTest, RenameNamesAndIdentifiers)
     EXPECT_EQ(DiskRules::renameNameFor(exfat, QStringLiteral("data")), QStringLiteral("data"));
     EXPECT_TRUE(DiskRules::renameNameFor(exfat, QStringLiteral(" ")).isNull());
     EXPECT_TRUE(DiskRules::renameNameFor(exfat, QString()).isNull());
-
-    const QString volumeUuid = QStringLiteral("VOL-1");
-    for (const QString& unusable : {QString(), QStringLiteral(""), QStringLiteral(" "), QStringLiteral("(null)")}) {
-        QVariantMap info{{QStringLiteral("VolumeUUID"), volumeUuid}};
-        if (!unusable.isNull())
-            info.insert(QStringLiteral("DiskUUID"), unusable);
-        EXPECT_EQ(DiskRules::renameIdentifierFrom(info), volumeUuid) << qPrintable(unusable);
-    }
-    EXPECT_EQ(DiskRules::renameIdentifierFrom({{QStringLiteral("DiskUUID"), QStringLiteral("D")}, {QStringLiteral("VolumeUUID"), volumeUuid}}),
-              QStringLiteral("D"));
-    EXPECT_TRUE(DiskRules::renameIdentifierFrom({}).isNull());
 }
 
 TEST(DiskRulesTest, EjectNoticesFollowTheVersionInteger)

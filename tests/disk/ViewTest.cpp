@@ -5,16 +5,27 @@
 #include "disk/DiskOperations.h"
 #include "disk/FormatEndViewController.h"
 #include "disk/MakeSureFormatViewController.h"
+#include "shell/Dispatch.h"
+#include "support/DBusMock.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "ui/TextImageButton.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QSemaphore>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -23,7 +34,7 @@ struct MacView {
     MacView()
     {
         answerDiskutilFrom(sandbox, QStringLiteral("mac-macbook"));
-        records = DiskOperations::loadVolumes(CVolumeMgr::Guard::Bypass);
+        records = DiskOperations::loadVolumes(CVolumeMgr::Guard::Bypass)->value();
         view.showVolumes(records);
     }
 
@@ -65,6 +76,13 @@ FormatEndViewController* endDialog()
         if (auto* dialog = qobject_cast<FormatEndViewController*>(widget))
             return dialog;
     return nullptr;
+}
+
+std::string plainText(const QLabel* label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText().toStdString();
 }
 
 QStringList sections(const DiskManagerViewController& view)
@@ -135,9 +153,9 @@ TEST(DiskViewTest, BoxShowsNameAndUsage)
     MacView mac;
     DiskBoxViewController* stick = mac.box(QStringLiteral("disk2s1"));
     EXPECT_EQ(stick->nameField()->text(), QStringLiteral("STICK"));
-    // used = total - free, then the free size.
-    EXPECT_TRUE(stick->usageField()->text().contains(QStringLiteral("2.20 GB")));
-    EXPECT_TRUE(stick->usageField()->text().contains(QStringLiteral("/30.01 GB")));
+    // Each figure says what it is.
+    EXPECT_EQ(plainText(stick->usageField()), "已用 2.20 GB\n可用 30.01 GB");
+    EXPECT_EQ(plainText(mac.box(QStringLiteral("disk5s1"))->usageField()), "未装载\n共 31.91 GB");
 }
 
 TEST(DiskViewTest, FormatDialogForNtfsIsFixedToFat)
@@ -154,7 +172,7 @@ TEST(DiskViewTest, FormatDialogForNtfsIsFixedToFat)
     EXPECT_FALSE(dialog->typeArrowShown());
     EXPECT_EQ(dialog->typeColor(), QColor::fromRgbF(0.2f, 0.2f, 0.2f));
     EXPECT_FALSE(dialog->nameEditable());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->nameEditable(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->nameEditable(); }, 2000));
     dialog->closeWindow();
 }
 
@@ -178,7 +196,7 @@ TEST(DiskViewTest, TypeMenuChoosesAndClosesByItself)
 
     dialog->openMenuAction();
     EXPECT_NE(dialog->typeMenu(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->typeMenu() == nullptr, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->typeMenu() == nullptr; }, 3000));
     // Once the pointer has been inside, the menu waits for it to leave.
     dialog->openMenuAction();
     dialog->mouseEixtView(true);
@@ -193,8 +211,8 @@ TEST(DiskViewTest, FailedEraseShowsWhyInTheEndDialog)
 {
     MacView mac;
     DiskBoxViewController* stick = mac.box(QStringLiteral("disk2s1"));
-    QTRY_COMPARE_WITH_TIMEOUT(stick->volume()->volumeType, QStringLiteral("Unknow"), 5000);
-    stick->volume()->volumeType = QStringLiteral("ExFAT");
+    // The type comes from the device's own information.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stick->volume()->volumeType == QStringLiteral("ExFAT"); }, 5000));
     mac.sandbox.answer(QStringLiteral("diskutil"),
                        {QStringLiteral("eraseVolume"), QStringLiteral("MS-DOS FAT32"), QStringLiteral("MY USB STIC"), QStringLiteral("disk2s1")},
                        {}, 1);
@@ -207,7 +225,7 @@ TEST(DiskViewTest, FailedEraseShowsWhyInTheEndDialog)
     dialog->okButtonAction();
     EXPECT_TRUE(dialog->isFormatting());
     EXPECT_TRUE(DiskManagerViewController::isReloadGuardRaised());
-    QTRY_VERIFY_WITH_TIMEOUT(endDialog() != nullptr, 8000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endDialog() != nullptr; }, 8000));
     EXPECT_EQ(endDialog()->title(), QStringLiteral("格式化失败"));
     EXPECT_FALSE(endDialog()->detail().isEmpty());
     bool erased = false;
@@ -221,15 +239,12 @@ TEST(DiskViewTest, FailedRenameKeepsTheNameAndSaysWhy)
 {
     MacView mac;
     DiskBoxViewController* stick = mac.box(QStringLiteral("disk2s1"));
-    // The name query finds the stick; the rename itself is refused.
-    mac.sandbox.answer(QStringLiteral("diskutil"), {QStringLiteral("info"), QStringLiteral("-plist"), QStringLiteral("STICK")},
-                       readFixture(QStringLiteral("disk/mac-macbook/info-disk2s1.plist")));
     mac.sandbox.answerAnything(QStringLiteral("diskutil"), {}, 1);
     stick->renameButtonAction();
     EXPECT_FALSE(stick->renameArea()->isHidden());
     stick->renameField()->setText(QStringLiteral("photos"));
     stick->renameOkButtonAction();
-    QTRY_VERIFY_WITH_TIMEOUT(!stick->noteField()->isHidden(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stick->noteField()->isHidden(); }, 5000));
     EXPECT_TRUE(stick->noteField()->text().startsWith(QStringLiteral("重命名失败")));
     EXPECT_EQ(stick->nameField()->text(), QStringLiteral("STICK"));
     EXPECT_EQ(stick->volume()->volumeName, QStringLiteral("STICK"));
@@ -250,14 +265,170 @@ TEST(DiskViewTest, FailedMountKeepsTheStateAndSaysWhy)
     ASSERT_FALSE(mac.view.mountState());
     mac.sandbox.answer(QStringLiteral("diskutil"), {QStringLiteral("mount"), QStringLiteral("disk5s1")}, {}, 1);
     mac.view.mountButAction();
-    QTRY_VERIFY_WITH_TIMEOUT(!mac.view.note().isEmpty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mac.view.note().isEmpty(); }, 5000));
     EXPECT_TRUE(mac.view.note().startsWith(QStringLiteral("装载失败")));
     // And the list is built again.
-    QTRY_VERIFY_WITH_TIMEOUT(!mac.view.isLoading() && !mac.view.isEmpty(), 8000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mac.view.isLoading() && !mac.view.isEmpty(); }, 8000));
     const QList<QStringList> calls = mac.sandbox.callsOf(QStringLiteral("diskutil"));
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const QStringList& call) {
         return call == QStringList{QStringLiteral("mount"), QStringLiteral("disk5s1")};
     }));
+}
+
+DiskBoxViewController* boxIn(const DiskManagerViewController& view, const QString& path)
+{
+    for (DiskBoxViewController* candidate : view.boxes())
+        if (candidate->volume()->volumePath == path)
+            return candidate;
+    return nullptr;
+}
+
+TEST(DiskViewTest, EraseDialogStaysAndItsEndReachesTheViewShownThen)
+{
+    Sandbox sandbox(QStringLiteral("macos"));
+    answerDiskutilFrom(sandbox, QStringLiteral("mac-macbook"));
+    auto first = std::make_unique<DiskManagerViewController>();
+    first->showVolumes(DiskOperations::loadVolumes(CVolumeMgr::Guard::Bypass)->value());
+    DiskBoxViewController* stick = boxIn(*first, QStringLiteral("disk2s1"));
+    ASSERT_NE(stick, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stick->volume()->volumeType == QStringLiteral("ExFAT"); }, 5000));
+    stick->mouseDownAction();
+    first->formatButAction();
+    MakeSureFormatViewController* dialog = stick->formatDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<QWidget> dialogWindow = dialog->window();
+
+    // The disk queue is held, so the erase is still running while we look.
+    QSemaphore held;
+    Dispatch::queue(QStringLiteral("disk")).async([&held] { held.acquire(); });
+    dialog->okButtonAction();
+    EXPECT_TRUE(DiskOperations::isErasing());
+    EXPECT_TRUE(DiskManagerViewController::isReloadGuardRaised());
+    QTest::keyClick(dialogWindow, Qt::Key_Escape);
+    dialogWindow->close();
+    EXPECT_TRUE(dialogWindow && dialogWindow->isVisible()) << "the running erase keeps its dialog";
+
+    // The main window is closed and opened again: a new view, which waits
+    // for the erase rather than show an empty list.
+    first.reset();
+    EXPECT_TRUE(dialogWindow && dialogWindow->isVisible());
+    DiskManagerViewController second;
+    second.createView();
+    QTest::qWait(700);
+    EXPECT_TRUE(second.isEmpty());
+    EXPECT_FALSE(second.isLoading());
+
+    held.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.formatEndDialog() != nullptr; }, 8000));
+    EXPECT_EQ(second.formatEndDialog()->title(), QStringLiteral("格式化完成"));
+    EXPECT_TRUE(!dialogWindow || !dialogWindow->isVisible());
+    EXPECT_FALSE(DiskOperations::isErasing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !second.isEmpty() && !second.isLoading(); }, 8000));
+    EXPECT_NE(boxIn(second, QStringLiteral("disk2s1")), nullptr);
+    const QList<QStringList> calls = sandbox.callsOf(QStringLiteral("diskutil"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(),
+                         QStringList{QStringLiteral("eraseVolume"), QStringLiteral("ExFAT"), QStringLiteral("STICK"), QStringLiteral("disk2s1")}),
+              1);
+    second.formatEndDialog()->closeWindow();
+}
+
+TEST(DiskViewTest, TypeMenuOpensUnderTheTypeButton)
+{
+    MacView mac;
+    mac.box(QStringLiteral("disk2s1"))->mouseDownAction();
+    mac.view.formatButAction();
+    MakeSureFormatViewController* dialog = mac.box(QStringLiteral("disk2s1"))->formatDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->window()->move(320, 283);
+    dialog->openMenuAction();
+    ASSERT_NE(dialog->typeMenu(), nullptr);
+    const auto* button = dialog->findChild<QPushButton*>(QStringLiteral("typeSelectBut"));
+    ASSERT_NE(button, nullptr);
+    const QPoint below = button->mapToGlobal(QPoint(button->width() / 2, button->height()));
+    const QRect menu = dialog->typeMenu()->window()->geometry();
+    EXPECT_EQ(menu.top(), below.y() + 2);
+    EXPECT_LE(std::abs(menu.center().x() - below.x()), 1) << menu.x() << " " << below.x();
+    dialog->closeWindow();
+}
+
+TEST(DiskViewTest, AnUnreadableListIsSaid)
+{
+    Sandbox sandbox(QStringLiteral("macos"));
+    sandbox.useStandins({QStringLiteral("diskutil")});
+    sandbox.answer(QStringLiteral("diskutil"), {QStringLiteral("list"), QStringLiteral("-plist")}, {}, 1);
+    DiskManagerViewController view;
+    view.createView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoading(); }, 5000));
+    EXPECT_EQ(view.note(), QStringLiteral("无法读取磁盘列表：diskutil list failed"));
+    EXPECT_TRUE(view.isEmpty());
+    EXPECT_FALSE(view.openButton()->buttonEnabled());
+}
+
+// The stick of the lsblk fixture as UDisks2 knows it, on a private system bus.
+struct LinuxStick {
+    LinuxStick() : bus(sandbox, PrivateBus::Kind::System), udisks(bus, fixturePath(QStringLiteral("../disk/udisks2.py")))
+    {
+        answerLsblkFrom(sandbox, QStringLiteral("lsblk-usb-stick.json"));
+        udisks.call(QStringLiteral("/org/freedesktop/UDisks2"), QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("AddDevice"),
+                    {QStringLiteral("sda1"), QStringLiteral("DataTraveler"), QStringLiteral("/media/ana/KINGSTON"), true});
+    }
+    Sandbox sandbox;
+    PrivateBus bus;
+    DBusMock udisks;
+};
+
+QStringList listed(const QList<VolumeRef>& records)
+{
+    QStringList rows;
+    for (const VolumeRef& record : records)
+        rows << QStringLiteral("%1 %2 %3").arg(record->volumePath, record->volumeName, record->volumeMountPoint);
+    return rows;
+}
+
+TEST(DiskViewTest, AfterAnUnmountTheListIsAFreshOne)
+{
+    LinuxStick machine;
+    ASSERT_TRUE(machine.udisks.isRunning());
+    DiskManagerViewController view;
+    view.createView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isEmpty() && !view.isLoading(); }, 8000));
+    DiskBoxViewController* stick = boxIn(view, QStringLiteral("sda1"));
+    ASSERT_NE(stick, nullptr);
+    stick->mouseDownAction();
+    ASSERT_TRUE(view.mountState());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !DiskManagerViewController::isReloadGuardRaised(); }, 5000));
+
+    // From now on lsblk sees the stick unmounted. UDisks2 reports the change
+    // before its call returns, so a rebuild is queued behind the unmount
+    // and the unmount's own rebuild comes within the enumeration guard.
+    QJsonDocument after = QJsonDocument::fromJson(readFixture(QStringLiteral("disk/lsblk-usb-stick.json")));
+    QJsonObject root = after.object();
+    QJsonArray disks = root.value(QStringLiteral("blockdevices")).toArray();
+    for (qsizetype i = 0; i < disks.size(); ++i) {
+        QJsonObject disk = disks[i].toObject();
+        if (disk.value(QStringLiteral("kname")) != QLatin1String("sda"))
+            continue;
+        QJsonArray partitions = disk.value(QStringLiteral("children")).toArray();
+        QJsonObject partition = partitions[0].toObject();
+        partition.insert(QStringLiteral("mountpoint"), QJsonValue::Null);
+        partition.insert(QStringLiteral("mountpoints"), QJsonArray{QJsonValue::Null});
+        partitions[0] = partition;
+        disk.insert(QStringLiteral("children"), partitions);
+        disks[i] = disk;
+    }
+    root.insert(QStringLiteral("blockdevices"), disks);
+    machine.sandbox.answerAnything(QStringLiteral("lsblk"), QJsonDocument(root).toJson());
+
+    view.mountButAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !machine.udisks.calls(QStringLiteral("/org/freedesktop/UDisks2/block_devices/sda1")).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoading() && boxIn(view, QStringLiteral("sda1")) && !DiskManagerViewController::isReloadGuardRaised(); }, 10000));
+    QList<VolumeRef> shown;
+    for (DiskBoxViewController* box : view.boxes())
+        shown << box->volume();
+    const QStringList fresh = listed(DiskOperations::loadVolumes(CVolumeMgr::Guard::Bypass)->value());
+    EXPECT_EQ(listed(shown), fresh);
+    EXPECT_TRUE(fresh.contains(QStringLiteral("sda1 KINGSTON ")));
+    EXPECT_TRUE(view.note().isEmpty()) << qPrintable(view.note());
 }
 
 } // namespace

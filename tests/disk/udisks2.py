@@ -1,7 +1,8 @@
 '''A small UDisks2 for tests: the manager, and per device a block object
 with the Filesystem interface and the drive it sits on.
 
-load() adds nothing but the manager; the test adds devices with
+load() adds nothing but the manager, which resolves a device node to its
+block object as UDisks2 does; the test adds devices with
 AddDevice(kernel name, drive name, mount point, can power off) on the main
 object, and makes an operation fail with FailNext(method, error text).
 '''
@@ -41,7 +42,13 @@ _FAIL = ('failing = objects["/org/freedesktop/UDisks2"].failing\n'
 
 def load(mock, parameters):
     mock.failing = {}
-    mock.AddObject(MAIN_OBJ + '/Manager', MANAGER, {'Version': '2.9.4'}, [])
+    mock.AddObject(MAIN_OBJ + '/Manager', MANAGER, {'Version': '2.9.4'}, [
+        ('ResolveDevice', 'a{sv}a{sv}', 'ao',
+         'ret = dbus.Array([], signature="o")\n'
+         'for path, o in objects.items():\n'
+         '    if "' + BLOCK + '" in o.props and bytes(o.props["' + BLOCK + '"]["Device"]) == str(args[0].get("path", "")).encode() + b"\\0":\n'
+         '        ret.append(dbus.ObjectPath(path))'),
+    ])
     mock.AddMethod(MAIN_IFACE, 'AddDevice', 'sssb', '', 'self.add_device(*args)')
     mock.AddMethod(MAIN_IFACE, 'FailNext', 'ss', '', 'self.failing[args[0]] = args[1]')
     mock.add_device = lambda *args: add_device(mock, *args)

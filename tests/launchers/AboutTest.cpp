@@ -111,6 +111,22 @@ TEST(AboutFactsTest, ProcessorIdsAndFrequencyFromCpuinfo)
     EXPECT_EQ(ids.value(), (QList<ProcessorId>{{QStringLiteral("cpu0"), 0}, {QStringLiteral("cpu1"), 2}}));
 }
 
+TEST(AboutFactsTest, ImpossibleFrequenciesAreRefused)
+{
+    // The first readable frequency counts; one that cannot be a 32-bit count
+    // of hertz is passed over rather than cast.
+    const std::pair<const char*, std::optional<quint32>> cases[] = {
+        {"1e300", 1'200'000'000u}, {"nan", 1'200'000'000u},     {"-5", 1'200'000'000u},
+        {"inf", 1'200'000'000u},   {"4400.000", 1'200'000'000u}, {"4294.967", 4'294'967'000u},
+    };
+    for (const auto& [mhz, expected] : cases) {
+        SCOPED_TRACE(mhz);
+        Sandbox sandbox;
+        writeCpuinfo(sandbox, QByteArray("processor\t: 0\ncpu MHz\t\t: ") + mhz + "\n\nprocessor\t: 1\ncpu MHz\t\t: 1200.000\n\n");
+        EXPECT_EQ(AboutThisMac::readFacts().cpuFrequency, expected);
+    }
+}
+
 TEST(AboutFactsTest, MacFactsFromSysctlSwVersAndIoreg)
 {
     Sandbox sandbox(QStringLiteral("macos"));

@@ -1,6 +1,8 @@
 #include "launchers/CustemButtonView.h"
 #include "launchers/QuickVisit.h"
 #include "launchers/QuickVisitViewController.h"
+#include "platform/Platform.h"
+#include "platform/SystemInfo.h"
 #include "support/DBusMock.h"
 #include "support/RunZelvorn.h"
 #include "support/Sandbox.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -54,10 +57,13 @@ struct LinuxDesktop {
         QDir().mkpath(sandbox.path(QStringLiteral("share/applications")));
         documents = sandbox.path(QStringLiteral("home/我的 文稿"));
         QDir().mkpath(documents);
-        sandbox.writeFile(QStringLiteral("config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/我的 文稿\"\n");
+        desktop = sandbox.path(QStringLiteral("home/桌面"));
+        QDir().mkpath(desktop);
+        sandbox.writeFile(QStringLiteral("config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/我的 文稿\"\nXDG_DESKTOP_DIR=\"$HOME/桌面\"\n");
     }
     Sandbox& sandbox;
     QString documents;
+    QString desktop;
 };
 
 TEST(QuickVisitLinuxTest, EachRowRunsTheDesktopsOwnTool)
@@ -83,6 +89,9 @@ TEST(QuickVisitLinuxTest, EachRowRunsTheDesktopsOwnTool)
         ASSERT_TRUE(QuickVisit::open(row(name)).ok());
         EXPECT_EQ(waitForCalls(sandbox, 1), QList<QStringList>{command});
     }
+    sandbox.clearCalls();
+    ASSERT_TRUE(QuickVisit::open(QuickVisit::desktopFolder()).ok());
+    EXPECT_EQ(waitForCalls(sandbox, 1), (QList<QStringList>{{QStringLiteral("xdg-open"), desktop.desktop}}));
 }
 
 TEST(QuickVisitLinuxTest, MissingToolsAreNamed)
@@ -157,6 +166,11 @@ TEST(QuickVisitMacTest, PathsAndAddressesOpenVerbatim)
         ASSERT_TRUE(QuickVisit::open(row(name)).ok());
         EXPECT_EQ(waitForCalls(sandbox, 1), QList<QStringList>{command});
     }
+    // The desktop folder of the one who is logged in.
+    sandbox.clearCalls();
+    ASSERT_TRUE(QuickVisit::open(QuickVisit::desktopFolder()).ok());
+    EXPECT_EQ(waitForCalls(sandbox, 1),
+              (QList<QStringList>{{QStringLiteral("open"), QStringLiteral("/Users/%1/Desktop/").arg(Platform::current().systemInfo().loginName())}}));
 }
 
 struct RecordingDelegate : QuickVisitVCDelegate {
@@ -208,6 +222,24 @@ TEST(QuickVisitViewTest, MissingToolsDisableRowsOrFallBackToOurOwnTabs)
     QTest::mouseClick(backup, Qt::LeftButton);
     QTest::qWait(100);
     EXPECT_EQ(sandbox.calls().size(), 1) << "a disabled row does nothing";
+}
+
+TEST(QuickVisitViewTest, TheDesktopFolderLinkOpensItOrSaysWhyNot)
+{
+    Sandbox sandbox;
+    LinuxDesktop desktop(sandbox);
+    QuickVisitViewController view;
+    auto* link = view.findChild<QPushButton*>(QStringLiteral("desktopButton"));
+    ASSERT_NE(link, nullptr);
+    // No file manager opener on this PATH.
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.noteLabel()->text().isEmpty(); }, 5000));
+    EXPECT_TRUE(view.noteLabel()->text().startsWith(QStringLiteral("无法打开“桌面文件夹”"))) << view.noteLabel()->text().toStdString();
+
+    sandbox.useStandins({QStringLiteral("xdg-open")});
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(waitForCalls(sandbox, 1), (QList<QStringList>{{QStringLiteral("xdg-open"), desktop.desktop}}));
+    EXPECT_TRUE(view.noteLabel()->text().isEmpty());
 }
 
 } // namespace

@@ -2,12 +2,17 @@
 
 #include "platform/LoginItems.h"
 #include "platform/Platform.h"
+#include "support/RunZelvorn.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,8 +129,8 @@ TEST(LinuxLoginItemsTest, AddsApplicationsFilesAndFoldersWithoutReplacingEntries
     // A machine entry of that name must not be masked by the copy.
     sandbox.writeSystemEntry(QStringLiteral("gamma.desktop"), "Name=Other\nExec=/bin/true\n");
 
-    ASSERT_TRUE(loginItems().addItem(application).ok());
-    ASSERT_TRUE(loginItems().addItem(application).ok());
+    ASSERT_TRUE(loginItems().addItem(QFile::encodeName(application)).ok());
+    ASSERT_TRUE(loginItems().addItem(QFile::encodeName(application)).ok());
     EXPECT_EQ(sandbox.userEntry(QStringLiteral("gamma-2.desktop")), sandbox.userEntry(QStringLiteral("gamma-3.desktop")));
     EXPECT_TRUE(sandbox.userEntry(QStringLiteral("gamma.desktop")).isEmpty());
     const QList<LoginItem> afterApplication = listed();
@@ -143,7 +148,7 @@ TEST(LinuxLoginItemsTest, AddsApplicationsFilesAndFoldersWithoutReplacingEntries
     for (const QString& name : odd) {
         SCOPED_TRACE(name.toStdString());
         const QString file = sandbox.writeFile(QStringLiteral("home/docs/") + name, "x");
-        ASSERT_TRUE(loginItems().addItem(file).ok());
+        ASSERT_TRUE(loginItems().addItem(QFile::encodeName(file)).ok());
         const QList<LoginItem> items = listed();
         const LoginItem* item = byPath(items, file);
         ASSERT_NE(item, nullptr) << "the written entry opens exactly this file";
@@ -154,7 +159,7 @@ TEST(LinuxLoginItemsTest, AddsApplicationsFilesAndFoldersWithoutReplacingEntries
     EXPECT_TRUE(sandbox.userEntry(QStringLiteral("open-plain.txt.desktop")).contains("Exec=xdg-open \"" + plain.toUtf8() + "\"\n"));
 
     const QString folder = sandbox.path(QStringLiteral("home/docs"));
-    ASSERT_TRUE(loginItems().addItem(folder).ok());
+    ASSERT_TRUE(loginItems().addItem(QFile::encodeName(folder)).ok());
     const QList<LoginItem> withFolder = listed();
     const LoginItem* added = byPath(withFolder, folder);
     ASSERT_NE(added, nullptr);
@@ -162,9 +167,119 @@ TEST(LinuxLoginItemsTest, AddsApplicationsFilesAndFoldersWithoutReplacingEntries
     EXPECT_EQ(added->icon, QStringLiteral("folder"));
 
     const QStringList before = QDir(sandbox.userFolder()).entryList(QDir::Files | QDir::Hidden);
-    const Result missing = loginItems().addItem(sandbox.path(QStringLiteral("home/none.txt")));
+    const Result missing = loginItems().addItem(QFile::encodeName(sandbox.path(QStringLiteral("home/none.txt"))));
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(QDir(sandbox.userFolder()).entryList(QDir::Files | QDir::Hidden), before) << "no temporary file is left";
+}
+
+// What desktop-file-validate says of an entry; empty when it has nothing against it.
+QString validatorComplaints(const QString& entry)
+{
+    QProcess validator;
+    validator.start(QStringLiteral("desktop-file-validate"), {entry});
+    if (!validator.waitForFinished(10'000))
+        return QStringLiteral("desktop-file-validate did not run");
+    QString complaints;
+    // Hints are advice for menus, not faults of the entry.
+    for (const QString& line : QString::fromUtf8(validator.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.contains(QLatin1String("hint:")))
+            complaints += line + QLatin1Char('\n');
+    return complaints;
+}
+
+TEST(LinuxLoginItemsTest, CopiedApplicationsStartOnThisDesktopOrAreRefused)
+{
+    AutostartSandbox sandbox;
+    sandbox.useStandins({QStringLiteral("delta-tool")});
+    struct Case {
+        const char* lines;
+        const char* keptFromStarting; // the key the copy leaves out; null when the add is refused
+    };
+    const Case cases[] = {
+        {"Hidden=true\n", "Hidden"},
+        {"OnlyShowIn=GNOME;\n", "OnlyShowIn"},
+        {"NotShowIn=KDE;\n", "NotShowIn"},
+        {"X-GNOME-Autostart-enabled=false\n", "X-GNOME-Autostart-enabled"},
+        {"Exec=no-such-tool\n", nullptr},
+        {"TryExec=gone-tool\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        QByteArray text = QByteArray("[Desktop Entry]\nType=Application\nName=Delta\n") + c.lines;
+        if (!text.contains("Exec=no-such-tool"))
+            text += "Exec=delta-tool --start\n";
+        const QString application = sandbox.writeFile(QStringLiteral("data/applications/delta.desktop"), text);
+        const QStringList before = QDir(sandbox.userFolder()).entryList(QDir::Files);
+        const Result added = loginItems().addItem(QFile::encodeName(application));
+        const QList<LoginItem> items = listed();
+        if (!c.keptFromStarting) {
+            EXPECT_FALSE(added.ok());
+            EXPECT_TRUE(added.message().contains(QStringLiteral("would never start"))) << qPrintable(added.message());
+            EXPECT_TRUE(added.message().contains(QStringLiteral("-tool"))) << qPrintable(added.message());
+            EXPECT_EQ(QDir(sandbox.userFolder()).entryList(QDir::Files), before);
+            continue;
+        }
+        ASSERT_TRUE(added.ok()) << qPrintable(added.describe());
+        const LoginItem* item = byName(items, QStringLiteral("Delta"));
+        ASSERT_NE(item, nullptr) << "the added entry starts, so it is listed";
+        EXPECT_TRUE(item->resolvable);
+        EXPECT_FALSE(sandbox.userEntry(QFileInfo(item->file).fileName()).contains(c.keptFromStarting));
+        ASSERT_TRUE(loginItems().removeItem(*item).ok());
+    }
+}
+
+TEST(LinuxLoginItemsTest, PathsAreWrittenAsTheRulesAskAndTakenAsBytes)
+{
+    AutostartSandbox sandbox;
+    const QString tabbed = sandbox.writeFile(QStringLiteral("home/docs/tab\there.txt"), "x");
+    ASSERT_TRUE(loginItems().addItem(QFile::encodeName(tabbed)).ok());
+    const QByteArray entry = sandbox.userEntry(QStringLiteral("open-tab_here.txt.desktop"));
+    EXPECT_FALSE(entry.contains('\t')) << entry.constData();
+    EXPECT_EQ(validatorComplaints(sandbox.userFolder() + QStringLiteral("/open-tab_here.txt.desktop")), QString());
+    const QList<LoginItem> items = listed();
+    const LoginItem* item = byPath(items, tabbed);
+    ASSERT_NE(item, nullptr) << "the entry opens exactly the file with the tab";
+    EXPECT_TRUE(item->resolvable);
+
+    // A Latin-1 name ("café" with é as the byte E9) is no UTF-8, but it is
+    // a file all the same.
+    const QByteArray latin1 = QFile::encodeName(sandbox.path(QStringLiteral("home/docs/"))) + "caf\xe9.txt";
+    const int descriptor = ::open(latin1.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+    ASSERT_TRUE(loginItems().addItem(latin1).ok());
+    const QStringList written = QDir(sandbox.userFolder()).entryList({QStringLiteral("open-caf*")}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    const QString entryFile = sandbox.userFolder() + QLatin1Char('/') + written.first();
+    EXPECT_TRUE(sandbox.userEntry(written.first()).contains("Exec=xdg-open \"file://" + QFile::encodeName(sandbox.path(QStringLiteral("home/docs/")))
+                                                           + "caf%%E9.txt\"\n"))
+        << sandbox.userEntry(written.first()).constData();
+    EXPECT_EQ(validatorComplaints(entryFile), QString());
+    bool found = false;
+    for (const LoginItem& listedItem : listed()) {
+        if (listedItem.file == entryFile) {
+            found = true;
+            EXPECT_TRUE(listedItem.resolvable) << "the file is found by its bytes";
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(LinuxLoginItemsTest, CommandLineAddSaysWhatItDid)
+{
+    AutostartSandbox sandbox;
+    const QString hidden = sandbox.writeFile(QStringLiteral("home/hidden.desktop"),
+                                             "[Desktop Entry]\nType=Application\nName=Quiet\nExec=/bin/true\nHidden=true\n");
+    const ZelvornRun added = runZelvorn({QStringLiteral("startup"), QStringLiteral("add"), hidden});
+    EXPECT_EQ(added.status, 0) << added.err.toStdString();
+    EXPECT_NE(byName(listed(), QStringLiteral("Quiet")), nullptr);
+
+    const QString broken = sandbox.writeFile(QStringLiteral("home/broken.desktop"),
+                                             "[Desktop Entry]\nType=Application\nName=Broken\nExec=/no/such/program\n");
+    const ZelvornRun refused = runZelvorn({QStringLiteral("startup"), QStringLiteral("add"), broken});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("would never start: /no/such/program cannot be found"))) << refused.err.toStdString();
+    EXPECT_EQ(byName(listed(), QStringLiteral("Broken")), nullptr);
 }
 
 TEST(LinuxLoginItemsTest, RemovesUserEntriesAndMasksTheMachinesOwn)
@@ -238,7 +353,7 @@ TEST(MacLoginItemsTest, SystemEventsScriptsAndTheirAnswer)
 
     sandbox.clearCalls();
     ASSERT_TRUE(loginItems().removeItem(items[1]).ok());
-    ASSERT_TRUE(loginItems().addItem(QStringLiteral("/Users/me/My \"File\".txt")).ok());
+    ASSERT_TRUE(loginItems().addItem("/Users/me/My \"File\".txt").ok());
     const QList<QStringList> calls = sandbox.callsOf(QStringLiteral("osascript"));
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[0].value(1),

@@ -1,40 +1,33 @@
 #include "platform/linux/LinuxDiskTool.h"
 
 #include "platform/linux/Bus.h"
+#include "platform/linux/UDisks.h"
 #include "shell/runner/Runner.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QMutexLocker>
+#include <QSet>
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.UDisks2");
-const QString kFilesystem = QStringLiteral("org.freedesktop.UDisks2.Filesystem");
-const QString kBlock = QStringLiteral("org.freedesktop.UDisks2.Block");
-const QString kDrive = QStringLiteral("org.freedesktop.UDisks2.Drive");
-constexpr int kCallTimeoutMs = 5 * 60'000;  // a password prompt may be waiting
-constexpr int kFormatTimeoutMs = 60 * 60'000;
+using UDisks::kBlock;
+using UDisks::kDrive;
+using UDisks::kFilesystem;
 
-// UDisks2 names a block object after the kernel name, with every byte other
-// than a letter or digit written as _XX.
-QString blockObjectPath(const QString& kernelName)
-{
-    QString escaped;
-    for (const char byte : kernelName.toUtf8()) {
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9'))
-            escaped += QLatin1Char(byte);
-        else
-            escaped += QStringLiteral("_%1").arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0'));
-    }
-    return QStringLiteral("/org/freedesktop/UDisks2/block_devices/") + escaped;
-}
+constexpr int kCallTimeoutMs = 5 * 60'000; // a password prompt may be waiting
+constexpr int kFormatTimeoutMs = 60 * 60'000;
+constexpr int kQueryTimeoutMs = 10'000;
+
+using Interfaces = QMap<QString, QVariantMap>;
+using ManagedObjects = QMap<QDBusObjectPath, Interfaces>;
 
 ResultOf<QList<QVariant>> call(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments,
                                int timeoutMs = kCallTimeoutMs)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(UDisks::kService, path, interface, method);
     message.setArguments(arguments);
     message.setInteractiveAuthorizationAllowed(true);
     const QDBusMessage reply = Bus::call(Bus::system(), message, timeoutMs);
@@ -47,7 +40,7 @@ ResultOf<QList<QVariant>> call(const QString& path, const QString& interface, co
 QVariant property(const QString& path, const QString& interface, const QString& name)
 {
     const auto reply = call(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), {interface, name},
-                            10'000);
+                            kQueryTimeoutMs);
     if (!reply.ok() || reply.value().isEmpty())
         return {};
     return reply.value().first().value<QDBusVariant>().variant();
@@ -58,19 +51,69 @@ QVariantMap noOptions()
     return {};
 }
 
-QString kernelName(const QVariantMap& info)
+QString objectPath(const QVariant& value)
 {
-    return info.value(QStringLiteral("DeviceIdentifier")).toString();
+    return value.value<QDBusObjectPath>().path();
 }
 
-bool isMounted(const QVariantMap& info)
+// The block object UDisks2 names for the device's node. Never looked up by
+// label or UUID: sticks written from one image share both.
+ResultOf<QString> blockOf(const DiskDevice& device)
 {
-    return !info.value(QStringLiteral("MountPoint")).toString().isEmpty();
+    if (device.node.isEmpty())
+        return Result::failure(QStringLiteral("The volume %1 has no device node").arg(device.identifier));
+    const auto reply = call(UDisks::kManagerPath, UDisks::kManager, QStringLiteral("ResolveDevice"),
+                            {QVariantMap{{QStringLiteral("path"), device.node}}, noOptions()}, kQueryTimeoutMs);
+    if (!reply.ok())
+        return Result(reply);
+    QList<QDBusObjectPath> blocks;
+    if (!reply.value().isEmpty())
+        reply.value().first().value<QDBusArgument>() >> blocks;
+    if (blocks.size() != 1)
+        return Result::failure(QStringLiteral("No volume is at %1 any more").arg(device.node));
+    return blocks.first().path();
 }
 
-Result unknownDevice(const QString& identifier)
+bool isMounted(const QString& block)
 {
-    return Result::failure(QStringLiteral("No such volume: %1").arg(identifier));
+    return !UDisks::mountPoints(property(block, kFilesystem, QStringLiteral("MountPoints"))).isEmpty();
+}
+
+ResultOf<ManagedObjects> managedObjects()
+{
+    const auto reply = call(UDisks::kRoot, QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects"), {},
+                            kQueryTimeoutMs);
+    if (!reply.ok())
+        return Result(reply);
+    ManagedObjects objects;
+    if (!reply.value().isEmpty())
+        reply.value().first().value<QDBusArgument>() >> objects;
+    return objects;
+}
+
+// The file systems that sit on the drive, directly or inside an unlocked
+// encrypted volume of it, and are mounted.
+ResultOf<QStringList> mountedOnDrive(const QString& drive)
+{
+    const ResultOf<ManagedObjects> objects = managedObjects();
+    if (!objects)
+        return Result(objects);
+    QSet<QString> onDrive;
+    for (auto it = objects.value().begin(); it != objects.value().end(); ++it)
+        if (objectPath(it.value().value(kBlock).value(QStringLiteral("Drive"))) == drive)
+            onDrive.insert(it.key().path());
+    for (qsizetype before = -1; before != onDrive.size();) {
+        before = onDrive.size();
+        for (auto it = objects.value().begin(); it != objects.value().end(); ++it)
+            if (onDrive.contains(objectPath(it.value().value(kBlock).value(QStringLiteral("CryptoBackingDevice")))))
+                onDrive.insert(it.key().path());
+    }
+    QStringList mounted;
+    for (auto it = objects.value().begin(); it != objects.value().end(); ++it)
+        if (onDrive.contains(it.key().path())
+            && !UDisks::mountPoints(it.value().value(kFilesystem).value(QStringLiteral("MountPoints"))).isEmpty())
+            mounted << it.key().path();
+    return mounted;
 }
 
 } // namespace
@@ -85,19 +128,21 @@ ResultOf<LsblkSnapshot> LinuxDiskTool::readLsblk()
     if (!result.started)
         return Result::failure(QStringLiteral("lsblk could not be started"));
     if (!result.succeeded())
-        return Result::failure(QString::fromUtf8(result.errorOutput).trimmed(), result.exitCode);
+        return Result(result.outcome(QStringLiteral("lsblk")));
     return translateLsblk(result.output);
 }
 
-LsblkSnapshot LinuxDiskTool::snapshot(bool refresh)
+QVariantMap LinuxDiskTool::infoOf(const QString& deviceIdentifier, bool refresh)
 {
     QMutexLocker lock(&mutex_);
-    if (refresh || !snapshot_.valid) {
+    if (refresh || !haveSnapshot_) {
         const auto read = readLsblk();
-        if (read.ok())
+        if (read.ok()) {
             snapshot_ = read.value();
+            haveSnapshot_ = true;
+        }
     }
-    return snapshot_;
+    return snapshot_.infoByDevice.value(deviceIdentifier);
 }
 
 ResultOf<QVariantMap> LinuxDiskTool::listDisks()
@@ -107,72 +152,46 @@ ResultOf<QVariantMap> LinuxDiskTool::listDisks()
     if (!read.ok())
         return Result(read);
     snapshot_ = read.value();
+    haveSnapshot_ = true;
     return snapshot_.list;
 }
 
 QVariantMap LinuxDiskTool::diskInfo(const QString& deviceIdentifier)
 {
-    QVariantMap info = snapshot(false).infoByDevice.value(deviceIdentifier);
-    if (info.isEmpty())
-        info = snapshot(true).infoByDevice.value(deviceIdentifier);
-    return info;
+    const QVariantMap info = infoOf(deviceIdentifier, false);
+    return info.isEmpty() ? infoOf(deviceIdentifier, true) : info;
 }
 
-QVariantMap LinuxDiskTool::volumeInfoByName(const QString& volumeName)
+QVariantMap LinuxDiskTool::volumeInfo(const DiskDevice& device)
 {
-    for (const bool refresh : {false, true}) {
-        const LsblkSnapshot devices = snapshot(refresh);
-        for (const QVariantMap& info : devices.infoByDevice)
-            if (info.value(QStringLiteral("VolumeName")).toString() == volumeName)
-                return info;
-    }
-    return {};
+    return diskInfo(device.identifier);
 }
 
-QVariantMap LinuxDiskTool::resolve(const QString& identifier)
+Result LinuxDiskTool::mount(const DiskDevice& device)
 {
-    QString name = identifier;
-    if (name.startsWith(QLatin1String("/dev/")))
-        name = name.mid(5);
-    if (name.isEmpty())
-        return {};
-    for (const bool refresh : {false, true}) {
-        const LsblkSnapshot devices = snapshot(refresh);
-        if (devices.infoByDevice.contains(name))
-            return devices.infoByDevice.value(name);
-        for (const QVariantMap& info : devices.infoByDevice)
-            if (info.value(QStringLiteral("DiskUUID")).toString() == name
-                || info.value(QStringLiteral("VolumeUUID")).toString() == name)
-                return info;
-    }
-    return {};
+    const ResultOf<QString> block = blockOf(device);
+    if (!block)
+        return block;
+    return call(block.value(), kFilesystem, QStringLiteral("Mount"), {noOptions()});
 }
 
-Result LinuxDiskTool::mount(const QString& deviceIdentifier)
+Result LinuxDiskTool::unmount(const DiskDevice& device)
 {
-    const QVariantMap info = resolve(deviceIdentifier);
-    if (info.isEmpty())
-        return unknownDevice(deviceIdentifier);
-    return call(blockObjectPath(kernelName(info)), kFilesystem, QStringLiteral("Mount"), {noOptions()});
+    const ResultOf<QString> block = blockOf(device);
+    if (!block)
+        return block;
+    return call(block.value(), kFilesystem, QStringLiteral("Unmount"), {noOptions()});
 }
 
-Result LinuxDiskTool::unmount(const QString& deviceIdentifier)
+Result LinuxDiskTool::rename(const DiskDevice& device, const QString& newName)
 {
-    const QVariantMap info = resolve(deviceIdentifier);
-    if (info.isEmpty())
-        return unknownDevice(deviceIdentifier);
-    return call(blockObjectPath(kernelName(info)), kFilesystem, QStringLiteral("Unmount"), {noOptions()});
+    const ResultOf<QString> block = blockOf(device);
+    if (!block)
+        return block;
+    return call(block.value(), kFilesystem, QStringLiteral("SetLabel"), {newName, noOptions()});
 }
 
-Result LinuxDiskTool::rename(const QString& identifier, const QString& newName)
-{
-    const QVariantMap info = resolve(identifier);
-    if (info.isEmpty())
-        return unknownDevice(identifier);
-    return call(blockObjectPath(kernelName(info)), kFilesystem, QStringLiteral("SetLabel"), {newName, noOptions()});
-}
-
-Result LinuxDiskTool::eraseVolume(const QString& typeWord, const QString& name, const QString& target)
+Result LinuxDiskTool::eraseVolume(const QString& typeWord, const QString& name, const DiskDevice& device, bool)
 {
     static const QHash<QString, QString> types{
         {QStringLiteral("ExFAT"), QStringLiteral("exfat")},
@@ -182,42 +201,40 @@ Result LinuxDiskTool::eraseVolume(const QString& typeWord, const QString& name, 
     const QString type = types.value(typeWord);
     if (type.isEmpty())
         return Result::failure(QStringLiteral("Unsupported file system: %1").arg(typeWord));
-    const QVariantMap info = resolve(target);
-    if (info.isEmpty())
-        return unknownDevice(target);
-    const QString path = blockObjectPath(kernelName(info));
+    const ResultOf<QString> block = blockOf(device);
+    if (!block)
+        return block;
     // A mounted file system cannot be erased; let go of it first.
-    if (isMounted(info)) {
-        const Result unmounted = call(path, kFilesystem, QStringLiteral("Unmount"), {noOptions()});
+    if (isMounted(block.value())) {
+        const Result unmounted = call(block.value(), kFilesystem, QStringLiteral("Unmount"), {noOptions()});
         if (!unmounted.ok())
             return unmounted;
     }
     const QVariantMap options{{QStringLiteral("label"), name},
                               {QStringLiteral("tear-down"), true},
                               {QStringLiteral("update-partition-type"), true}};
-    return call(path, kBlock, QStringLiteral("Format"), {type, options}, kFormatTimeoutMs);
+    return call(block.value(), kBlock, QStringLiteral("Format"), {type, options}, kFormatTimeoutMs);
 }
 
-Result LinuxDiskTool::eraseApfsVolume(const QString&, const QString&)
+Result LinuxDiskTool::eraseApfsVolume(const QString&, const DiskDevice&)
 {
     return Result::failure(QStringLiteral("APFS volumes cannot be erased on this system"));
 }
 
-Result LinuxDiskTool::eject(const QString& identifier)
+Result LinuxDiskTool::eject(const DiskDevice& device)
 {
-    const QVariantMap info = resolve(identifier);
-    if (info.isEmpty())
-        return unknownDevice(identifier);
-    const QString blockPath = blockObjectPath(kernelName(info));
-    const QString drive = property(blockPath, kBlock, QStringLiteral("Drive")).value<QDBusObjectPath>().path();
+    const ResultOf<QString> block = blockOf(device);
+    if (!block)
+        return block;
+    const QString drive = objectPath(property(block.value(), kBlock, QStringLiteral("Drive")));
     if (drive.isEmpty() || drive == QLatin1String("/"))
-        return Result::failure(QStringLiteral("%1 is not on a drive that can be ejected").arg(identifier));
+        return Result::failure(QStringLiteral("%1 is not on a drive that can be ejected").arg(device.node));
     // Every mounted volume of the drive goes first, so nothing is cut off mid-write.
-    const QString parent = info.value(QStringLiteral("ParentWholeDisk")).toString();
-    for (const QVariantMap& other : snapshot(false).infoByDevice) {
-        if (other.value(QStringLiteral("ParentWholeDisk")).toString() != parent || !isMounted(other))
-            continue;
-        const Result unmounted = call(blockObjectPath(kernelName(other)), kFilesystem, QStringLiteral("Unmount"), {noOptions()});
+    const ResultOf<QStringList> mounted = mountedOnDrive(drive);
+    if (!mounted)
+        return mounted;
+    for (const QString& other : mounted.value()) {
+        const Result unmounted = call(other, kFilesystem, QStringLiteral("Unmount"), {noOptions()});
         if (!unmounted.ok())
             return unmounted;
     }

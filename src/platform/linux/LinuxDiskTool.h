@@ -6,25 +6,25 @@
 #include <QMutex>
 
 // The inventory from one lsblk run (kept, so a device's information costs no
-// further process), the operations through UDisks2 on the system bus.
+// further process), the operations through UDisks2 on the system bus on the
+// block object that UDisks2 itself names for the device's node.
 class LinuxDiskTool : public DiskTool {
 public:
     ResultOf<QVariantMap> listDisks() override;
     QVariantMap diskInfo(const QString& deviceIdentifier) override;
-    QVariantMap volumeInfoByName(const QString& volumeName) override;
-    Result mount(const QString& deviceIdentifier) override;
-    Result unmount(const QString& deviceIdentifier) override;
-    Result rename(const QString& identifier, const QString& newName) override;
-    Result eraseVolume(const QString& typeWord, const QString& name, const QString& target) override;
-    Result eraseApfsVolume(const QString& name, const QString& deviceIdentifier) override;
-    Result eject(const QString& identifier) override;
+    QVariantMap volumeInfo(const DiskDevice& device) override;
+    Result mount(const DiskDevice& device) override;
+    Result unmount(const DiskDevice& device) override;
+    Result rename(const DiskDevice& device, const QString& newName) override;
+    Result eraseVolume(const QString& typeWord, const QString& name, const DiskDevice& device, bool byDevicePath) override;
+    Result eraseApfsVolume(const QString& name, const DiskDevice& device) override;
+    Result eject(const DiskDevice& device) override;
 
 private:
     ResultOf<LsblkSnapshot> readLsblk();
-    LsblkSnapshot snapshot(bool refresh);
-    // The device's information found by its name, node or either UUID.
-    QVariantMap resolve(const QString& identifier);
+    QVariantMap infoOf(const QString& deviceIdentifier, bool refresh);
 
     QMutex mutex_;
     LsblkSnapshot snapshot_;
+    bool haveSnapshot_ = false;
 };

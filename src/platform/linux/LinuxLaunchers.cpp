@@ -96,6 +96,8 @@ ResultOf<QStringList> launcherCommand(Launcher launcher)
         return openFolder(lastExisting(QStandardPaths::ApplicationsLocation), QStringLiteral("应用程序文件夹"));
     case Launcher::Documents:
         return openFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QStringLiteral("文稿文件夹"));
+    case Launcher::DesktopFolder:
+        return openFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), QStringLiteral("桌面文件夹"));
     case Launcher::SystemSettings:
         return settingsTool();
     case Launcher::DiskUtility:

@@ -3,6 +3,7 @@
 #include "platform/linux/DesktopEntryIndex.h"
 
 #include "shell/Logging.h"
+#include "shell/runner/Runner.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,10 @@
 #include <glib.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,12 +32,13 @@ const char kGroup[] = "Desktop Entry";
 
 using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
 
-KeyFile loadEntry(const QString& path)
+// path: the file system's own bytes.
+KeyFile loadEntry(const QByteArray& path)
 {
     KeyFile keys(g_key_file_new(), &g_key_file_free);
     GError* error = nullptr;
-    if (!g_key_file_load_from_file(keys.get(), QFile::encodeName(path).constData(), G_KEY_FILE_KEEP_TRANSLATIONS, &error)) {
-        qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << path << ":" << QString::fromUtf8(error->message);
+    if (!g_key_file_load_from_file(keys.get(), path.constData(), G_KEY_FILE_KEEP_TRANSLATIONS, &error)) {
+        qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << QFile::decodeName(path) << ":" << QString::fromUtf8(error->message);
         g_error_free(error);
         return KeyFile(nullptr, &g_key_file_free);
     }
@@ -81,11 +85,15 @@ QStringList listValue(GKeyFile* keys, const char* key)
     return values;
 }
 
-// Whether the session of the current desktop starts the entry.
-bool startsInThisDesktop(GKeyFile* keys)
+// The keys that keep the session of the current desktop from starting the
+// entry; none when it starts.
+QList<const char*> keysAgainstThisDesktop(GKeyFile* keys)
 {
-    if (isSet(keys, "Hidden", true) || isSet(keys, "X-GNOME-Autostart-enabled", false))
-        return false;
+    QList<const char*> against;
+    if (isSet(keys, "Hidden", true))
+        against << "Hidden";
+    if (isSet(keys, "X-GNOME-Autostart-enabled", false))
+        against << "X-GNOME-Autostart-enabled";
     const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     const auto anyOf = [&desktops](const QStringList& names) {
         for (const QString& name : names) {
@@ -95,12 +103,20 @@ bool startsInThisDesktop(GKeyFile* keys)
         return false;
     };
     if (g_key_file_has_key(keys, kGroup, "OnlyShowIn", nullptr) && !anyOf(listValue(keys, "OnlyShowIn")))
-        return false;
-    return !anyOf(listValue(keys, "NotShowIn"));
+        against << "OnlyShowIn";
+    if (anyOf(listValue(keys, "NotShowIn")))
+        against << "NotShowIn";
+    return against;
+}
+
+bool startsInThisDesktop(GKeyFile* keys)
+{
+    return keysAgainstThisDesktop(keys).isEmpty();
 }
 
 // One argument of an Exec line: always quoted, the characters the
-// specification reserves inside quotes escaped, "%" doubled.
+// specification reserves inside quotes escaped, "%" doubled. (The value's
+// own escapes, for a tab or a backslash, come on top when it is written.)
 QString quoteExecArgument(const QString& argument)
 {
     QString quoted = QStringLiteral("\"");
@@ -112,6 +128,55 @@ QString quoteExecArgument(const QString& argument)
             quoted += QLatin1Char('%');
     }
     return quoted + QLatin1Char('"');
+}
+
+// What an opener's Exec names for a path. A desktop entry is UTF-8 text, so
+// a path that is not UTF-8 goes as a file URL, its bytes percent-encoded.
+QString openedTarget(const QByteArray& path)
+{
+    const QString text = decodeUtf8(path);
+    if (!text.isNull())
+        return text;
+    return QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/"));
+}
+
+// A path of an opener's Exec line as the file system's bytes: a file URL's
+// percent-encoding undone byte for byte.
+QByteArray openedPath(const QString& target)
+{
+    if (target.startsWith(QLatin1String("file://")))
+        return QByteArray::fromPercentEncoding(QUrl(target).path(QUrl::FullyEncoded).toLatin1());
+    return target.toUtf8();
+}
+
+bool exists(const QByteArray& path)
+{
+    struct stat status;
+    return !path.isEmpty() && ::stat(path.constData(), &status) == 0;
+}
+
+bool isDirectory(const QByteArray& path)
+{
+    struct stat status;
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The path from the root, byte for byte; "." and doubled slashes dropped,
+// ".." kept, as a link before it would make dropping it name another place.
+QByteArray absolutePath(const QByteArray& path)
+{
+    QByteArray full = path;
+    if (!full.startsWith('/')) {
+        char* here = ::getcwd(nullptr, 0);
+        full = QByteArray(here ? here : "") + '/' + full;
+        std::free(here);
+    }
+    QList<QByteArray> parts;
+    for (const QByteArray& part : full.split('/')) {
+        if (!part.isEmpty() && part != ".")
+            parts << part;
+    }
+    return '/' + parts.join('/');
 }
 
 // The path of an installed program, empty when it cannot be found.
@@ -146,8 +211,14 @@ QStringList resolve(GKeyFile* keys, LoginItem& item)
     if (isOpener(words)) {
         const QString target = words.value(QFileInfo(words.value(0)).fileName() == QLatin1String("gio") ? 2 : 1);
         const QUrl url(target);
-        item.path = url.isLocalFile() ? url.toLocalFile() : target;
-        item.resolvable = !item.path.isEmpty() && QFileInfo::exists(item.path);
+        if (url.isLocalFile()) {
+            const QByteArray path = openedPath(target);
+            item.path = QFile::decodeName(path);
+            item.resolvable = exists(path);
+        } else {
+            item.path = target;
+            item.resolvable = !target.isEmpty() && QFileInfo::exists(target);
+        }
     } else {
         const QString program = words.value(0);
         const QString found = findProgram(program);
@@ -160,12 +231,12 @@ QStringList resolve(GKeyFile* keys, LoginItem& item)
     return words;
 }
 
-bool isApplicationEntry(const QString& path)
+bool isApplicationEntry(const QByteArray& path, GKeyFile* keys)
 {
-    if (!path.endsWith(QLatin1String(".desktop")) || !QFileInfo(path).isFile())
+    struct stat status;
+    if (!path.endsWith(".desktop") || ::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    const KeyFile keys = loadEntry(path);
-    return keys && stringValue(keys.get(), "Type") == QLatin1String("Application");
+    return keys && stringValue(keys, "Type") == QLatin1String("Application");
 }
 
 QStringList allFolders()
@@ -221,16 +292,41 @@ Result replaceEntry(const QString& target, const QByteArray& contents)
     return {};
 }
 
+QByteArray entryData(GKeyFile* keys)
+{
+    gsize length = 0;
+    gchar* data = g_key_file_to_data(keys, &length, nullptr);
+    const QByteArray text(data, qsizetype(length));
+    g_free(data);
+    return text;
+}
+
+// A value as the desktop-entry rules write it: backslash, tab, newline and
+// carriage return escaped wherever they stand, a leading space as \s.
+// (GLib leaves a tab inside the value raw, which the rules forbid.)
+QByteArray escapedValue(const QString& value)
+{
+    QByteArray escaped;
+    const QByteArray bytes = value.toUtf8();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        switch (const char c = bytes[i]) {
+        case '\\': escaped += "\\\\"; break;
+        case '\t': escaped += "\\t"; break;
+        case '\n': escaped += "\\n"; break;
+        case '\r': escaped += "\\r"; break;
+        case ' ': escaped += i == 0 ? QByteArray("\\s") : QByteArray(" "); break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
 QByteArray entryText(const QList<QPair<const char*, QString>>& values)
 {
     KeyFile keys(g_key_file_new(), &g_key_file_free);
     for (const auto& [key, value] : values)
-        g_key_file_set_string(keys.get(), kGroup, key, value.toUtf8().constData());
-    gsize length = 0;
-    gchar* data = g_key_file_to_data(keys.get(), &length, nullptr);
-    const QByteArray text(data, qsizetype(length));
-    g_free(data);
-    return text;
+        g_key_file_set_value(keys.get(), kGroup, key, escapedValue(value).constData());
+    return entryData(keys.get());
 }
 
 // A file-name stem from any name: letters, digits, "-", "_" and "." kept.
@@ -311,7 +407,7 @@ ResultOf<QList<LoginItem>> LinuxLoginItems::loginItems()
     // "flatpak run", "sh -c" or an interpreter start many different things.
     QSet<QString> commands;
     for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it) {
-        const KeyFile keys = loadEntry(it.value().first);
+        const KeyFile keys = loadEntry(QFile::encodeName(it.value().first));
         if (!keys || !startsInThisDesktop(keys.get()))
             continue;
         LoginItem item;
@@ -331,26 +427,38 @@ ResultOf<QList<LoginItem>> LinuxLoginItems::loginItems()
     return items;
 }
 
-Result LinuxLoginItems::addItem(const QString& path)
+Result LinuxLoginItems::addItem(const QByteArray& path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return Result::failure(QStringLiteral("%1 does not exist").arg(path));
-    const QString absolute = info.absoluteFilePath();
+    const QString shown = QFile::decodeName(path);
+    if (path.isEmpty() || !exists(path))
+        return Result::failure(QStringLiteral("%1 does not exist").arg(shown));
+    const QByteArray absolute = absolutePath(path);
+    const QByteArray fileName = absolute.mid(absolute.lastIndexOf('/') + 1);
     ResultOf<QString> written = Result::failure(QString());
-    if (isApplicationEntry(absolute)) {
-        QFile source(absolute);
-        if (!source.open(QIODevice::ReadOnly))
-            return Result::failure(QStringLiteral("Cannot read %1: %2").arg(absolute, source.errorString()));
-        written = writeNewEntry(safeStem(info.completeBaseName()), source.readAll());
+    const KeyFile entry = absolute.endsWith(".desktop") ? loadEntry(absolute) : KeyFile(nullptr, &g_key_file_free);
+    if (isApplicationEntry(absolute, entry.get())) {
+        // The copy is to start here: whatever keeps it from this desktop
+        // stays with the original.
+        for (const char* key : keysAgainstThisDesktop(entry.get()))
+            g_key_file_remove_key(entry.get(), kGroup, key, nullptr);
+        LoginItem item;
+        resolve(entry.get(), item);
+        if (!item.resolvable) {
+            const QString tryExec = stringValue(entry.get(), "TryExec");
+            const QString missing = !tryExec.isEmpty() && findProgram(tryExec).isEmpty() ? tryExec : item.path;
+            return Result::failure(QStringLiteral("%1 would never start: %2 cannot be found")
+                                       .arg(shown, missing.isEmpty() ? QStringLiteral("the program it runs") : missing));
+        }
+        const QString stem = QFile::decodeName(fileName.chopped(int(qstrlen(".desktop"))));
+        written = writeNewEntry(safeStem(stem), entryData(entry.get()));
     } else {
-        const QString name = info.fileName().isEmpty() ? absolute : info.fileName();
-        QMimeDatabase mimes;
-        const QString icon = mimes.mimeTypeForFile(info).iconName();
+        const QString name = QFile::decodeName(fileName.isEmpty() ? absolute : fileName);
+        const QMimeDatabase mimes;
+        const QString icon = mimes.mimeTypeForFile(QFileInfo(QFile::decodeName(absolute))).iconName();
         const QByteArray text = entryText({{"Type", QStringLiteral("Application")},
                                            {"Name", name},
-                                           {"Exec", QStringLiteral("xdg-open ") + quoteExecArgument(absolute)},
-                                           {"Icon", info.isDir() ? QStringLiteral("folder") : icon}});
+                                           {"Exec", QStringLiteral("xdg-open ") + quoteExecArgument(openedTarget(absolute))},
+                                           {"Icon", isDirectory(absolute) ? QStringLiteral("folder") : icon}});
         written = writeNewEntry(QStringLiteral("open-") + safeStem(name), text);
     }
     if (!written)

@@ -16,9 +16,11 @@ public:
     // Sorted by file name; of several entries that run one command (program
     // and arguments) the first is kept.
     ResultOf<QList<LoginItem>> loginItems() override;
-    // A desktop entry of an application is copied; any other file or folder
-    // gets a new entry that opens it with xdg-open. Never replaces an entry.
-    Result addItem(const QString& path) override;
+    // A desktop entry of an application is copied without what keeps it
+    // from starting on this desktop, and refused when its program is
+    // missing; any other file or folder gets a new entry that opens it with
+    // xdg-open. Never replaces an entry.
+    Result addItem(const QByteArray& path) override;
     Result removeItem(const LoginItem& item) override;
     QStringList watchedFolders() override;
 

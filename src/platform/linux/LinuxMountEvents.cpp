@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxMountEvents.h"
 
 #include "platform/linux/Bus.h"
+#include "platform/linux/UDisks.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -8,8 +9,8 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.UDisks2");
-const QString kFilesystem = QStringLiteral("org.freedesktop.UDisks2.Filesystem");
+using UDisks::kFilesystem;
+using UDisks::kService;
 const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
 
 // /org/freedesktop/UDisks2/block_devices/sdb1 → /dev/sdb1 (with _XX unescaped).
@@ -28,23 +29,6 @@ QString deviceOf(const QString& objectPath)
     return QStringLiteral("/dev/") + QString::fromUtf8(bytes);
 }
 
-// MountPoints is a list of NUL-terminated byte strings ("aay").
-QStringList mountPointsOf(const QVariant& value)
-{
-    QList<QByteArray> raw;
-    if (value.canConvert<QDBusArgument>())
-        value.value<QDBusArgument>() >> raw;
-    else
-        raw = value.value<QList<QByteArray>>();
-    QStringList points;
-    for (QByteArray point : raw) {
-        while (point.endsWith('\0'))
-            point.chop(1);
-        points << QString::fromUtf8(point);
-    }
-    return points;
-}
-
 QString objectPathArgument(const QDBusMessage& message)
 {
     const QVariantList arguments = message.arguments();
@@ -60,7 +44,7 @@ Result LinuxMountEvents::start()
     QDBusConnection bus = Bus::system();
     if (!bus.isConnected())
         return Result::failure(QStringLiteral("The system bus is not reachable"));
-    const QString root = QStringLiteral("/org/freedesktop/UDisks2");
+    const QString root = UDisks::kRoot;
     const bool added = bus.connect(kService, root, kObjectManager, QStringLiteral("InterfacesAdded"), this,
                                    SLOT(interfacesAdded(QDBusMessage)));
     const bool removed = bus.connect(kService, root, kObjectManager, QStringLiteral("InterfacesRemoved"), this,
@@ -82,7 +66,7 @@ void LinuxMountEvents::interfacesAdded(const QDBusMessage& message)
     message.arguments().at(1).value<QDBusArgument>() >> interfaces;
     if (!interfaces.contains(kFilesystem))
         return;
-    const QStringList points = mountPointsOf(interfaces.value(kFilesystem).value(QStringLiteral("MountPoints")));
+    const QStringList points = UDisks::mountPoints(interfaces.value(kFilesystem).value(QStringLiteral("MountPoints")));
     emit volumeMounted({{QStringLiteral("device"), deviceOf(path)}, {QStringLiteral("mountPoint"), points.value(0)}});
 }
 
@@ -105,7 +89,7 @@ void LinuxMountEvents::propertiesChanged(const QDBusMessage& message)
     arguments.at(1).value<QDBusArgument>() >> changed;
     if (!changed.contains(QStringLiteral("MountPoints")))
         return;
-    const QStringList points = mountPointsOf(changed.value(QStringLiteral("MountPoints")));
+    const QStringList points = UDisks::mountPoints(changed.value(QStringLiteral("MountPoints")));
     const QVariantMap information{{QStringLiteral("device"), deviceOf(message.path())},
                                   {QStringLiteral("mountPoint"), points.value(0)}};
     if (points.isEmpty())

@@ -15,6 +15,9 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // This program's application id for machine-id derived identifiers.
@@ -300,9 +303,10 @@ MachineFacts LinuxSystemInfo::machineFacts()
         if (facts.cpu.isEmpty())
             facts.cpu = block.value(QStringLiteral("model name"));
         bool ok = false;
-        const double mhz = block.value(QStringLiteral("cpu MHz")).toDouble(&ok);
-        if (ok && !facts.cpuFrequency)
-            facts.cpuFrequency = quint32(quint64(qRound64(mhz * 1'000'000.0)));
+        const double hertz = block.value(QStringLiteral("cpu MHz")).toDouble(&ok) * 1'000'000.0;
+        // What does not fit the 32 bits (or is no number) is refused, not cast.
+        if (ok && !facts.cpuFrequency && std::isfinite(hertz) && hertz >= 0 && hertz <= double(std::numeric_limits<quint32>::max()))
+            facts.cpuFrequency = quint32(std::llround(hertz));
         if (block.contains(QStringLiteral("processor")))
             ++facts.processorCount;
     }

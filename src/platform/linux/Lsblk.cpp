@@ -6,6 +6,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -26,13 +31,8 @@ bool flag(const QJsonObject& device, const char* key)
     return value.toString() == QLatin1String("1") || value.toInt() == 1;
 }
 
-quint64 bytes(const QJsonObject& device, const char* key)
-{
-    const QJsonValue value = device.value(QLatin1String(key));
-    if (value.isString())
-        return value.toString().toULongLong();
-    return value.isDouble() ? static_cast<quint64>(value.toDouble()) : 0;
-}
+// Byte counts past this are no disk's; the records keep them signed.
+constexpr double kMaxBytes = 9223372036854775807.0;
 
 // lsblk learns file system types from udev; where udev has not probed a
 // device (containers, some virtual machines) a mounted one still has its
@@ -105,37 +105,48 @@ bool isExtendedPartition(const QJsonObject& device)
     return type == QLatin1String("0x5") || type == QLatin1String("0xf") || type == QLatin1String("0x85");
 }
 
+bool isRaidMember(const QString& fstype)
+{
+    return fstype == QLatin1String("linux_raid_member");
+}
+
 bool isContainer(const QString& fstype)
 {
-    return fstype == QLatin1String("crypto_LUKS") || fstype == QLatin1String("LVM2_member");
+    return fstype == QLatin1String("crypto_LUKS") || fstype == QLatin1String("LVM2_member") || isRaidMember(fstype);
 }
 
 struct Disk {
     QString identifier;
     QString bus;
+    QString model;
     bool ejectable = false;
 };
 
 class Translator {
 public:
     LsblkSnapshot snapshot;
+    // The first impossible value met; the whole answer is refused for it.
+    QString error;
 
     void addWholeDisk(const QJsonObject& device)
     {
         const QString type = text(device, "type");
         const QString fstype = text(device, "fstype");
-        if (type == QLatin1String("zram") || text(device, "kname").startsWith(QLatin1String("zram")))
+        const QString identifier = text(device, "kname");
+        if (type == QLatin1String("zram") || identifier.startsWith(QLatin1String("zram")))
             return;
-        if (fstype == QLatin1String("squashfs") || fstype == QLatin1String("swap"))
+        if (fstype == QLatin1String("squashfs") || fstype == QLatin1String("swap") || added_.contains(identifier))
             return;
         const QJsonArray children = device.value(QLatin1String("children")).toArray();
         if (bytes(device, "size") == 0 && children.isEmpty())
             return; // a card reader or drive without a medium
+        added_.insert(identifier);
 
         Disk disk;
-        disk.identifier = text(device, "kname");
+        disk.identifier = identifier;
         disk.ejectable = flag(device, "rm") || flag(device, "hotplug");
         disk.bus = type == QLatin1String("loop") ? QStringLiteral("Disk Image") : busProtocol(text(device, "tran"));
+        disk.model = text(device, "model").trimmed();
 
         QVariantMap entry{{QStringLiteral("DeviceIdentifier"), disk.identifier}};
         const QString scheme = text(device, "pttype");
@@ -148,25 +159,82 @@ public:
         snapshot.infoByDevice.insert(disk.identifier, info(device, disk, QString()));
 
         QVariantList partitions;
-        for (const QJsonValue& child : children)
-            addPartition(child.toObject(), disk, partitions);
+        if (isRaidMember(fstype)) {
+            for (const QJsonValue& child : children)
+                arrays_.append(child.toObject());
+        } else if (children.isEmpty() && (!fstype.isEmpty() || !mountPoints(device).isEmpty())) {
+            partitions.append(partitionEntry(device, disk));
+        } else {
+            for (const QJsonValue& child : children)
+                addPartition(child.toObject(), disk, partitions);
+        }
         if (!partitions.isEmpty())
             entry.insert(QStringLiteral("Partitions"), partitions);
         allDisks_.append(entry);
+
+        // An array follows the first of its members, as a disk of its own.
+        const QList<QJsonObject> arrays = std::exchange(arrays_, {});
+        for (const QJsonObject& array : arrays)
+            addWholeDisk(array);
     }
 
-    void finish()
-    {
-        snapshot.list.insert(QStringLiteral("AllDisksAndPartitions"), allDisks_);
-        snapshot.valid = true;
-    }
+    void finish() { snapshot.list.insert(QStringLiteral("AllDisksAndPartitions"), allDisks_); }
 
 private:
+    // A whole number of bytes; null and missing read as 0, anything else
+    // (negative, fractional, astronomical, not a number) is refused.
+    quint64 bytes(const QJsonObject& device, const char* key)
+    {
+        const QJsonValue value = device.value(QLatin1String(key));
+        if (const std::optional<quint64> count = soundBytes(value))
+            return *count;
+        if (error.isEmpty())
+            error = QStringLiteral("lsblk gave an impossible %1 for %2: %3")
+                        .arg(QLatin1String(key), text(device, "kname"),
+                             value.isDouble() ? QString::number(value.toDouble()) : value.isString() ? value.toString() : QStringLiteral("?"));
+        return 0;
+    }
+
+    static std::optional<quint64> soundBytes(const QJsonValue& value)
+    {
+        if (value.isNull() || value.isUndefined())
+            return 0;
+        if (value.isString()) {
+            bool ok = false;
+            const quint64 parsed = value.toString().toULongLong(&ok);
+            if (ok && double(parsed) <= kMaxBytes)
+                return parsed;
+        } else if (value.isDouble()) {
+            const double number = value.toDouble();
+            if (std::isfinite(number) && number >= 0 && number <= kMaxBytes && std::floor(number) == number)
+                return quint64(number);
+        }
+        return std::nullopt;
+    }
+
     void addPartition(const QJsonObject& device, const Disk& disk, QVariantList& partitions)
     {
         const QString fstype = text(device, "fstype");
+        const QString identifier = text(device, "kname");
         if (fstype == QLatin1String("swap") || fstype == QLatin1String("squashfs") || isExtendedPartition(device))
             return;
+        // A volume group spread over two disks shows under each of them.
+        if (added_.contains(identifier))
+            return;
+        added_.insert(identifier);
+        partitions.append(partitionEntry(device, disk));
+        // What an encrypted or LVM partition holds follows it, as APFS
+        // volumes follow their container; an array waits for its disk.
+        for (const QJsonValue& child : device.value(QLatin1String("children")).toArray()) {
+            if (isRaidMember(fstype))
+                arrays_.append(child.toObject());
+            else
+                addPartition(child.toObject(), disk, partitions);
+        }
+    }
+
+    QVariantMap partitionEntry(const QJsonObject& device, const Disk& disk)
+    {
         const QVariantMap information = info(device, disk, content(device));
         const QString identifier = text(device, "kname");
         snapshot.infoByDevice.insert(identifier, information);
@@ -175,11 +243,7 @@ private:
                           {QStringLiteral("MountPoint"), information.value(QStringLiteral("MountPoint"))}};
         if (information.contains(QStringLiteral("FilesystemName")))
             entry.insert(QStringLiteral("FilesystemName"), information.value(QStringLiteral("FilesystemName")));
-        partitions.append(entry);
-        // What an encrypted or LVM partition holds follows it, as APFS
-        // volumes follow their container.
-        for (const QJsonValue& child : device.value(QLatin1String("children")).toArray())
-            addPartition(child.toObject(), disk, partitions);
+        return entry;
     }
 
     QString content(const QJsonObject& device) const
@@ -196,11 +260,12 @@ private:
         return typeName.isNull() ? QString(QLatin1String("")) : typeName;
     }
 
-    QVariantMap info(const QJsonObject& device, const Disk& disk, const QString& content) const
+    QVariantMap info(const QJsonObject& device, const Disk& disk, const QString& content)
     {
         const QString identifier = text(device, "kname");
         const QStringList points = mountPoints(device);
         const QString mountPoint = mainMountPoint(points);
+        const quint64 available = bytes(device, "fsavail");
         QVariantMap map{
             {QStringLiteral("DeviceIdentifier"), identifier},
             {QStringLiteral("DeviceNode"), text(device, "path").isEmpty() ? QStringLiteral("/dev/") + identifier : text(device, "path")},
@@ -209,11 +274,22 @@ private:
             {QStringLiteral("Ejectable"), disk.ejectable || flag(device, "rm") || flag(device, "hotplug")},
             {QStringLiteral("Writable"), !flag(device, "ro")},
             {QStringLiteral("TotalSize"), bytes(device, "size")},
-            {QStringLiteral("FreeSpace"), mountPoint.isEmpty() ? quint64(0) : bytes(device, "fsavail")},
+            {QStringLiteral("FreeSpace"), mountPoint.isEmpty() ? quint64(0) : available},
             {QStringLiteral("Content"), content.isNull() ? QString(QLatin1String("")) : content},
         };
+        // What the mounted file system itself counts as used (df's Used),
+        // not the partition less the free space: a file system may hold much
+        // back from its users. Some FAT sticks make lsblk print a negative
+        // count here; that one figure is passed over.
+        const quint64 filesystemSize = bytes(device, "fssize");
+        const QJsonValue usedValue = device.value(QLatin1String("fsused"));
+        const std::optional<quint64> used = usedValue.isNull() || usedValue.isUndefined() ? std::nullopt : soundBytes(usedValue);
+        if (!mountPoint.isEmpty() && used && *used <= filesystemSize)
+            map.insert(QStringLiteral("CapacityInUse"), *used);
         if (!disk.bus.isEmpty())
             map.insert(QStringLiteral("BusProtocol"), disk.bus);
+        if (!disk.model.isEmpty())
+            map.insert(QStringLiteral("MediaName"), disk.model);
         QString fstype = text(device, "fstype");
         if (fstype.isEmpty())
             fstype = mountedType(mountPoint);
@@ -226,8 +302,6 @@ private:
         const QString partitionUuid = text(device, "partuuid");
         if (!volumeUuid.isEmpty())
             map.insert(QStringLiteral("VolumeUUID"), volumeUuid);
-        // A stick formatted without a partition table has only its file
-        // system's identifier; that is what names it for an eject.
         if (!partitionUuid.isEmpty())
             map.insert(QStringLiteral("DiskUUID"), partitionUuid);
         else if (!volumeUuid.isEmpty())
@@ -238,19 +312,25 @@ private:
     }
 
     QVariantList allDisks_;
+    QSet<QString> added_;
+    QList<QJsonObject> arrays_;
 };
 
 } // namespace
 
-LsblkSnapshot translateLsblk(const QByteArray& json)
+ResultOf<LsblkSnapshot> translateLsblk(const QByteArray& json)
 {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    const QJsonValue devices = document.object().value(QLatin1String("blockdevices"));
+    if (parseError.error != QJsonParseError::NoError || !document.isObject() || !devices.isArray())
+        return Result::failure(json.trimmed().isEmpty() ? QStringLiteral("lsblk gave no answer")
+                                                        : QStringLiteral("lsblk gave no device list"));
     Translator translator;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return translator.snapshot;
-    for (const QJsonValue& device : document.object().value(QLatin1String("blockdevices")).toArray())
+    for (const QJsonValue& device : devices.toArray())
         translator.addWholeDisk(device.toObject());
+    if (!translator.error.isEmpty())
+        return Result::failure(translator.error);
     translator.finish();
     return translator.snapshot;
 }

@@ -5,7 +5,6 @@
 #include "shell/settings/PropertyList.h"
 
 #include <QMutexLocker>
-#include <QProcess>
 
 namespace {
 
@@ -32,12 +31,10 @@ ResultOf<QVariantMap> MacDiskTool::run(Runner runner, const QStringList& argumen
 
 ResultOf<QVariantMap> MacDiskTool::listDisks()
 {
-    QMutexLocker lock(&mutex_);
-    int status = -1;
-    const QString path = ExecCommand(shellLine(kDiskutil, {QStringLiteral("list"), QStringLiteral("-plist")}), status);
-    if (path.isNull())
-        return Result::failure(QStringLiteral("diskutil list error"));
-    return PropertyList::readDictionary(path);
+    const ResultOf<QVariantMap> answer = run(ExecCommand, {QStringLiteral("list"), QStringLiteral("-plist")});
+    if (answer.ok() && answer.value().value(QStringLiteral("AllDisksAndPartitions")).typeId() != QMetaType::QVariantList)
+        return Result::failure(QStringLiteral("diskutil list gave no disk list"));
+    return answer;
 }
 
 QVariantMap MacDiskTool::diskInfo(const QString& deviceIdentifier)
@@ -46,44 +43,43 @@ QVariantMap MacDiskTool::diskInfo(const QString& deviceIdentifier)
         .value();
 }
 
-QVariantMap MacDiskTool::volumeInfoByName(const QString& volumeName)
+QVariantMap MacDiskTool::volumeInfo(const DiskDevice& device)
 {
-    return run(aepairExecCommand, {QStringLiteral("info"), QStringLiteral("-plist"), volumeName}).value();
+    return run(aepairExecCommand, {QStringLiteral("info"), QStringLiteral("-plist"), device.identifier}).value();
 }
 
-Result MacDiskTool::mount(const QString& deviceIdentifier)
+Result MacDiskTool::mount(const DiskDevice& device)
 {
-    return run(renameExecCommand, {QStringLiteral("mount"), deviceIdentifier});
+    return run(renameExecCommand, {QStringLiteral("mount"), device.identifier});
 }
 
-Result MacDiskTool::unmount(const QString& deviceIdentifier)
+Result MacDiskTool::unmount(const DiskDevice& device)
 {
-    return run(renameExecCommand, {QStringLiteral("unmount"), deviceIdentifier});
+    return run(renameExecCommand, {QStringLiteral("unmount"), device.identifier});
 }
 
-Result MacDiskTool::rename(const QString& identifier, const QString& newName)
+Result MacDiskTool::rename(const DiskDevice& device, const QString& newName)
 {
-    return run(QBExecCommand, {QStringLiteral("rename"), identifier, newName});
+    return run(QBExecCommand, {QStringLiteral("rename"), device.identifier, newName});
 }
 
-Result MacDiskTool::eraseVolume(const QString& typeWord, const QString& name, const QString& target)
+Result MacDiskTool::eraseVolume(const QString& typeWord, const QString& name, const DiskDevice& device, bool byDevicePath)
 {
+    const QString target = byDevicePath ? QStringLiteral("/dev/") + device.identifier : device.identifier;
     return run(eraserExecCommand, {QStringLiteral("eraseVolume"), typeWord, name, target});
 }
 
-Result MacDiskTool::eraseApfsVolume(const QString& name, const QString& deviceIdentifier)
+Result MacDiskTool::eraseApfsVolume(const QString& name, const DiskDevice& device)
 {
+    // Started by its path without a shell; the runner refuses a NUL here as
+    // the shell-line runners do, rather than let it cut the name short.
     const QString program = platform_.toolPath(QStringLiteral("/usr/sbin/diskutil"));
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({QStringLiteral("eraseVolume"), QStringLiteral("APFS"), name, QStringLiteral("/dev/") + deviceIdentifier});
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        return Result::failure(QStringLiteral("%1 could not be started").arg(program));
+    if (!LaunchCommand(program, {QStringLiteral("eraseVolume"), QStringLiteral("APFS"), name, QStringLiteral("/dev/") + device.identifier}))
+        return Result::failure(QStringLiteral("diskutil eraseVolume could not be run"));
     return {};
 }
 
-Result MacDiskTool::eject(const QString& identifier)
+Result MacDiskTool::eject(const DiskDevice& device)
 {
-    return run(aepairExecCommand, {QStringLiteral("eject"), identifier});
+    return run(aepairExecCommand, {QStringLiteral("eject"), device.identifier});
 }

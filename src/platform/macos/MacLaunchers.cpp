@@ -1,6 +1,7 @@
 // The quick-visit launchers of the macOS workspace: paths and settings
 // addresses opened through `open`, the first existing of each path list.
 #include "platform/Platform.h"
+#include "platform/SystemInfo.h"
 #include "platform/macos/MacWorkspace.h"
 #include "shell/runner/Runner.h"
 
@@ -64,6 +65,9 @@ Result MacWorkspace::openLauncher(Launcher launcher)
         break;
     case Launcher::TimeMachine:
         target = QStringLiteral("x-apple.systempreferences:com.apple.Time-Machine-Settings.extension");
+        break;
+    case Launcher::DesktopFolder:
+        target = QStringLiteral("/Users/%1/Desktop/").arg(platform_.systemInfo().loginName());
         break;
     }
     if (!QFileInfo(open).isExecutable())

@@ -37,7 +37,7 @@ QString MacLoginItems::installedApplication()
 
 bool MacLoginItems::appendItem(const QString& applicationPath)
 {
-    return addItem(applicationPath).ok();
+    return addItem(applicationPath.toUtf8()).ok();
 }
 
 Result MacLoginItems::runScript(const QString& source, QByteArray* output)
@@ -77,10 +77,14 @@ ResultOf<QList<LoginItem>> MacLoginItems::loginItems()
     return items;
 }
 
-Result MacLoginItems::addItem(const QString& path)
+Result MacLoginItems::addItem(const QByteArray& path)
 {
+    // The Mac's file systems name files in UTF-8; other bytes name nothing there.
+    const QString text = decodeUtf8(path);
+    if (text.isNull())
+        return Result::failure(QStringLiteral("%1 is not a path of this system").arg(QString::fromUtf8(path)));
     return runScript(QStringLiteral("tell application \"System Events\" to make login item at end with properties {path:%1, hidden:false}")
-                         .arg(scriptString(path)));
+                         .arg(scriptString(text)));
 }
 
 Result MacLoginItems::removeItem(const LoginItem& item)

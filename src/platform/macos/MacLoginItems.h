@@ -14,7 +14,7 @@ public:
     bool appendItem(const QString& applicationPath) override;
 
     ResultOf<QList<LoginItem>> loginItems() override;
-    Result addItem(const QString& path) override;
+    Result addItem(const QByteArray& path) override;
     // The first login item with the entry's path.
     Result removeItem(const LoginItem& item) override;
 

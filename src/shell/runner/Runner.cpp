@@ -196,16 +196,18 @@ QString PipeCommand(const QString& launchPath, const QStringList& arguments, boo
     return decodeUtf8(result.output);
 }
 
-void LaunchCommand(const QString& launchPath, const QStringList& arguments)
+bool LaunchCommand(const QString& launchPath, const QStringList& arguments)
 {
     if (holdsNul(launchPath, arguments))
-        return;
+        return false;
     QProcess process;
     process.setProgram(launchPath);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        qCWarning(lcRunner).noquote() << "Could not start" << launchPath;
+    if (process.startDetached())
+        return true;
+    qCWarning(lcRunner).noquote() << "Could not start" << launchPath;
+    return false;
 }
 
 QString shellQuote(const QString& value)

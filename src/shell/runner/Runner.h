@@ -65,8 +65,8 @@ QString renameExecCommand(const QByteArray& commandLine, int& exitStatus);
 QString PipeCommand(const QString& launchPath, const QStringList& arguments, bool joinStandardError, bool waitForExit);
 
 // Starts the program detached (no zombie is left) and returns at once; its
-// output goes where the program's own goes.
-void LaunchCommand(const QString& launchPath, const QStringList& arguments);
+// output goes where the program's own goes. False when it was not started.
+bool LaunchCommand(const QString& launchPath, const QStringList& arguments);
 
 // Quotes a value for a shell line so that it stays one word whatever it holds:
 // single quotes, an embedded quote written as '\''.

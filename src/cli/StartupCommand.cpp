@@ -1,5 +1,7 @@
 #include "cli/StartupCommand.h"
 
+#include "cli/ArgumentBytes.h"
+
 #include "platform/LoginItems.h"
 #include "platform/Platform.h"
 
@@ -126,7 +128,7 @@ int runStartup(const QStringList& arguments)
     if (arguments.isEmpty() || (arguments.size() == 1 && verb == QLatin1String("--json")))
         return list(!arguments.isEmpty());
     if (arguments.size() == 2 && verb == QLatin1String("add"))
-        return add(QFile::encodeName(arguments[1]));
+        return add(encodeArgument(arguments[1]));
     if (arguments.size() == 2 && verb == QLatin1String("remove"))
         return remove(arguments[1]);
     QTextStream(stderr) << kUsage;

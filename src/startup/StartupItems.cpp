@@ -2,12 +2,12 @@
 
 #include "platform/Platform.h"
 #include "shell/Dispatch.h"
+#include "shell/FolderWatch.h"
 #include "shell/Logging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QStandardPaths>
 
 namespace {
@@ -17,20 +17,15 @@ Dispatch::SerialQueue& startupQueue()
     return Dispatch::queue(QStringLiteral("startup"));
 }
 
-// Bursts of file events (an editor's temporary file, a copy in steps) make
-// one refresh.
-constexpr int kCoalesceMs = 200;
-
 } // namespace
 
-StartupItems::StartupItems(QObject* parent) : QObject(parent)
+StartupItems::StartupItems(QObject* parent)
+    : QObject(parent)
+    // The entries themselves are watched too: an entry edited in place is
+    // no change of its folder.
+    , watch_(new FolderWatch([] { return Platform::current().loginItems().watchedFolders(); }, {QStringLiteral("*.desktop")}, this))
 {
-    coalesce_.setSingleShot(true);
-    coalesce_.setInterval(kCoalesceMs);
-    connect(&coalesce_, &QTimer::timeout, this, [this] {
-        watchFolders();
-        refreshAfterChange();
-    });
+    connect(watch_, &FolderWatch::changed, this, &StartupItems::refreshAfterChange);
 }
 
 StartupItems::~StartupItems() = default;
@@ -59,40 +54,7 @@ QString StartupItems::chooserStartFolder()
 
 void StartupItems::getAllItmes()
 {
-    if (watcher_)
-        return;
-    watcher_ = new QFileSystemWatcher(this);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { coalesce_.start(); });
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { coalesce_.start(); });
-    watchFolders();
-}
-
-void StartupItems::watchFolders()
-{
-    if (!watcher_)
-        return;
-    // A folder that does not exist yet is watched through its nearest
-    // existing parent, so its creation is seen too. The entries themselves
-    // are watched as well: a folder does not report a file edited in place.
-    QStringList wanted;
-    for (QString folder : Platform::current().loginItems().watchedFolders()) {
-        while (!folder.isEmpty() && !QFileInfo(folder).isDir() && folder != QDir::rootPath())
-            folder = QFileInfo(folder).path();
-        if (!QFileInfo(folder).isDir() || wanted.contains(folder))
-            continue;
-        wanted << folder;
-        for (const QFileInfo& entry : QDir(folder).entryInfoList({QStringLiteral("*.desktop")}, QDir::Files))
-            wanted << entry.filePath();
-    }
-    const QStringList watched = watcher_->directories() + watcher_->files();
-    for (const QString& path : watched) {
-        if (!wanted.contains(path))
-            watcher_->removePath(path);
-    }
-    for (const QString& path : std::as_const(wanted)) {
-        if (!watched.contains(path))
-            watcher_->addPath(path);
-    }
+    watch_->start();
 }
 
 void StartupItems::updateLoginItemsList()

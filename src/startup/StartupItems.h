@@ -5,11 +5,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 
-class QFileSystemWatcher;
+class FolderWatch;
 
 using LoginStartItems = QList<std::shared_ptr<ASLoginStartItem>>;
 
@@ -52,11 +51,9 @@ private:
     // A refresh that is not lost when it comes during a scan: it runs once
     // that scan has ended, so the rows end up showing the latest list.
     void refreshAfterChange();
-    void watchFolders();
 
     LoginStartItems allItems_;
     bool isScan_ = false;
     bool changedDuringScan_ = false;
-    QFileSystemWatcher* watcher_ = nullptr;
-    QTimer coalesce_;
+    FolderWatch* watch_;
 };

@@ -280,6 +280,13 @@ TEST(LinuxLoginItemsTest, CommandLineAddSaysWhatItDid)
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("would never start: /no/such/program cannot be found"))) << refused.err.toStdString();
     EXPECT_EQ(byName(listed(), QStringLiteral("Broken")), nullptr);
+
+    // A name that is not UTF-8, as the command line gives it: as bytes.
+    const QByteArray latin1 = QFile::encodeName(sandbox.path(QStringLiteral("home/"))) + "caf\xe9.txt";
+    ::close(::open(latin1.constData(), O_CREAT | O_WRONLY, 0644));
+    const ZelvornRun bytes = runZelvornWithBytes({"startup", "add", latin1});
+    EXPECT_EQ(bytes.status, 0) << bytes.err.toStdString();
+    EXPECT_EQ(QDir(sandbox.userFolder()).entryList({QStringLiteral("open-caf*")}, QDir::Files).size(), 1);
 }
 
 TEST(LinuxLoginItemsTest, RemovesUserEntriesAndMasksTheMachinesOwn)

@@ -20,7 +20,7 @@ public:
     // The tools and places of the quick-visit column.
     enum class Launcher { Desktop, ControlCenter, Terminal, Launchpad, Applications, Documents, SystemSettings, DiskUtility, TimeMachine };
     // Success when this machine has what opens the launcher; otherwise the
-    // failure names what is missing (a text for the user).
+    // failure names what is missing (in English, with a note for the window).
     virtual Result launcherAvailable(Launcher launcher) = 0;
     virtual Result openLauncher(Launcher launcher) = 0;
     // Starts an application (brought forward when it runs already) from its

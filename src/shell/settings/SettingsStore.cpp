@@ -32,6 +32,23 @@ const QStringList& userKeys()
     return keys;
 }
 
+QVariantMap updateAddresses(const QString& server)
+{
+    QString base = server.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (base.isEmpty())
+        return {};
+    return {{QStringLiteral("IniURL"), base + QStringLiteral("/update/Zelvorn.plist")},
+            {QStringLiteral("UpdateURL"), base + QStringLiteral("/download/")},
+            {QStringLiteral("InstallURL"), base}};
+}
+
+QVariantMap builtUpdateAddresses()
+{
+    return updateAddresses(QStringLiteral(ZELVORN_UPDATE_URL));
+}
+
 void seedFromBundle()
 {
     const QString target = path();
@@ -41,11 +58,13 @@ void seedFromBundle()
         return;
     }
     bool shippedOk = false;
-    const QVariantMap fresh = PropertyList::readDictionary(shipped, nullptr, &shippedOk);
+    QVariantMap fresh = PropertyList::readDictionary(shipped, nullptr, &shippedOk);
     if (!shippedOk) {
         qCWarning(lcSettings).noquote() << "The shipped" << shipped << "does not parse";
         return;
     }
+    const QVariantMap addresses = builtUpdateAddresses();
+    fresh.insert(addresses);
     QDir().mkpath(QFileInfo(target).path());
 
     if (QFileInfo::exists(target)) {
@@ -58,6 +77,11 @@ void seedFromBundle()
             for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it) {
                 if (!userKeys().contains(it.key()) || !current.contains(it.key()))
                     merged.insert(it.key(), it.value());
+            }
+            // Earlier builds shipped a placeholder server.
+            for (const QString& key : {QStringLiteral("IniURL"), QStringLiteral("UpdateURL"), QStringLiteral("InstallURL")}) {
+                if (!addresses.contains(key))
+                    merged.remove(key);
             }
             if (merged != current && !PropertyList::writeDictionary(target, merged, format))
                 qCWarning(lcSettings).noquote() << "Cannot bring" << target << "up to the shipped settings";
@@ -72,7 +96,7 @@ void seedFromBundle()
         }
         qCWarning(lcSettings).noquote() << "Settings file" << target << "did not parse; moved to" << brokenPath() << "and seeded afresh";
     }
-    if (!QFile::copy(shipped, target)) {
+    if (!PropertyList::writeDictionary(target, fresh, PropertyList::Format::Xml)) {
         qCWarning(lcSettings).noquote() << "Cannot create" << target;
         return;
     }

@@ -32,16 +32,30 @@ const QStringList& userKeys()
     return keys;
 }
 
+namespace {
+
+// Each update address and what follows the server in it.
+const QList<QPair<QString, QString>>& addressPaths()
+{
+    static const QList<QPair<QString, QString>> paths{{QStringLiteral("IniURL"), QStringLiteral("/update/Zelvorn.plist")},
+                                                      {QStringLiteral("UpdateURL"), QStringLiteral("/download/")},
+                                                      {QStringLiteral("InstallURL"), QString()}};
+    return paths;
+}
+
+} // namespace
+
 QVariantMap updateAddresses(const QString& server)
 {
     QString base = server.trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
+    QVariantMap addresses;
     if (base.isEmpty())
-        return {};
-    return {{QStringLiteral("IniURL"), base + QStringLiteral("/update/Zelvorn.plist")},
-            {QStringLiteral("UpdateURL"), base + QStringLiteral("/download/")},
-            {QStringLiteral("InstallURL"), base}};
+        return addresses;
+    for (const auto& [key, path] : addressPaths())
+        addresses.insert(key, base + path);
+    return addresses;
 }
 
 QVariantMap builtUpdateAddresses()
@@ -79,9 +93,9 @@ void seedFromBundle()
                     merged.insert(it.key(), it.value());
             }
             // Earlier builds shipped a placeholder server.
-            for (const QString& key : {QStringLiteral("IniURL"), QStringLiteral("UpdateURL"), QStringLiteral("InstallURL")}) {
-                if (!addresses.contains(key))
-                    merged.remove(key);
+            for (const auto& address : addressPaths()) {
+                if (!addresses.contains(address.first))
+                    merged.remove(address.first);
             }
             if (merged != current && !PropertyList::writeDictionary(target, merged, format))
                 qCWarning(lcSettings).noquote() << "Cannot bring" << target << "up to the shipped settings";

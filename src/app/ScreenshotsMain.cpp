@@ -13,6 +13,7 @@
 #include "launchers/AboutThisMacViewController.h"
 #include "launchers/QuickVisitViewController.h"
 #include "shell/AboutViewController.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/MainViewController.h"
 #include "shell/update/QBCheckUpdateViewController.h"
 #include "startup/StartupItems.h"
@@ -30,6 +31,7 @@
 #include "ui/TransientNote.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -329,6 +331,7 @@ bool saveUpdateOutcomes(const QString& dir)
         {"update-new-version", UpdateCheck::whatIsNewVersionDiff(offered, 100, noteFont)},
         {"update-no-update", UpdateCheck::whatIsNewVersionDiff(std::nullopt, 100, noteFont)},
         {"update-no-network", UpdateOutcome{UpdateOutcome::Area::NoNetwork, {}, {}, 391, 140}},
+        {"update-package-manager", UpdateOutcome{UpdateOutcome::Area::FromPackageManager, {}, {}, 391, 140}},
     };
     bool ok = true;
     for (const auto& shot : shots) {
@@ -371,7 +374,17 @@ bool saveStartupItems(const QString& dir, const QString& home)
     settle(1000);
     view->updateLoginItemsList();
     settle(1000);
-    return Screenshots::save(&window, dir, QStringLiteral("startup-items"));
+    bool ok = Screenshots::save(&window, dir, QStringLiteral("startup-items"));
+    // "添加启动项" opens Qt's own file dialog, in the window's language.
+    view->addButtonAction();
+    settle(500);
+    if (QFileDialog* chooser = view->fileChooser()) {
+        chooser->resize(560, 400);
+        settle(500);
+        ok &= Screenshots::save(chooser, dir, QStringLiteral("startup-add"));
+        chooser->reject();
+    }
+    return ok;
 }
 
 bool saveQuickVisit(const QString& dir)
@@ -395,6 +408,7 @@ bool saveQuickVisit(const QString& dir)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InterfaceLanguage::installQtTranslations();
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         QTextStream(stderr) << "usage: zelvorn-screenshots DIR\n";

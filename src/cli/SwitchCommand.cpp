@@ -94,7 +94,7 @@ int runSwitch(const QStringList& arguments)
     }
     SettingsStore::seedFromBundle();
     if (!SwitchEngine::isAvailable(info->kind)) {
-        err << "zelvorn: " << info->name << " (" << info->caption << ") is not available on this desktop";
+        err << "zelvorn: " << info->name << " is not available on this desktop";
         if (info->kind == SwitchKind::Bluetooth || info->kind == SwitchKind::AirPods)
             err << ": " << MTBluetooth::unavailableReason();
         err << '\n';

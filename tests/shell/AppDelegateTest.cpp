@@ -26,9 +26,11 @@ AppDelegate::Options noTray()
 
 class LaunchTest : public ::testing::Test {
 protected:
-    void settingsWith(const QVariant& isFirstTime)
+    void settingsWith(const QVariant& isFirstTime, bool updateServer = true)
     {
-        QVariantMap settings{{QStringLiteral("InstallURL"), server.baseUrl()}, {QStringLiteral("FontLight"), QStringLiteral("Noto Sans CJK SC Light")}};
+        QVariantMap settings{{QStringLiteral("FontLight"), QStringLiteral("Noto Sans CJK SC Light")}};
+        if (updateServer)
+            settings.insert(QStringLiteral("InstallURL"), server.baseUrl());
         if (isFirstTime.isValid())
             settings.insert(QStringLiteral("IsFristTime"), isFirstTime);
         sandbox.writeFile(SettingsStore::path(), PropertyList::serialize(settings, PropertyList::Format::Xml));
@@ -62,6 +64,12 @@ TEST_F(LaunchTest, LaterRunsAndMissingFlagSendNothing)
         settingsWith(value);
         EXPECT_EQ(launches(1), 0);
     }
+}
+
+TEST_F(LaunchTest, ABuildWithoutAnUpdateServerReportsNothing)
+{
+    settingsWith(QStringLiteral("0"), false);
+    EXPECT_EQ(launches(1), 0);
 }
 
 TEST_F(LaunchTest, StartsOnTheTaskManager)

@@ -141,7 +141,7 @@ TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)
     } cases[] = {
         {{QStringLiteral("switch"), QStringLiteral("warp-drive")}, 2, QStringLiteral("unknown switch \"warp-drive\"")},
         {{QStringLiteral("switch"), QStringLiteral("dark-mode"), QStringLiteral("sideways")}, 2, QStringLiteral("unknown action \"sideways\"")},
-        {{QStringLiteral("switch"), QStringLiteral("dock-autohide"), QStringLiteral("on")}, 1, QStringLiteral("dock-autohide (隐藏程序坞) is not available")},
+        {{QStringLiteral("switch"), QStringLiteral("dock-autohide"), QStringLiteral("on")}, 1, QStringLiteral("dock-autohide is not available")},
         {{QStringLiteral("switch"), QStringLiteral("bluetooth")}, 1, QStringLiteral("没有运行")},
         {{QStringLiteral("switch")}, 2, QStringLiteral("usage: zelvorn switch NAME")},
         {{QStringLiteral("switches"), QStringLiteral("--yaml")}, 2, QStringLiteral("usage: zelvorn switches")},

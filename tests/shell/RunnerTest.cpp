@@ -140,8 +140,10 @@ TEST_F(RunnerTest, PipeCommandJoinsStandardErrorWhenAsked)
     const QByteArray error = "The domain/default pair of (com.apple.finder, Missing) does not exist\n";
     sandbox.answer(QStringLiteral("defaults"), {QStringLiteral("read"), QStringLiteral("com.apple.finder"), QStringLiteral("Missing")}, {}, 1, error);
     const QStringList args{QStringLiteral("-c"), QStringLiteral("defaults read com.apple.finder Missing")};
+    LogCapture log;
     EXPECT_EQ(PipeCommand(QStringLiteral("/bin/bash"), args, true, false), QString::fromUtf8(error));
     EXPECT_EQ(PipeCommand(QStringLiteral("/bin/bash"), args, false, true), QStringLiteral(""));
+    EXPECT_TRUE(log.messages().filter(QStringLiteral("MergedChannels")).isEmpty()) << "a joined channel has no error stream to read";
 }
 
 TEST_F(RunnerTest, PipeCommandDecodesOnlyValidUtf8)

@@ -120,7 +120,9 @@ CommandResult RunCommand(const QString& program, const QStringList& arguments, c
         process.waitForFinished();
     }
     result.output = process.readAllStandardOutput();
-    result.errorOutput = process.readAllStandardError();
+    // Joined, the error text is already in the output.
+    if (!options.joinStandardError)
+        result.errorOutput = process.readAllStandardError();
     if (process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     return result;

@@ -3,7 +3,7 @@
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
 #include "switches/SwitchCatalog.h"
-#include "switches/DesktopSettings.h"
+#include "support/DesktopSettings.h"
 #include "switches/HightActionVC.h"
 #include "switches/HightActionViewController.h"
 #include "switches/KeepAwake.h"

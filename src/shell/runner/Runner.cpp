@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 
 // Erasing a large volume runs through a temporary-file runner.
@@ -208,6 +212,17 @@ void LaunchCommand(const QString& launchPath, const QStringList& arguments)
     process.setStandardInputFile(QProcess::nullDevice());
     if (!process.startDetached())
         qCWarning(lcRunner).noquote() << "Could not start" << launchPath;
+}
+
+void endWithStarter(QProcess& process)
+{
+    const pid_t starter = ::getpid();
+    process.setChildProcessModifier([starter] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The starter may have gone before the request was made.
+        if (::getppid() != starter)
+            ::_exit(1);
+    });
 }
 
 QString shellQuote(const QString& value)

@@ -129,6 +129,15 @@ TEST_F(SwitchCliTest, NightShiftReadsTheDesktopAndARefusalIsReported)
     }
     EXPECT_EQ(DesktopSettings::get(color, key), QStringLiteral("true"));
     EXPECT_FALSE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight"))));
+
+    // One that says yes and changes nothing: said as the panels say it.
+    QFile::setPermissions(sandbox.writeFile(QStringLiteral("bin/gsettings"),
+                                            "#!/bin/sh\ncase \"$*\" in *\"set \"*) exit 0 ;; esac\nexec /usr/bin/gsettings \"$@\"\n"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    run = zelvorn({QStringLiteral("switch"), QStringLiteral("dark-mode"), QStringLiteral("on")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QStringLiteral("off\n"));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("dark-mode did not switch on: the system took the change, but dark-mode still reads off"))) << run.err.toStdString();
 }
 
 TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)

@@ -323,17 +323,17 @@ void MainViewController::openChangeDesktopBg()
 
 void MainViewController::shutdonwButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::ShutDown);
+    SystemActions::power(this, SystemActions::PowerAction::ShutDown, askPower_);
 }
 
 void MainViewController::sleepButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::Sleep);
+    SystemActions::power(this, SystemActions::PowerAction::Sleep, askPower_);
 }
 
 void MainViewController::restartButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::Restart);
+    SystemActions::power(this, SystemActions::PowerAction::Restart, askPower_);
 }
 
 QMenu* MainViewController::powerMenu()

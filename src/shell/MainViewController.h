@@ -6,6 +6,7 @@
 #include "statuspanel/PopUpHost.h"
 #include "statuspanel/SonderVC.h"
 #include "statuspanel/StatusAttachedWindow.h"
+#include "statuspanel/SystemActions.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -65,6 +66,8 @@ public:
     void shutdonwButtonAction();
     void sleepButtonAction();
     void restartButtonAction();
+    // Answers the questions before power actions in place of the user.
+    void setPowerQuestion(SystemActions::Question ask) { askPower_ = std::move(ask); }
     // Builds the power menu; shown by menuToolsButtonAction.
     QMenu* powerMenu();
     void menuToolsButtonAction();
@@ -117,4 +120,5 @@ private:
     QPointer<PopUpHost> popUp_;
     QString volumeImage_;
     int volumeReads_ = 0;
+    SystemActions::Question askPower_;
 };

@@ -94,17 +94,17 @@ void StatusView::openSetButtonAction()
 
 void StatusView::sleepButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::Sleep);
+    SystemActions::power(this, SystemActions::PowerAction::Sleep, askPower_);
 }
 
 void StatusView::restartButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::Restart);
+    SystemActions::power(this, SystemActions::PowerAction::Restart, askPower_);
 }
 
 void StatusView::shutdownButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::ShutDown);
+    SystemActions::power(this, SystemActions::PowerAction::ShutDown, askPower_);
 }
 
 void StatusView::exitAppButtonAction()

@@ -3,6 +3,7 @@
 #include "statuspanel/LightVC.h"
 #include "statuspanel/SonderVC.h"
 #include "statuspanel/StatusPopBgView.h"
+#include "statuspanel/SystemActions.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +38,8 @@ public:
     void sleepButtonAction();
     void restartButtonAction();
     void shutdownButtonAction();
+    // Answers the questions before power actions in place of the user.
+    void setPowerQuestion(SystemActions::Question ask) { askPower_ = std::move(ask); }
     void exitAppButtonAction();
     // One pop-up of each kind at a time, rising over the panel.
     void sonderButtonAction();
@@ -73,4 +76,5 @@ private:
     QPointer<LightVC> lightVC_;
     QString volumeImage_;
     int volumeReads_ = 0;
+    SystemActions::Question askPower_;
 };

@@ -5,6 +5,7 @@
 #include "statuspanel/SystemActions.h"
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
+#include "ui/ConfirmViewController.h"
 #include "ui/TransientNote.h"
 
 #include <QFileInfo>
@@ -138,11 +139,14 @@ TEST(StatusViewTest, PowerButtonsKeepThePanelOpenAndNoteARefusal)
     item.mouseDown();
     item.mouseInWindow(true);
     StatusView* view = item.statusView();
+    int asked = 0;
+    view->setPowerQuestion([&](ConfirmViewController&) { return ++asked > 0; });
     view->sleepButtonAction();
     view->restartButtonAction();
     view->shutdownButtonAction();
     const QStringList expected{QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")};
     EXPECT_TRUE(QTest::qWaitFor([&] { return logindMethods(logind) == expected; }, 10000)) << logindMethods(logind).join(' ').toStdString();
+    EXPECT_EQ(asked, 3) << "logind confirms nothing itself";
     EXPECT_FALSE(item.panelHidden());
     EXPECT_EQ(TransientNote::current(view), nullptr);
 

@@ -149,10 +149,8 @@ void MainViewController::awakeFromNib()
     ui_->panelButton->setIconSize(QSize(20, 20));
     ui_->panelButton->hide();
     connect(ui_->panelButton, &QToolButton::clicked, this, [this] {
-        if (delegate_) {
-            const QPoint below = ui_->panelButton->mapToGlobal(QPoint(ui_->panelButton->width() / 2, ui_->panelButton->height()));
-            delegate_->openStatusPanelBelow(below);
-        }
+        if (delegate_)
+            delegate_->openStatusPanelBelow(ui_->panelButton);
     });
 
     ui_->lightBut->setIcon(bundle.imageNamed(QStringLiteral("ic_brightness")).icon());

@@ -32,8 +32,9 @@ public:
     virtual void quitApplication() { QCoreApplication::exit(0); }
     // The application menu shown from the window's menu button.
     virtual QMenu* applicationMenu() { return nullptr; }
-    // Shows the tray panel under a point, for desktops without a tray.
-    virtual void openStatusPanelBelow(const QPointF& anchor) { (void)anchor; }
+    // Shows the tray panel under the button that asked for it, for
+    // desktops without a tray.
+    virtual void openStatusPanelBelow(QWidget* button) { (void)button; }
 };
 
 // The main window's content: title strip, the user, the eight tool buttons

@@ -8,6 +8,7 @@
 #include "shell/Logging.h"
 #include "shell/Dispatch.h"
 #include "shell/runner/Runner.h"
+#include "statuspanel/Brightness.h"
 #include "statuspanel/LightVC.h"
 #include "statuspanel/StatusPopBgView.h"
 #include "statuspanel/SystemActions.h"
@@ -62,6 +63,7 @@ void StatusView::awakeFromNib()
     connect(ui_->lightBut, &QAbstractButton::clicked, this, &StatusView::lightButtonAction);
 
     refreshVolumeImage();
+    offerBrightnessOnlyWithBacklight();
     // Every opening announces itself through the shipped "IsOpen" tool.
     Dispatch::global([] {
         const QString isOpen = Platform::current().bundle().pathForResource(QStringLiteral("IsOpen"), QString());
@@ -110,6 +112,23 @@ void StatusView::shutdownButtonAction()
 void StatusView::exitAppButtonAction()
 {
     QCoreApplication::exit(0);
+}
+
+QAbstractButton* StatusView::brightnessButton() const
+{
+    return ui_->lightBut;
+}
+
+void StatusView::offerBrightnessOnlyWithBacklight()
+{
+    readingBrightness_ = true;
+    Dispatch::onResult(Dispatch::queue(QStringLiteral("displays")), this, [] { return get_brightness() >= 0.0f; }, [this](bool found) {
+        readingBrightness_ = false;
+        if (found)
+            return;
+        ui_->lightBut->setEnabled(false);
+        ui_->lightBut->setToolTip(LightVC::noDisplayToolTip());
+    });
 }
 
 void StatusView::refreshVolumeImage()

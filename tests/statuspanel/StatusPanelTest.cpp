@@ -8,9 +8,11 @@
 #include "ui/ConfirmViewController.h"
 #include "ui/TransientNote.h"
 
+#include <QCursor>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,22 @@ TEST_F(StatusPanelTest, WithoutTheIconsPlaceTheHideCheckIsArmedAtOpening)
     item.mouseInWindow(true);
     QTest::qWait(1500);
     EXPECT_FALSE(item.panelHidden());
+}
+
+TEST_F(StatusPanelTest, OpenedFromTheWindowsButtonItStaysWhileThePointerRestsThere)
+{
+    QWidget window;
+    window.setGeometry(200, 200, 300, 200);
+    QToolButton button(&window);
+    button.setGeometry(240, 10, 30, 30);
+    window.show();
+    QCursor::setPos(button.mapToGlobal(button.rect().center()));
+    item.openPanelBelow(&button);
+    QTest::qWait(1600);
+    EXPECT_FALSE(item.panelHidden()) << "the button stands where the tray icon would";
+
+    QCursor::setPos(QPoint(5, 900));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item.panelHidden(); }, 2500));
 }
 
 TEST_F(StatusPanelTest, OpeningRunsTheIsOpenTool)

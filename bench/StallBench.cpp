@@ -16,6 +16,7 @@
 #include "statuspanel/StatusBarView.h"
 #include "statuspanel/StatusView.h"
 #include "switches/HightActionViewController.h"
+#include "ui/ConfirmViewController.h"
 #include "ui/SwitchButton.h"
 
 #include <QApplication>
@@ -238,6 +239,8 @@ void TrayPanelWithSlowTools(benchmark::State& state)
                 light->changeLight(value);
         });
         state.counters["brightness_ms"] = probe.endPhase();
+        // Agreed at once: the question is the window's own, not a wait.
+        view->setPowerQuestion([](ConfirmViewController&) { return true; });
         view->sleepButtonAction();
         view->openSetButtonAction();
         probe.pump(200);

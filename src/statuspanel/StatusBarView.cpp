@@ -5,6 +5,7 @@
 #include "shell/Dispatch.h"
 #include "statuspanel/MStatusAttachedWindow.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -153,6 +154,12 @@ void StatusBarView::scheduleHideCheck()
 
 void StatusBarView::isHiddenWindow()
 {
+    // A question the panel asked takes the pointer and the focus; the panel
+    // stays for its answer and for a note on what came of it.
+    if (QApplication::activeModalWidget()) {
+        scheduleHideCheck();
+        return;
+    }
     if (!isInSelf_ && !isInWindow_)
         cleanWindow();
 }

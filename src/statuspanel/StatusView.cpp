@@ -126,6 +126,12 @@ void StatusView::offerBrightnessOnlyWithBacklight()
         readingBrightness_ = false;
         if (found)
             return;
+        // Light glyphs on the dark panel: the style's own greying barely
+        // shows there.
+        const BundleImage glyph = Platform::current().bundle().imageNamed(QStringLiteral("tab_brightness"));
+        QIcon icon = ui_->lightBut->icon();
+        icon.addPixmap(glyph.tintedPixmap(ui_->lightBut->iconSize(), QColor(0x6E, 0x70, 0x76), devicePixelRatioF()), QIcon::Disabled);
+        ui_->lightBut->setIcon(icon);
         ui_->lightBut->setEnabled(false);
         ui_->lightBut->setToolTip(LightVC::noDisplayToolTip());
     });

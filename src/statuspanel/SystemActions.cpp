@@ -68,7 +68,7 @@ void power(QWidget* origin, PowerAction action, const Question& ask)
                            if (!route.asksUser) {
                                const PowerQuestion texts = powerQuestion(route);
                                ConfirmViewController question(texts.title, texts.message, texts.actionTitle);
-                               if (!(ask ? ask(question) : question.runModal()))
+                               if (!(ask ? ask(question) : question.runModal(origin)))
                                    return;
                            }
                            run(QStringLiteral("power"), origin, [route] { return Platform::current().power().perform(route); },

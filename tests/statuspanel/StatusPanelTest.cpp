@@ -9,6 +9,7 @@
 #include "ui/TransientNote.h"
 
 #include <QCursor>
+#include <QDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
@@ -128,6 +129,23 @@ TEST_F(StatusPanelTest, OpenedFromTheWindowsButtonItStaysWhileThePointerRestsThe
     EXPECT_FALSE(item.panelHidden()) << "the button stands where the tray icon would";
 
     QCursor::setPos(QPoint(5, 900));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item.panelHidden(); }, 2500));
+}
+
+TEST_F(StatusPanelTest, ItWaitsForTheAnswerToAQuestionItAsked)
+{
+    item.mouseDown();
+    item.mouseInWindow(true);
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    // The question takes the pointer and the focus.
+    item.mouseInWindow(false);
+    item.attachedWindow()->closeMattachedWindow();
+    QTest::qWait(1500);
+    EXPECT_FALSE(item.panelHidden()) << "its note on what came of it shows here";
+
+    question.close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return item.panelHidden(); }, 2500));
 }
 

@@ -65,10 +65,17 @@ void power(QWidget* origin, PowerAction action, const Question& ask)
 {
     Dispatch::onResult(Dispatch::queue(QStringLiteral("power")), origin, [action] { return Platform::current().power().route(action); },
                        [origin, ask](const Power::Route& route) {
+                           // A second click while one question is up asks nothing more.
+                           static bool asking = false;
                            if (!route.asksUser) {
+                               if (asking)
+                                   return;
                                const PowerQuestion texts = powerQuestion(route);
                                ConfirmViewController question(texts.title, texts.message, texts.actionTitle);
-                               if (!(ask ? ask(question) : question.runModal(origin)))
+                               asking = true;
+                               const bool act = ask ? ask(question) : question.runModal(origin);
+                               asking = false;
+                               if (!act)
                                    return;
                            }
                            run(QStringLiteral("power"), origin, [route] { return Platform::current().power().perform(route); },

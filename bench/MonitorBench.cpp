@@ -17,6 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& contents)
@@ -119,6 +126,39 @@ static void RunningAppsScan(benchmark::State& state)
     state.counters["listed"] = double(listed);
 }
 BENCHMARK(RunningAppsScan);
+
+// The same pass with this user's processes brought to about 500 by sleeping
+// children of the bench's own, which are ended afterwards.
+static void RunningAppsScan500(benchmark::State& state)
+{
+    const auto userProcesses = [] {
+        int count = 0;
+        for (const QFileInfo& entry : QDir(QStringLiteral("/proc")).entryInfoList({QStringLiteral("[0-9]*")}, QDir::Dirs))
+            count += entry.ownerId() == ::getuid();
+        return count;
+    };
+    std::vector<pid_t> sleepers;
+    for (int missing = 500 - userProcesses(); missing > 0; --missing) {
+        char sleep[] = "sleep";
+        char seconds[] = "600";
+        char* argv[] = {sleep, seconds, nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) == 0)
+            sleepers.push_back(pid);
+    }
+    // Past the moment a launcher may still move a new process into its scope.
+    ::sleep(3);
+    RunningApps& apps = Platform::current().runningApps();
+    apps.launchedApplications();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(apps.launchedApplications().size());
+    state.counters["processes"] = double(userProcesses());
+    for (const pid_t pid : sleepers) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+BENCHMARK(RunningAppsScan500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -72,6 +72,11 @@ void addProcess(Sandbox& sandbox, const FakeProcess& process)
     sandbox.writeFile(folder + QStringLiteral("/cgroup"), process.cgroup.isEmpty() ? QByteArray() : "0::" + process.cgroup.toUtf8() + '\n');
 }
 
+void writeUptime(Sandbox& sandbox, double seconds)
+{
+    sandbox.writeFile(procRoot(sandbox) + QStringLiteral("/uptime"), QByteArray::number(seconds, 'f', 2) + " 1234.56\n");
+}
+
 void writeMeminfo(Sandbox& sandbox, quint64 totalKb, quint64 freeKb, quint64 activeKb, quint64 inactiveKb, quint64 unevictableKb)
 {
     const QString text = QStringLiteral("MemTotal:       %1 kB\n"

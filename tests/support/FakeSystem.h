@@ -39,6 +39,8 @@ struct FakeProcess {
     QString folder{};
 };
 void addProcess(Sandbox& sandbox, const FakeProcess& process);
+// /proc/uptime: the seconds since boot that start times are measured from.
+void writeUptime(Sandbox& sandbox, double seconds);
 
 // A temperature input: its label (empty: none) and reading in millidegrees.
 struct Temperature {

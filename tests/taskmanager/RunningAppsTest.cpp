@@ -220,6 +220,41 @@ TEST(RunningAppsTest, FindsApplicationsByScopeLaunchEnvironmentOrProgram)
     EXPECT_EQ(first.commandLine, alpha + QStringLiteral(" --new-window"));
 }
 
+// What one pass read about a process is kept for the next only while it
+// is the same process running the same program, settled in its scope.
+TEST(RunningAppsTest, AProcessIsReadAgainWhenItMayHaveChanged)
+{
+    AppSandbox apps;
+    const QString alpha = QFileInfo(apps.installApp(QStringLiteral("alpha.desktop"), QStringLiteral("Alpha"))).canonicalFilePath();
+    const QString beta = QFileInfo(apps.installApp(QStringLiteral("beta.desktop"), QStringLiteral("Beta"))).canonicalFilePath();
+    apps.writeEntry(QStringLiteral("org.example.Wrapped.desktop"), {QStringLiteral("Name=Wrapped"), QStringLiteral("Exec=sh /opt/wrapped")});
+    const QString scope = QStringLiteral("/user.slice/app.slice/app-gnome-org.example.Wrapped-900.scope");
+    // An hour since boot, in the 100 ticks a second start times count.
+    FakeSystem::writeUptime(apps.sandbox, 3600);
+    const quint64 settled = 100 * 60;
+    const quint64 young = 100 * 3600 - 50;
+    const struct {
+        const char* name;
+        FakeProcess before;
+        FakeProcess after;
+        QString listedAfter;
+    } cases[] = {
+        {"it ran another program", {.pid = 100, .executable = alpha, .startTime = settled},
+         {.pid = 100, .executable = beta, .startTime = settled}, QStringLiteral("Beta")},
+        {"its pid went to a new process", {.pid = 100, .executable = QStringLiteral("/bin/sh"), .startTime = settled},
+         {.pid = 100, .executable = QStringLiteral("/bin/sh"), .cgroup = scope, .startTime = settled + 10}, QStringLiteral("Wrapped")},
+        {"it was just started and moved into its scope", {.pid = 100, .executable = QStringLiteral("/bin/sh"), .startTime = young},
+         {.pid = 100, .executable = QStringLiteral("/bin/sh"), .cgroup = scope, .startTime = young}, QStringLiteral("Wrapped")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystem::addProcess(apps.sandbox, c.before);
+        listed();
+        FakeSystem::addProcess(apps.sandbox, c.after);
+        EXPECT_EQ(listed(), (QList<QPair<qint64, QString>>{{100, c.listedAfter}}));
+    }
+}
+
 TEST(RunningAppsTest, ScopeNamesGiveDesktopIds)
 {
     const QPair<QString, QString> cases[] = {

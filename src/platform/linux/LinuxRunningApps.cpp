@@ -10,6 +10,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
 
 #include <cerrno>
 #include <cstring>
@@ -59,27 +62,59 @@ struct ProcessStat {
     qint32 parent = 0;
     char state = 0;
     quint64 startTime = 0;
+    // The command name: exec sets it to the new program's, so it tells a
+    // process that ran another program since the last pass.
+    QByteArray name;
 };
 
 std::optional<ProcessStat> statOf(int procFd, const QByteArray& pid)
 {
-    const QByteArray text = readProcFile(procFd, pid + "/stat", 1024);
+    // Read on every pass for every process, so without a copy: the kernel
+    // writes the whole line in one read.
+    char text[1024];
+    const int fd = ::openat(procFd, (pid + "/stat").constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const ssize_t length = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (length <= 0)
+        return std::nullopt;
+    const std::string_view line(text, size_t(length));
     // "pid (comm) state ppid ... starttime(22) ...": comm may hold spaces and
     // parentheses, so the fields are counted from the last ')'.
-    const qsizetype close = text.lastIndexOf(')');
-    if (close < 0)
+    const size_t open = line.find('(');
+    const size_t close = line.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open || close + 2 >= line.size())
         return std::nullopt;
-    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    if (fields.size() < 20 || fields[0].isEmpty())
-        return std::nullopt;
+    std::array<std::string_view, 20> fields;
+    size_t at = close + 2;
+    for (std::string_view& field : fields) {
+        const size_t end = std::min(line.find_first_of(" \n", at), line.size());
+        if (at >= line.size() || end == at)
+            return std::nullopt;
+        field = line.substr(at, end - at);
+        at = end + 1;
+    }
     ProcessStat stat;
     stat.state = fields[0][0];
-    stat.parent = parseProcessId(fields[1]).value_or(0);
-    bool ok = false;
-    stat.startTime = fields[19].toULongLong(&ok);
-    if (!ok)
+    stat.parent = parseProcessId(QByteArrayView(fields[1].data(), qsizetype(fields[1].size()))).value_or(0);
+    stat.name = QByteArray(line.data() + open + 1, qsizetype(close - open - 1));
+    const auto [end, error] = std::from_chars(fields[19].data(), fields[19].data() + fields[19].size(), stat.startTime);
+    if (error != std::errc() || end != fields[19].data() + fields[19].size())
         return std::nullopt;
     return stat;
+}
+
+// Seconds since boot, in the clock ticks start times are counted in; none
+// when the proc root has no uptime.
+std::optional<quint64> ticksSinceBoot(int procFd)
+{
+    const QByteArray text = readProcFile(procFd, "uptime", 128);
+    bool ok = false;
+    const double seconds = text.left(text.indexOf(' ')).toDouble(&ok);
+    if (!ok || !(seconds >= 0) || seconds > 1e12)
+        return std::nullopt;
+    return quint64(seconds * double(::sysconf(_SC_CLK_TCK)));
 }
 
 QString commandLineOf(int procFd, const QByteArray& pid)
@@ -231,6 +266,8 @@ QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
         return result;
     }
     const uid_t user = ::getuid();
+    const std::optional<quint64> now = ticksSinceBoot(procFd);
+    QHash<qint32, KnownProcess> seen;
     QList<Process> processes;
     while (const dirent* found = ::readdir(dir)) {
         const std::optional<qint32> pid = parseProcessId(found->d_name);
@@ -246,25 +283,38 @@ QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
         if (!stat || stat->state == 'Z')
             continue;
         process.stat = *stat;
-        process.program = programOf(procFd, name);
+        KnownProcess& facts = seen[*pid];
+        facts = known_.take(*pid);
+        // A process's program and scope are read again unless it is the
+        // same process (start time), running the same program (its name)
+        // and settled: a launcher moves a new process into its scope
+        // only just after starting it.
+        const bool settled = now && *now >= stat->startTime && *now - stat->startTime >= quint64(kSettledSeconds * ::sysconf(_SC_CLK_TCK));
+        if (!settled || facts.startTime != stat->startTime || facts.name != stat->name) {
+            facts = KnownProcess{stat->startTime, stat->name, programOf(procFd, name), {}, std::nullopt};
+            if (!facts.program.isEmpty())
+                facts.scope = scopeOf(procFd, name);
+        }
+        process.program = facts.program;
         if (process.program.isEmpty())
             continue;
 
-        const QString scope = scopeOf(procFd, name);
-        if (const DesktopEntryIndex::Entry* entry = index_.entryForId(desktopIdOfScope(scope))) {
+        if (const DesktopEntryIndex::Entry* entry = index_.entryForId(desktopIdOfScope(facts.scope))) {
             process.entry = entry;
-            process.instance = QStringLiteral("scope:") + scope;
+            process.instance = QStringLiteral("scope:") + facts.scope;
             static const QRegularExpression launched(QStringLiteral("-(\\d+)\\.scope$"));
-            if (scope.startsWith(QLatin1String("app-gnome-")))
-                process.launchedPid = parseProcessId(launched.match(scope).captured(1).toLatin1()).value_or(0);
+            if (facts.scope.startsWith(QLatin1String("app-gnome-")))
+                process.launchedPid = parseProcessId(launched.match(facts.scope).captured(1).toLatin1()).value_or(0);
         }
         if (!process.entry) {
-            const QByteArray environment = readProcFile(procFd, name + "/environ", 256 * 1024);
-            const QByteArray file = environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE");
-            if (const DesktopEntryIndex::Entry* entry = index_.entryForFile(QFile::decodeName(file))) {
+            if (!facts.launch) {
+                const QByteArray environment = readProcFile(procFd, name + "/environ", 256 * 1024);
+                facts.launch = Launch{QFile::decodeName(environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE")),
+                                      parseProcessId(environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE_PID")).value_or(0)};
+            }
+            if (const DesktopEntryIndex::Entry* entry = index_.entryForFile(facts.launch->desktopFile)) {
                 process.entry = entry;
-                const QByteArray launchedPid = environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE_PID");
-                process.launchedPid = parseProcessId(launchedPid).value_or(0);
+                process.launchedPid = facts.launch->pid;
                 process.instance = QStringLiteral("gio:") + entry->id + QLatin1Char(':') + QString::number(process.launchedPid);
             }
         }
@@ -273,6 +323,7 @@ QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
         if (process.entry)
             processes.append(process);
     }
+    known_ = std::move(seen);
     ::closedir(dir);
 
     std::sort(processes.begin(), processes.end(), [](const Process& a, const Process& b) { return a.pid < b.pid; });

@@ -3,7 +3,10 @@
 #include "platform/RunningApps.h"
 #include "platform/linux/DesktopEntryIndex.h"
 
+#include <QHash>
+
 #include <mutex>
+#include <optional>
 
 class Platform;
 
@@ -34,8 +37,24 @@ public:
     static constexpr int kGracePeriodMs = 3000;
 
 private:
+    // What a process's identity gives, kept from one pass to the next.
+    struct Launch {
+        QString desktopFile;
+        qint32 pid = 0;
+    };
+    struct KnownProcess {
+        quint64 startTime = 0;
+        QByteArray name;
+        QString program;
+        QString scope;
+        // Its environment's launch entries, read once they are needed.
+        std::optional<Launch> launch;
+    };
+    static constexpr int kSettledSeconds = 2;
+
     QString procRoot_;
     int gracePeriodMs_;
     std::mutex mutex_;
     DesktopEntryIndex index_;
+    QHash<qint32, KnownProcess> known_;
 };

@@ -2,8 +2,16 @@
 
 #include "fs/TreeWalk.h"
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +126,58 @@ private:
 
 constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_SIZE | STATX_BTIME;
 
+// The entries of the open folder fd measured on up to threads threads, one
+// entry at a time each; every entry is measured beneath fd as a lone call
+// would, so links and other mounts count the same way.
+void measureSideBySide(int fd, unsigned threads, MeasureReport& report)
+{
+    const int listed = ::dup(fd);
+    DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!listing) {
+        if (listed >= 0)
+            ::close(listed);
+        ++report.unreadableFolders;
+        return;
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+        errno = 0;
+    }
+    if (errno != 0)
+        ++report.unreadableFolders;
+    ::closedir(listing);
+
+    std::atomic<size_t> next{0};
+    std::mutex adding;
+    auto measure = [&] {
+        MeasureReport own;
+        for (size_t k = next++; k < names.size(); k = next++) {
+            const MeasureReport one = TreeRemoval::measureEntry(fd, names[k].c_str());
+            own.bytes += one.bytes;
+            own.unreadableFolders += one.unreadableFolders;
+            own.mountPoints += one.mountPoints;
+        }
+        std::lock_guard lock(adding);
+        report.bytes += own.bytes;
+        report.unreadableFolders += own.unreadableFolders;
+        report.mountPoints += own.mountPoints;
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < threads && i < names.size(); ++i) {
+        try {
+            helpers.emplace_back(measure);
+        } catch (const std::system_error&) {
+            break; // no thread to be had: this one measures the rest
+        }
+    }
+    measure();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
 } // namespace
 
 namespace TreeRemoval {
@@ -188,7 +248,7 @@ RemovalReport removeEntry(int parentFd, const char* name, const FileIdentity* ex
     return report;
 }
 
-MeasureReport measureEntry(int parentFd, const char* name)
+MeasureReport measureEntry(int parentFd, const char* name, unsigned threads)
 {
     MeasureReport report;
     struct statx info {};
@@ -208,8 +268,12 @@ MeasureReport measureEntry(int parentFd, const char* name)
         report.unreadableFolders = 1;
         return report;
     }
-    Measurer measurer(report);
-    walkTree(fd, measurer);
+    if (threads > 1)
+        measureSideBySide(fd, threads, report);
+    else {
+        Measurer measurer(report);
+        walkTree(fd, measurer);
+    }
     ::close(fd);
     return report;
 }

@@ -43,8 +43,10 @@ namespace TreeRemoval {
 // but may not write is made writable on its descriptor first. An entry
 // already gone is reported gone with nothing removed.
 RemovalReport removeEntry(int parentFd, const char* name, const FileIdentity* expected = nullptr);
-// Measures the entry name of the open folder parentFd the same way.
-MeasureReport measureEntry(int parentFd, const char* name);
+// Measures the entry name of the open folder parentFd the same way. With
+// more than one thread, the folders directly in it are measured side by
+// side; the disk answers several lookups at once faster than one by one.
+MeasureReport measureEntry(int parentFd, const char* name, unsigned threads = 1);
 // The words of a reason for a log line.
 const char* reasonName(LeftReason reason);
 

@@ -6,10 +6,20 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace PublicUtilities {
+namespace {
+
+// An application's folder is measured on a few cores; more would only
+// queue at the disk.
+const unsigned kMeasuringThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+
+} // namespace
 
 QStringList applicationPaths()
 {
@@ -31,7 +41,7 @@ quint64 sizeOfFileRef(const QString& path)
         return 0;
     // The walk is iterative and stays on the item's own file system, so a
     // tree of any depth measures without exhausting the stack.
-    const quint64 bytes = TreeRemoval::measureEntry(parent, name.constData()).bytes;
+    const quint64 bytes = TreeRemoval::measureEntry(parent, name.constData(), kMeasuringThreads).bytes;
     ::close(parent);
     return bytes;
 }

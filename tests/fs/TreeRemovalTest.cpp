@@ -120,6 +120,29 @@ TEST(TreeWalkTest, VisitsEveryEntryOnceWhateverDescriptorsItMayKeep)
     }
 }
 
+TEST(TreeRemovalTest, MeasuringSideBySideFindsWhatOneWalkFinds)
+{
+    QTemporaryDir dir;
+    write(dir.filePath("tree/top.bin"), QByteArray(7, 'a'));
+    for (int i = 0; i < 40; ++i)
+        write(dir.filePath(QStringLiteral("tree/sub%1/inner%2/f%3").arg(i % 5).arg(i % 2).arg(i)), QByteArray(i, 'b'));
+    QDir().mkpath(dir.filePath("tree/empty"));
+    write(dir.filePath("outside/big"), QByteArray(100000, 'c'));
+    ASSERT_TRUE(QFile::link(dir.filePath("outside"), dir.filePath("tree/link")));
+    const quint64 linkLength = quint64(dir.filePath("outside").toUtf8().size());
+    const quint64 expected = 7 + 40 * 39 / 2 + linkLength;
+
+    Folder parent(dir.path());
+    for (const unsigned threads : {1u, 2u, 5u, 64u}) {
+        SCOPED_TRACE(threads);
+        const MeasureReport measured = TreeRemoval::measureEntry(parent.fd, "tree", threads);
+        EXPECT_TRUE(measured.exists);
+        EXPECT_EQ(measured.bytes, expected);
+        EXPECT_EQ(measured.unreadableFolders, 0u);
+        EXPECT_EQ(measured.mountPoints, 0u);
+    }
+}
+
 TEST(TreeRemovalTest, DeepTreeIsMeasuredAndRemovedWithFewDescriptors)
 {
     QTemporaryDir dir;

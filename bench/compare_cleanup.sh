@@ -2,11 +2,16 @@
 # Runs the cleanup benchmark and compares it with du and gio:
 #   scan wall time <= 1.0 x du, <= 150 bytes of RSS per node,
 #   main-thread stall <= 50 ms, Trash <= 1.5 x gio trash.
-# usage: bench/compare_cleanup.sh [build-folder]   (default build/bench)
+# usage: bench/compare_cleanup.sh [build-folder [json-out]]
+#   (default build/bench; the benchmark's figures go to json-out when given)
 set -eu
 build=${1:-build/bench}
-json=$(mktemp)
-trap 'rm -f "$json"' EXIT
+if [ -n "${2:-}" ]; then
+  json=$2
+else
+  json=$(mktemp)
+  trap 'rm -f "$json"' EXIT
+fi
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_cleanup" --benchmark_format=json --benchmark_repetitions=1 >"$json"
 /usr/bin/python3 - "$json" <<'PY'
 import json, sys

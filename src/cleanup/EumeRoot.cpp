@@ -64,6 +64,7 @@ void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByte
     seenBytes_ = 0;
     pending_.clear();
     merge_.reset();
+    held_.clear();
     lastBatchIn_ = false;
     scanEnded_ = false;
     shared_ = std::make_shared<Shared>();
@@ -279,6 +280,9 @@ constexpr qint64 kTurnBudgetMs = 8;
 // takes tens of milliseconds.
 constexpr qsizetype kSlicedMergeFrom = 50'000;
 constexpr qsizetype kMergeStep = 4096;
+// New nodes for a long list are merged once they are as many as it holds, or
+// after this long.
+constexpr qint64 kHeldMs = 1000;
 
 } // namespace
 
@@ -339,6 +343,32 @@ bool EumeRoot::startSlicedMerge(FileNodeList& list, FileNodeList& nodes)
     return true;
 }
 
+bool EumeRoot::place(FileNodeList& list, FileNodeList nodes)
+{
+    if (list.size() >= kSlicedMergeFrom && !scanEnded_) {
+        const auto found = held_.find(&list);
+        Held& held = found != held_.end() ? *found : *held_.insert(&list, Held{});
+        if (!held.since.isValid())
+            held.since.start();
+        held.nodes.append(std::move(nodes));
+        if (held.nodes.size() < list.size() && held.since.elapsed() < kHeldMs)
+            return true;
+        nodes = std::move(held.nodes);
+        held_.remove(&list);
+    }
+    if (!merge_ && startSlicedMerge(list, nodes))
+        return false;
+    FileNodeOrder::insertAll(list, std::move(nodes));
+    return true;
+}
+
+void EumeRoot::releaseHeld(QHash<FileNodeList*, FileNodeList>& into)
+{
+    for (auto it = held_.begin(); it != held_.end(); ++it)
+        into[it.key()].append(std::move(it->nodes));
+    held_.clear();
+}
+
 void EumeRoot::apply(std::vector<TreeChange> batch, bool last)
 {
     pending_.insert(pending_.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
@@ -372,11 +402,8 @@ void EumeRoot::drain()
     QHash<FileNodeList*, FileNodeList> inserts;
     // What is left of them at the end of a batch or of the turn.
     auto settleAll = [&] {
-        for (auto it = inserts.begin(); it != inserts.end(); ++it) {
-            if (!merge_ && startSlicedMerge(*it.key(), it.value()))
-                continue;
-            FileNodeOrder::insertAll(*it.key(), std::move(it.value()));
-        }
+        for (auto it = inserts.begin(); it != inserts.end(); ++it)
+            place(*it.key(), std::move(it.value()));
         inserts.clear();
     };
     // False when a long merge was started: what follows waits for it.
@@ -386,10 +413,7 @@ void EumeRoot::drain()
             return true;
         FileNodeList nodes = std::move(*found);
         inserts.erase(found);
-        if (!merge_ && startSlicedMerge(list, nodes))
-            return false;
-        FileNodeOrder::insertAll(list, std::move(nodes));
-        return true;
+        return place(list, std::move(nodes));
     };
     while (!pending_.empty() && !merge_ && turn.elapsed() < kTurnBudgetMs) {
         const TreeChange change = std::move(pending_.front());
@@ -429,6 +453,7 @@ void EumeRoot::drain()
             break;
         case TreeChange::End:
             scanEnded_ = true;
+            releaseHeld(inserts);
             break;
         case TreeChange::BatchEnd:
             // Each batch shows as it was handed over, as far as the turn goes.
@@ -474,6 +499,7 @@ void EumeRoot::stopScan()
     isStopScan_ = true;
     pending_.clear();
     merge_.reset();
+    held_.clear();
     if (shared_)
         shared_->stop = true;
     Progress::wakeAll();

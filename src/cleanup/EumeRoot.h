@@ -3,6 +3,8 @@
 #include "cleanup/FileNode.h"
 #include "cleanup/TreeHandover.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -71,6 +73,12 @@ private:
     // Starts a merge done a slice per turn; false when the list is short
     // enough to merge at once.
     bool startSlicedMerge(FileNodeList& list, FileNodeList& nodes);
+    // Puts nodes into their list: at once, a slice per turn (false: a
+    // merge was started), or held back while the list is long and what
+    // is held is still small beside it.
+    bool place(FileNodeList& list, FileNodeList nodes);
+    // What was held back goes into the lists with the next settling.
+    void releaseHeld(QHash<FileNodeList*, FileNodeList>& into);
     // One more node in the tree, and its bytes where it is a top one.
     void count(const FileNode& node);
     // The node of a scan of one file, found again beneath its folder.
@@ -91,8 +99,17 @@ private:
     bool isPauseScan_ = false;
 
     struct Merge;
+    struct Held {
+        FileNodeList nodes;
+        QElapsedTimer since;
+    };
     std::deque<TreeChange> pending_;
     std::unique_ptr<Merge> merge_;
+    // Every merge into a long list costs its whole length, so new nodes
+    // for one wait until they are as many as it holds, or for a second;
+    // the found count still shows them, and one that grows meanwhile only
+    // gets its size.
+    QHash<FileNodeList*, Held> held_;
     bool lastBatchIn_ = false;
     bool scanEnded_ = false;
     bool drainQueued_ = false;

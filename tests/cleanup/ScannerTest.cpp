@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -143,6 +144,52 @@ TEST(ScannerTest, TheTreeGrowsLiveLargestFirstAtEveryStep)
     EXPECT_EQ(roots.first()->size, total);
     EXPECT_EQ(roots.first()->children.size(), 101);
     EXPECT_EQ(child(roots.first()->children, "inner")->size, 7u);
+}
+
+// A list long enough that new nodes wait to be merged in: none may go
+// missing, folders among them keep the sizes they grew to while waiting,
+// and the list ends largest first.
+TEST(ScannerTest, ALongListLosesNothingWhileItsNewNodesWait)
+{
+    Sandbox sandbox;
+    const QString big = sandbox.path(QStringLiteral("scan/big"));
+    QDir().mkpath(big);
+    constexpr int kFiles = 60'000;
+    const int folder = ::open(QFile::encodeName(big).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    quint64 total = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const int fd = ::openat(folder, ("f" + QByteArray::number(i)).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, i % 997), 0);
+        ::close(fd);
+        total += i % 997;
+    }
+    ::close(folder);
+    QHash<QByteArray, quint64> folderSizes;
+    for (int d = 0; d < 20; ++d) {
+        const QByteArray name = "sub" + QByteArray::number(d);
+        for (int f = 0; f < 5; ++f)
+            makeFile(big + QStringLiteral("/%1/inner/f%2").arg(QString::fromLatin1(name)).arg(f), 100 * d + f);
+        folderSizes.insert(name, 500 * d + 10);
+        total += 500 * d + 10;
+    }
+
+    const FileNodeList roots = scanFolder(sandbox.path(QStringLiteral("scan")), 1ms);
+    ASSERT_EQ(roots.size(), 1);
+    const FileNode& listed = *roots.first();
+    EXPECT_EQ(listed.size, total);
+    EXPECT_EQ(listed.children.size(), kFiles + 20);
+    EXPECT_TRUE(ordered(roots));
+    QSet<QByteArray> names;
+    for (const auto& node : listed.children)
+        names.insert(node->nativeName());
+    EXPECT_EQ(names.size(), kFiles + 20);
+    for (auto it = folderSizes.cbegin(); it != folderSizes.cend(); ++it) {
+        const FileNode* sub = child(listed.children, it.key());
+        ASSERT_TRUE(sub) << it.key().constData();
+        EXPECT_EQ(sub->size, it.value()) << it.key().constData();
+    }
 }
 
 TEST(ScannerTest, AFileOrAnEmptyFolderEndsWithoutTheEndNotice)

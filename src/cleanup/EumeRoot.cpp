@@ -280,8 +280,9 @@ constexpr qint64 kTurnBudgetMs = 8;
 // takes tens of milliseconds.
 constexpr qsizetype kSlicedMergeFrom = 50'000;
 constexpr qsizetype kMergeStep = 4096;
-// New nodes for a long list are merged once they are as many as it holds, or
-// after this long.
+// New nodes for a long list are merged once they are as many as it holds,
+// this many (sorting them is one turn's work), or after this long.
+constexpr qsizetype kMostHeld = 65'536;
 constexpr qint64 kHeldMs = 1000;
 
 } // namespace
@@ -345,13 +346,13 @@ bool EumeRoot::startSlicedMerge(FileNodeList& list, FileNodeList& nodes)
 
 bool EumeRoot::place(FileNodeList& list, FileNodeList nodes)
 {
-    if (list.size() >= kSlicedMergeFrom && !scanEnded_) {
+    if ((list.size() >= kSlicedMergeFrom || orderedOnlyAtEnd_) && !scanEnded_) {
         const auto found = held_.find(&list);
         Held& held = found != held_.end() ? *found : *held_.insert(&list, Held{});
         if (!held.since.isValid())
             held.since.start();
         held.nodes.append(std::move(nodes));
-        if (held.nodes.size() < list.size() && held.since.elapsed() < kHeldMs)
+        if (orderedOnlyAtEnd_ || (held.nodes.size() < std::min(list.size(), kMostHeld) && held.since.elapsed() < kHeldMs))
             return true;
         nodes = std::move(held.nodes);
         held_.remove(&list);

@@ -37,6 +37,9 @@ public:
     // Starts a scan of rootPath into rootArr (kept, not copied; it must
     // outlive this scan) and returns at once.
     void eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByteArray& rootPath);
+    // For a scan no one looks at while it runs (the command line): every
+    // list is sorted once at the end instead of kept in order throughout.
+    void setOrderedOnlyAtEnd(bool atEnd) { orderedOnlyAtEnd_ = atEnd; }
     // Finished first-level entries in percent, or -1 before the entries are known.
     float getProgress() const;
     // Toggles the pause of this scan (and the process-wide pause flag).
@@ -113,4 +116,5 @@ private:
     bool lastBatchIn_ = false;
     bool scanEnded_ = false;
     bool drainQueued_ = false;
+    bool orderedOnlyAtEnd_ = false;
 };

@@ -73,6 +73,7 @@ int scanCommand(const QStringList& arguments)
 
     FileNodeList roots;
     EumeRoot scan;
+    scan.setOrderedOnlyAtEnd(true);
     QEventLoop loop;
     QObject::connect(&scan, &EumeRoot::finished, &loop, &QEventLoop::quit);
     QTimer progress;

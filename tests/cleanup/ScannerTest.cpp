@@ -175,20 +175,30 @@ TEST(ScannerTest, ALongListLosesNothingWhileItsNewNodesWait)
         total += 500 * d + 10;
     }
 
-    const FileNodeList roots = scanFolder(sandbox.path(QStringLiteral("scan")), 1ms);
-    ASSERT_EQ(roots.size(), 1);
-    const FileNode& listed = *roots.first();
-    EXPECT_EQ(listed.size, total);
-    EXPECT_EQ(listed.children.size(), kFiles + 20);
-    EXPECT_TRUE(ordered(roots));
-    QSet<QByteArray> names;
-    for (const auto& node : listed.children)
-        names.insert(node->nativeName());
-    EXPECT_EQ(names.size(), kFiles + 20);
-    for (auto it = folderSizes.cbegin(); it != folderSizes.cend(); ++it) {
-        const FileNode* sub = child(listed.children, it.key());
-        ASSERT_TRUE(sub) << it.key().constData();
-        EXPECT_EQ(sub->size, it.value()) << it.key().constData();
+    // As the window shows it, and as the command line, which orders once at the end.
+    for (const bool orderedOnlyAtEnd : {false, true}) {
+        SCOPED_TRACE(orderedOnlyAtEnd);
+        FileNodeList roots;
+        EumeRoot scan(nullptr, 1ms);
+        scan.setOrderedOnlyAtEnd(orderedOnlyAtEnd);
+        QSignalSpy finished(&scan, &EumeRoot::finished);
+        scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(sandbox.path(QStringLiteral("scan"))));
+        ASSERT_TRUE(finished.wait(60'000));
+        ASSERT_EQ(roots.size(), 1);
+        const FileNode& listed = *roots.first();
+        EXPECT_EQ(listed.size, total);
+        EXPECT_EQ(listed.children.size(), kFiles + 20);
+        EXPECT_TRUE(ordered(roots));
+        QSet<QByteArray> names;
+        for (const auto& node : listed.children)
+            names.insert(node->nativeName());
+        EXPECT_EQ(names.size(), kFiles + 20);
+        for (auto it = folderSizes.cbegin(); it != folderSizes.cend(); ++it) {
+            const FileNode* sub = child(listed.children, it.key());
+            ASSERT_TRUE(sub) << it.key().constData();
+            EXPECT_EQ(sub->size, it.value()) << it.key().constData();
+            EXPECT_TRUE(ordered(sub->children));
+        }
     }
 }
 

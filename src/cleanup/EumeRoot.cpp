@@ -22,14 +22,18 @@
 
 namespace {
 
-// Helper threads that walk first-level folders beside the scan's own.
-int helperCount(size_t folders)
+// First-level files a thread takes at a time.
+constexpr size_t kFileShare = 4096;
+
+// Helper threads beside the scan's own for this many pieces of work
+// (first-level folders and shares of first-level files).
+int helperCount(size_t pieces)
 {
     // A few cores walk faster than one; past that the window, which applies
     // every change, would not keep up.
     constexpr int kMostThreads = 4;
     const int threads = std::min(kMostThreads, int(std::max(1u, std::thread::hardware_concurrency())));
-    return folders < 2 ? 0 : int(std::min<size_t>(size_t(threads - 1), folders - 1));
+    return pieces < 2 ? 0 : int(std::min<size_t>(size_t(threads - 1), pieces - 1));
 }
 
 } // namespace
@@ -151,17 +155,40 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     handover.flush();
     const std::shared_ptr<ScanOrigin> origin = FileNode::makeOrigin(rootPath, listedPath, listed);
     std::vector<const Entry*> folders;
-    for (const Entry& entry : entries) {
-        if (entry.folder)
-            folders.push_back(&entry);
-    }
+    std::vector<const Entry*> files;
+    for (const Entry& entry : entries)
+        (entry.folder ? folders : files).push_back(&entry);
 
     // First-level folders are walked by this thread and its helpers, each
     // taking the next one nobody has taken; a folder's changes all go
     // through the hand-over of the thread that walks it, so they stay in
-    // order. First-level files are added by this thread alone, in listing
-    // order.
+    // order. First-level files are looked at in shares taken the same way:
+    // a folder of a million files is no longer one thread's work.
     std::atomic<size_t> nextFolder{0};
+    std::atomic<size_t> nextShare{0};
+    const size_t shares = (files.size() + kFileShare - 1) / kFileShare;
+    auto addFiles = [&](TreeHandover& into, size_t share) {
+        constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BTIME;
+        NameStore& store = FileNode::fileStore(*origin);
+        const size_t end = std::min(files.size(), (share + 1) * kFileShare);
+        for (size_t k = share * kFileShare; k < end; ++k) {
+            if (Progress::paused())
+                Progress::waitWhilePaused(stop);
+            if (stop)
+                return;
+            const char* fileName = nameOf(*files[k]);
+            auto node = std::make_shared<FileNode>(origin, store, QByteArrayView(fileName));
+            struct statx info {};
+            if (statx(rootFd, fileName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) == 0) {
+                node->size = info.stx_size;
+                node->setIdentity(FolderHandle::identityOf(info));
+            } else if (errno != ENOENT) {
+                into.unreadable();
+            }
+            into.insert(std::move(node));
+            into.count();
+        }
+    };
     auto walkFolder = [&](TreeHandover& into, NodeTreeOperator& walker, const Entry& entry) {
         const char* folderName = nameOf(entry);
         auto node = std::make_shared<FileNode>(origin, QByteArrayView(folderName), true);
@@ -201,10 +228,12 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
                 break;
             walkFolder(own, walker, *folders[k]);
         }
+        for (size_t share = nextShare++; share < shares && !stop; share = nextShare++)
+            addFiles(own, share);
         own.flush();
     };
     std::vector<std::thread> helpers;
-    for (int i = helperCount(folders.size()); i > 0; --i) {
+    for (int i = helperCount(folders.size() + shares); i > 0; --i) {
         try {
             helpers.emplace_back(help);
         } catch (const std::system_error&) {
@@ -213,31 +242,20 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     }
     NodeTreeOperator walker(handover, stop);
     size_t folderIndex = 0;
-    constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BTIME;
     for (const Entry& entry : entries) {
         if (Progress::paused())
             Progress::waitWhilePaused(stop);
         if (stop)
             break;
-        if (entry.folder) {
-            // Taken unless a helper took it first.
-            size_t mine = folderIndex++;
-            if (nextFolder.compare_exchange_strong(mine, mine + 1))
-                walkFolder(handover, walker, entry);
+        if (!entry.folder)
             continue;
-        }
-        const char* fileName = nameOf(entry);
-        auto node = std::make_shared<FileNode>(origin, QByteArrayView(fileName), false);
-        struct statx info {};
-        if (statx(rootFd, fileName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) == 0) {
-            node->size = info.stx_size;
-            node->setIdentity(FolderHandle::identityOf(info));
-        } else if (errno != ENOENT) {
-            handover.unreadable();
-        }
-        handover.insert(std::move(node));
-        handover.count();
+        // Taken unless a helper took it first.
+        size_t mine = folderIndex++;
+        if (nextFolder.compare_exchange_strong(mine, mine + 1))
+            walkFolder(handover, walker, entry);
     }
+    for (size_t share = nextShare++; share < shares && !stop; share = nextShare++)
+        addFiles(handover, share);
     for (std::thread& helper : helpers)
         helper.join();
     closedir(dir);

@@ -52,17 +52,17 @@ struct ScanOrigin {
     QByteArray listedPath;
     FileIdentity listed;
     NameStore fileNames;
-    // One per first-level folder; made by the thread that walks it.
-    std::mutex foldersMutex;
-    std::list<NameStore> folderNames;
+    // One per first-level folder, made by the thread that walks it, and
+    // one per share of first-level files that a thread takes.
+    std::mutex storesMutex;
+    std::list<NameStore> moreNames;
 
-    NameStore& storeFor(bool folder)
+    NameStore& newStore()
     {
-        if (!folder)
-            return fileNames;
-        std::lock_guard lock(foldersMutex);
-        return folderNames.emplace_back();
+        std::lock_guard lock(storesMutex);
+        return moreNames.emplace_back();
     }
+    NameStore& storeFor(bool folder) { return folder ? newStore() : fileNames; }
 };
 
 std::shared_ptr<ScanOrigin> FileNode::makeOrigin(const QByteArray& folder, const QByteArray& listedPath, const FileIdentity& listed)
@@ -91,6 +91,17 @@ FileNode::FileNode(const std::shared_ptr<ScanOrigin>& origin, QByteArrayView nam
     : father_(nullptr), origin_(origin), names_(&origin->storeFor(isDirectory)), nameLength_(quint32(name.size())), isDirectory_(isDirectory)
 {
     name_ = names_->add(name);
+}
+
+FileNode::FileNode(const std::shared_ptr<ScanOrigin>& origin, NameStore& names, QByteArrayView name)
+    : father_(nullptr), origin_(origin), names_(&names), nameLength_(quint32(name.size())), isDirectory_(false)
+{
+    name_ = names_->add(name);
+}
+
+NameStore& FileNode::fileStore(ScanOrigin& origin)
+{
+    return origin.newStore();
 }
 
 FileNode::~FileNode()

@@ -34,6 +34,10 @@ public:
     FileNode(const QByteArray& path, QByteArrayView name, bool isDirectory, FileNode* father);
     // A first-level node of a scan: the origin's folder and name make its path.
     FileNode(const std::shared_ptr<ScanOrigin>& origin, QByteArrayView name, bool isDirectory);
+    // A first-level file whose name goes into names, a store of the origin
+    // that one thread writes (fileStore).
+    FileNode(const std::shared_ptr<ScanOrigin>& origin, NameStore& names, QByteArrayView name);
+    static NameStore& fileStore(ScanOrigin& origin);
     static std::shared_ptr<ScanOrigin> makeOrigin(const QByteArray& folder, const QByteArray& listedPath, const FileIdentity& listed);
     ~FileNode();
     FileNode(const FileNode&) = delete;

@@ -235,9 +235,21 @@ TEST(ScannerTest, AFileOrAnEmptyFolderEndsWithoutTheEndNotice)
 TEST(ScannerTest, ManyFirstLevelFoldersAreEachWalkedOnceWhicheverThreadTakesThem)
 {
     // Enough folders, files between them and nesting that helper threads
-    // (where there are cores) and the scan's own thread share the work.
+    // (where there are cores) and the scan's own thread share the work,
+    // and enough first-level files that they are shared out too.
     Sandbox sandbox;
     const QString root = sandbox.path(QStringLiteral("scan"));
+    constexpr int kLooseFiles = 10'000;
+    QDir().mkpath(root);
+    const int rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(rootFd, 0);
+    for (int i = 0; i < kLooseFiles; ++i) {
+        const int fd = ::openat(rootFd, ("loose" + QByteArray::number(i)).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, i), 0);
+        ::close(fd);
+    }
+    ::close(rootFd);
     QHash<QByteArray, quint64> folderSizes;
     for (int d = 0; d < 40; ++d) {
         const QString folder = root + QStringLiteral("/d%1").arg(d);
@@ -259,8 +271,18 @@ TEST(ScannerTest, ManyFirstLevelFoldersAreEachWalkedOnceWhicheverThreadTakesThem
 
     EXPECT_EQ(delegate.ends, 1);
     EXPECT_FLOAT_EQ(scan.getProgress(), 100.0f);
-    ASSERT_EQ(roots.size(), 80);
+    ASSERT_EQ(roots.size(), 80 + kLooseFiles);
     EXPECT_TRUE(ordered(roots));
+    QSet<QByteArray> loose;
+    for (const auto& node : roots) {
+        if (!node->nativeName().startsWith("loose"))
+            continue;
+        loose.insert(node->nativeName());
+        EXPECT_EQ(node->size, node->nativeName().mid(5).toULongLong()) << node->nativeName().constData();
+        EXPECT_EQ(node->path(), root + QLatin1Char('/') + QString::fromLatin1(node->nativeName()));
+        EXPECT_TRUE(node->identity().known());
+    }
+    EXPECT_EQ(loose.size(), kLooseFiles);
     for (auto it = folderSizes.cbegin(); it != folderSizes.cend(); ++it) {
         FileNode* folder = child(roots, it.key());
         ASSERT_NE(folder, nullptr) << it.key().constData();

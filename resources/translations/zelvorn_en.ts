@@ -5,7 +5,7 @@
     <name>AMRelatedFilesViewController</name>
     <message>
         <source>卸载以下应用程序及其关联文件</source>
-        <translation>Uninstall these applications and their related files</translation>
+        <translation>Uninstall these apps and their files</translation>
     </message>
     <message>
         <source>勾选的项目将被永久删除，不会移到废纸篓。</source>
@@ -59,7 +59,7 @@
     </message>
     <message>
         <source>处理器</source>
-        <translation>Processor</translation>
+        <translation>CPU</translation>
     </message>
     <message>
         <source>内存</source>
@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>序列号</source>
-        <translation>Serial number</translation>
+        <translation>Serial</translation>
     </message>
     <message>
         <source>好的</source>
@@ -78,11 +78,11 @@
     <name>AboutViewController</name>
     <message>
         <source>一键系统开关、任务管理与桌面工具</source>
-        <translation>One-click system switches, a task manager and desktop tools</translation>
+        <translation>Switches, tasks and desktop tools</translation>
     </message>
     <message>
         <source>访问 Zelvorn 主页</source>
-        <translation>Visit the Zelvorn home page</translation>
+        <translation>Zelvorn home page</translation>
     </message>
     <message>
         <source>版本 %1 (%2)</source>
@@ -615,7 +615,7 @@ Could not be removed</translation>
     </message>
     <message>
         <source>    关机</source>
-        <translation>    Shut Down</translation>
+        <translation>  Power</translation>
     </message>
     <message>
         <source>关机</source>
@@ -658,7 +658,7 @@ Could not be removed</translation>
     </message>
     <message>
         <source>格式化后&apos;%1&apos;上的所有数据都将被删除，是否要执行格式化？</source>
-        <translation>Erasing deletes all data on &apos;%1&apos;. Do you want to erase it?</translation>
+        <translation>All data on &apos;%1&apos; will be deleted.</translation>
     </message>
 </context>
 <context>
@@ -731,11 +731,11 @@ Could not be removed</translation>
     </message>
     <message>
         <source>稍后提醒</source>
-        <translation>Remind Me Later</translation>
+        <translation>Later</translation>
     </message>
     <message>
         <source>安装更新</source>
-        <translation>Install Update</translation>
+        <translation>Install</translation>
     </message>
 </context>
 <context>
@@ -785,11 +785,11 @@ Could not be removed</translation>
     <name>QuickVisitViewController</name>
     <message>
         <source>关于本机…</source>
-        <translation>About This Computer…</translation>
+        <translation>This PC…</translation>
     </message>
     <message>
         <source>打开桌面文件夹</source>
-        <translation>Open the desktop folder</translation>
+        <translation>Desktop folder</translation>
     </message>
     <message>
         <source>；将最小化本窗口</source>
@@ -957,7 +957,7 @@ Could not be removed</translation>
     </message>
     <message>
         <source>设置</source>
-        <translation>Settings</translation>
+        <translation>Setup</translation>
     </message>
     <message>
         <source>让电脑进入睡眠</source>
@@ -981,7 +981,7 @@ Could not be removed</translation>
     </message>
     <message>
         <source>关机</source>
-        <translation>Shut Down</translation>
+        <translation>Power</translation>
     </message>
     <message>
         <source>退出 Zelvorn</source>
@@ -996,7 +996,7 @@ Could not be removed</translation>
     <name>SwitchCatalog</name>
     <message>
         <source>隐藏桌面图标</source>
-        <translation>Hide Desktop Icons</translation>
+        <translation>Hide Icons</translation>
     </message>
     <message>
         <source>深色模式</source>
@@ -1004,7 +1004,7 @@ Could not be removed</translation>
     </message>
     <message>
         <source>显示隐藏文件</source>
-        <translation>Show Hidden Files</translation>
+        <translation>Hidden Files</translation>
     </message>
     <message>
         <source>屏幕保护</source>
@@ -1016,7 +1016,7 @@ Could not be removed</translation>
     </message>
     <message>
         <source>勿扰模式</source>
-        <translation>Do Not Disturb</translation>
+        <translation>No Alerts</translation>
     </message>
     <message>
         <source>夜览</source>
@@ -1162,11 +1162,11 @@ Could not be removed</translation>
     </message>
     <message>
         <source>内存占用</source>
-        <translation>Memory used</translation>
+        <translation>Memory</translation>
     </message>
     <message>
         <source>CPU 温度</source>
-        <translation>CPU temperature</translation>
+        <translation>CPU temp.</translation>
     </message>
     <message>
         <source>关闭</source>
@@ -1245,11 +1245,11 @@ Could not be removed</translation>
     </message>
     <message>
         <source>Zelvorn 的更新由系统的软件包管理器提供</source>
-        <translation>Zelvorn&apos;s updates come from your system&apos;s package manager</translation>
+        <translation>Updates come from your package manager</translation>
     </message>
     <message>
         <source>请用系统的软件更新工具（如“软件”或 apt）获取新版本。</source>
-        <translation>Get new versions with your system&apos;s software updater (such as “Software” or apt).</translation>
+        <translation>Get them with your software updater or apt.</translation>
     </message>
 </context>
 </TS>

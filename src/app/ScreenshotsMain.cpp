@@ -351,9 +351,9 @@ bool saveUpdateOutcomes(const QString& dir)
     const QVariantMap offered{
         {QStringLiteral("VersionCheck"), qint64(200)},
         {QStringLiteral("Version"), QStringLiteral("2.0")},
-        {QStringLiteral("1"), sample("任务管理器显示每个应用的图标与名称", "The task manager shows each application's icon and name")},
-        {QStringLiteral("2"), sample("快捷面板新增夜览与保持唤醒开关", "Night Shift and Keep Awake switches in the quick panel")},
-        {QStringLiteral("3"), sample("修复了在多显示器上调节亮度的问题", "Fixed setting the brightness with several displays")},
+        {QStringLiteral("1"), sample("任务管理器显示每个应用的图标与名称", "Application icons in the task manager")},
+        {QStringLiteral("2"), sample("快捷面板新增夜览与保持唤醒开关", "Night Shift and Keep Awake in the panel")},
+        {QStringLiteral("3"), sample("修复了在多显示器上调节亮度的问题", "Brightness fixed on several displays")},
     };
     const struct {
         const char* name;

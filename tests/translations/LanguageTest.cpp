@@ -108,7 +108,7 @@ TEST(InEnglish, TheWindowsSpeakEnglishThroughout)
         EXPECT_FALSE(hasChinese(text)) << text.toStdString();
     EXPECT_EQ(windows.main.toolButton(QStringLiteral("TaskManager"))->text(), QStringLiteral("Tasks"));
     EXPECT_EQ(windows.main.toolButton(QStringLiteral("QuickVisit"))->text(), QStringLiteral("Quick Access"));
-    for (const char* expected : {"Quit", "Shut Down", "OK", "Shut down now?", "Welcome to Zelvorn", "Hide Desktop Icons"})
+    for (const char* expected : {"Quit", "Shut Down", "OK", "Shut down now?", "Welcome to Zelvorn", "Hide Icons"})
         EXPECT_TRUE(texts.contains(QLatin1String(expected))) << expected;
     EXPECT_EQ(qtCancel(), QStringLiteral("Cancel"));
 }

@@ -30,7 +30,9 @@ for wanted in pulseaudio-utils xdg-utils qt6-wayland; do
   [[ $recommends == *"$wanted"* ]] || fail "Recommends lacks $wanted: $recommends"
 done
 
-dpkg_root --install "$deb" >/dev/null
+# dpkg lists every dependency the empty root lacks; kept for a failure.
+dpkg_root --install "$deb" >"$root/dpkg.log" 2>&1 || { cat "$root/dpkg.log" >&2; fail "dpkg --install"; }
+rm "$root/dpkg.log"
 usr=$root/usr
 for path in bin/zelvorn libexec/zelvorn/zelvorn-remove-helper share/zelvorn/StringMessage.plist \
     share/applications/zelvorn.desktop share/metainfo/io.zelvorn.Zelvorn.metainfo.xml \
@@ -52,7 +54,7 @@ for a in ET.parse(sys.argv[1]).iter("annotate"):
 [ "$helper" = /usr/libexec/zelvorn/zelvorn-remove-helper ] || fail "the polkit action names $helper"
 [ -x "$root$helper" ] || fail "the helper the polkit action names is not installed executable"
 [ "$(stat -c %U:%G "$root$helper")" = root:root ] || fail "the helper is owned by $(stat -c %U:%G "$root$helper")"
-desktop-file-validate "$usr/share/applications/zelvorn.desktop" || fail "desktop-file-validate"
+desktop-file-validate "$usr/share/applications/zelvorn.desktop" | grep -E "error|warning" && fail "desktop-file-validate"
 appstreamcli validate --no-net "$usr/share/metainfo/io.zelvorn.Zelvorn.metainfo.xml" >/dev/null || fail "appstreamcli validate"
 
 dpkg_root --purge zelvorn >/dev/null

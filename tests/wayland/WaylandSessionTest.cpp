@@ -93,6 +93,18 @@ TEST_F(WaylandSessionTest, TheTrayPanelOpensFromTheWindowsButtonAsItsChild)
     QTest::qWait(300);
 }
 
+TEST_F(WaylandSessionTest, TheVolumeSliderPopsUpOverTheWindow)
+{
+    delegate.mainWC()->openSoundView();
+    QWidget* popUp = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&popUp] {
+        popUp = QApplication::activePopupWidget();
+        return popUp && popUp->windowHandle() && popUp->windowHandle()->isExposed();
+    }, 10000));
+    EXPECT_EQ(popUp->windowHandle()->transientParent(), handleOf(delegate.mainAttachedWindow()));
+    popUp->close();
+}
+
 TEST_F(WaylandSessionTest, AboutIsAChildOfTheWindow)
 {
     QWindow* parent = nullptr;

@@ -50,10 +50,14 @@ policy=$usr/share/polkit-1/actions/io.zelvorn.Zelvorn.remove.policy
 helper=$(python3 -c '
 import sys, xml.etree.ElementTree as ET
 for a in ET.parse(sys.argv[1]).iter("annotate"):
-    if a.get("key") == "org.freedesktop.policykit.exec.path": print(a.text)' "$policy")
+    if a.get("key") == "org.freedesktop.policykit.exec.path": print(a.text)' "$policy" 2>/dev/null) || helper=none
 [ "$helper" = /usr/libexec/zelvorn/zelvorn-remove-helper ] || fail "the polkit action names $helper"
-[ -x "$root$helper" ] || fail "the helper the polkit action names is not installed executable"
-[ "$(stat -c %U:%G "$root$helper")" = root:root ] || fail "the helper is owned by $(stat -c %U:%G "$root$helper")"
+if [ -x "$root$helper" ]; then
+  owner=$(stat -c %U:%G "$root$helper")
+  [ "$owner" = root:root ] || fail "the helper is owned by $owner"
+else
+  fail "the helper the polkit action names is not installed executable"
+fi
 desktop-file-validate "$usr/share/applications/zelvorn.desktop" | grep -E "error|warning" && fail "desktop-file-validate"
 appstreamcli validate --no-net "$usr/share/metainfo/io.zelvorn.Zelvorn.metainfo.xml" >/dev/null || fail "appstreamcli validate"
 

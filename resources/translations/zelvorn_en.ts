@@ -380,8 +380,8 @@
     <message numerus="yes">
         <source>将永久删除 %n 个项目，共 %1。删除后无法恢复，也不会放入废纸篓。</source>
         <translation>
-            <numerusform>%n item, %1, will be deleted for good. It cannot be recovered and does not go to the Trash.</numerusform>
-            <numerusform>%n items, %1 in all, will be deleted for good. They cannot be recovered and do not go to the Trash.</numerusform>
+            <numerusform>%n item (%1) will be deleted for good, not moved to the Trash.</numerusform>
+            <numerusform>%n items (%1) will be deleted for good, not moved to the Trash.</numerusform>
         </translation>
     </message>
 </context>

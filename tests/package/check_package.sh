@@ -41,9 +41,9 @@ for path in bin/zelvorn libexec/zelvorn/zelvorn-remove-helper share/zelvorn/Stri
 done
 
 version=$("$usr/bin/zelvorn" --version) || fail "zelvorn --version exited $?"
-[[ $version == "zelvorn "[0-9]* ]] || fail "zelvorn --version said: $version"
+[ "$version" = "zelvorn $(dpkg-deb --field "$deb" Version)" ] || fail "zelvorn --version said: $version"
 about=$(HOME=$root/home XDG_CONFIG_HOME=$root/home/.config "$usr/bin/zelvorn" about --json) || fail "zelvorn about --json exited $?"
-python3 -c 'import json, sys; d = json.loads(sys.argv[1]); assert isinstance(d, dict) and d, d' "$about" \
+python3 -c 'import json, sys; d = json.loads(sys.argv[1]); assert d["osName"] and d["memory"], d' "$about" 2>/dev/null \
   || fail "zelvorn about --json printed: $about"
 
 policy=$usr/share/polkit-1/actions/io.zelvorn.Zelvorn.remove.policy

@@ -113,10 +113,10 @@ void StatusBarView::build(const QPointF& anchor)
         window->belongTo(opener_);
 
     if (!WindowSystem::placesTopLevels()) {
-        // Neither the tray icon's place nor the pointer's is known here: the
-        // panel opens where panels of the top bar do, on the screen it was
-        // asked from (the opening window's, or the one under the last
-        // pointer position the program saw).
+        // Neither the tray icon's place nor the pointer's is known here: ask
+        // for where panels of the top bar open, on the screen it was asked
+        // from (the opening window's, or the one under the last pointer
+        // position the program saw). The compositor has the last word.
         QScreen* screen = opener_ ? opener_->screen() : QGuiApplication::screenAt(QCursor::pos());
         if (!screen)
             screen = QGuiApplication::primaryScreen();

@@ -4,11 +4,13 @@
 // on any warning of Qt's Wayland platform (a missing protocol, a window it
 // could not place or parent).
 #include "shell/AppDelegate.h"
+#include "launchers/QuickVisit.h"
 #include "shell/Dispatch.h"
 #include "shell/settings/SettingsStore.h"
 #include "statuspanel/MStatusAttachedWindow.h"
 #include "support/Sandbox.h"
 #include "ui/ConfirmViewController.h"
+#include "ui/RoundedWindow.h"
 
 #include <QApplication>
 #include <QMutex>
@@ -132,6 +134,24 @@ TEST_F(WaylandSessionTest, AQuestionIsAChildOfTheWindowItIsAbout)
     });
     EXPECT_FALSE(question.runModal(delegate.mainWC()));
     EXPECT_EQ(parent, handleOf(delegate.mainAttachedWindow()));
+}
+
+TEST_F(WaylandSessionTest, TheX11OnlyWaysStayClosed)
+{
+    // An X display beside the session (Xwayland) and wmctrl installed: still
+    // no window manager of ours to ask.
+    sandbox.setEnv("XDG_SESSION_TYPE", QStringLiteral("x11"));
+    sandbox.setEnv("DISPLAY", QStringLiteral(":0"));
+    sandbox.useStandins({QStringLiteral("wmctrl")});
+    const QuickVisitRow* desktop = QuickVisit::rowNamed(QStringLiteral("desktop"));
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_FALSE(QuickVisit::available(*desktop).ok());
+    EXPECT_FALSE(QuickVisit::open(*desktop).ok());
+    EXPECT_TRUE(sandbox.calls().isEmpty());
+    // The compositor blends; the rounded mask over xcb is for X11 alone.
+    EXPECT_TRUE(RoundedWindow::compositingActive());
+    EXPECT_TRUE(delegate.mainAttachedWindow()->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(delegate.mainAttachedWindow()->mask().isEmpty());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "shell/AboutViewController.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/MainViewController.h"
+#include "shell/format/RemovalText.h"
 #include "shell/update/QBCheckUpdateViewController.h"
 #include "startup/StartupItems.h"
 #include "startup/StartupItemsViewController.h"
@@ -46,6 +47,13 @@
 #include <memory>
 
 namespace {
+
+// Sample content (file, folder and application names, notes) in the
+// language of the shots.
+QString sample(const char* chinese, const char* english)
+{
+    return QString::fromUtf8(InterfaceLanguage::current() == InterfaceLanguage::Language::Chinese ? chinese : english);
+}
 
 // A backlight at 80 % in a /sys of the shots' own; read once the platform
 // is loaded again.
@@ -98,15 +106,16 @@ public:
         const struct {
             const char* id;
             const char* name;
+            const char* englishName;
             const char* themeIcon;
             const char* glyph;
         } apps[] = {
-            {"browser", "网页浏览器", "web-browser", "ic_open"},
-            {"editor", "文本编辑器", "accessories-text-editor", "ic_docs"},
-            {"terminal", "终端", "utilities-terminal", "ic_terminal"},
-            {"files", "文件", "system-file-manager", "ic_disk_but"},
-            {"music", "音乐播放器", "multimedia-player", "ic_volume"},
-            {"calculator", "计算器", "accessories-calculator", "ic_apps"},
+            {"browser", "网页浏览器", "Web Browser", "web-browser", "ic_open"},
+            {"editor", "文本编辑器", "Text Editor", "accessories-text-editor", "ic_docs"},
+            {"terminal", "终端", "Terminal", "utilities-terminal", "ic_terminal"},
+            {"files", "文件", "Files", "system-file-manager", "ic_disk_but"},
+            {"music", "音乐播放器", "Music Player", "multimedia-player", "ic_volume"},
+            {"calculator", "计算器", "Calculator", "accessories-calculator", "ic_apps"},
         };
         const QDir dir(root);
         dir.mkpath(QStringLiteral("applications"));
@@ -125,7 +134,7 @@ public:
             QFile entry(dir.filePath(QStringLiteral("applications/demo-%1.desktop").arg(id)));
             if (entry.open(QIODevice::WriteOnly)) {
                 entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nIcon=%3\n")
-                                .arg(QString::fromUtf8(app.name), program, icon)
+                                .arg(sample(app.name, app.englishName), program, icon)
                                 .toUtf8());
             }
             auto process = std::make_unique<QProcess>();
@@ -242,7 +251,7 @@ bool saveDiskManager(const QString& dir)
         ok &= Screenshots::save(question->typeMenu()->window(), dir, QStringLiteral("disk-format-menu"));
     question->closeMattachedWindow();
 
-    auto* end = new FormatEndViewController(Result::failure(QStringLiteral("无法卸载磁盘：资源忙")));
+    auto* end = new FormatEndViewController(Result::failure(sample("无法卸载磁盘：资源忙", "Could not unmount the disk: it is busy")));
     PopStatusAttachedWindow endWindow(end, QPointF(200, 0), nullptr, 1, 5.0);
     ok &= Screenshots::save(&endWindow, dir, QStringLiteral("disk-format-end"));
     return ok;
@@ -254,14 +263,16 @@ void makeDemoDownloads(const QString& downloads)
 {
     const struct {
         const char* folder;
+        const char* englishFolder;
         int files;
         qint64 size;
     } folders[] = {
-        {"电影", 400, 90'000'000}, {"安装包", 300, 40'000'000}, {"照片", 900, 4'500'000},
-        {"文档", 600, 800'000},     {"音乐", 500, 6'000'000},    {"Zelvorn.app/Contents", 40, 2'000'000},
+        {"电影", "Movies", 400, 90'000'000},  {"安装包", "Installers", 300, 40'000'000}, {"照片", "Photos", 900, 4'500'000},
+        {"文档", "Documents", 600, 800'000}, {"音乐", "Music", 500, 6'000'000},
+        {"Zelvorn.app/Contents", "Zelvorn.app/Contents", 40, 2'000'000},
     };
     for (const auto& f : folders) {
-        const QString folder = downloads + QLatin1Char('/') + QString::fromUtf8(f.folder);
+        const QString folder = downloads + QLatin1Char('/') + sample(f.folder, f.englishFolder);
         QDir().mkpath(folder);
         for (int i = 0; i < f.files; ++i) {
             QFile file(folder + QStringLiteral("/%1.bin").arg(i));
@@ -306,12 +317,13 @@ bool saveCleanup(const QString& dir)
     {
         auto* progress = new ProgressViewController;
         PopStatusAttachedWindow window(progress, QPointF(200, 0), nullptr, 1, 5.0);
-        progress->changeProgressValue(40, DownloadViewController::downloadsPath() + QStringLiteral("/安装包"));
+        progress->changeProgressValue(40, DownloadViewController::downloadsPath() + QLatin1Char('/') + sample("安装包", "Installers"));
         ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup-progress"));
     }
     {
-        auto* question = new ConfirmViewController(QStringLiteral("彻底清除所选项目？"),
-                                                   DownloadViewController::deletionMessage(2742, 16'352'118'000), QStringLiteral("彻底清除"));
+        auto* question = new ConfirmViewController(DownloadViewController::tr("彻底清除所选项目？"),
+                                                   DownloadViewController::deletionMessage(2742, 16'352'118'000),
+                                                   DownloadViewController::tr("彻底清除"));
         PopStatusAttachedWindow window(question, QPointF(200, 0), nullptr, 1, 5.0);
         ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup-delete-question"));
     }
@@ -320,9 +332,12 @@ bool saveCleanup(const QString& dir)
         PopStatusAttachedWindow window(progress, QPointF(200, 0), nullptr, 1, 5.0);
         progress->superDelegate = &window;
         const QString downloads = DownloadViewController::downloadsPath();
-        progress->showFailures({{downloads + QStringLiteral("/照片"), QStringLiteral("这里挂载着另一个文件系统（相机: another file system is mounted there）")},
-                                {downloads + QStringLiteral("/旧备份"), QStringLiteral("列出之后已被更改")}});
-        progress->changeProgressValue(100, downloads + QStringLiteral("/旧备份"));
+        const QString photos = downloads + QLatin1Char('/') + sample("照片", "Photos");
+        const QString backup = downloads + QLatin1Char('/') + sample("旧备份", "Old backup");
+        progress->showFailures({{photos, sample("这里挂载着另一个文件系统（相机: another file system is mounted there）",
+                                                "Another file system is mounted here (camera: another file system is mounted there)")},
+                                {backup, leftReasonText(LeftReason::Changed)}});
+        progress->changeProgressValue(100, backup);
         ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup-stayed"));
     }
     return ok;
@@ -336,9 +351,9 @@ bool saveUpdateOutcomes(const QString& dir)
     const QVariantMap offered{
         {QStringLiteral("VersionCheck"), qint64(200)},
         {QStringLiteral("Version"), QStringLiteral("2.0")},
-        {QStringLiteral("1"), QStringLiteral("任务管理器显示每个应用的图标与名称")},
-        {QStringLiteral("2"), QStringLiteral("快捷面板新增夜览与保持唤醒开关")},
-        {QStringLiteral("3"), QStringLiteral("修复了在多显示器上调节亮度的问题")},
+        {QStringLiteral("1"), sample("任务管理器显示每个应用的图标与名称", "Application icons in the task manager")},
+        {QStringLiteral("2"), sample("快捷面板新增夜览与保持唤醒开关", "Night Shift and Keep Awake in the panel")},
+        {QStringLiteral("3"), sample("修复了在多显示器上调节亮度的问题", "Brightness fixed on several displays")},
     };
     const struct {
         const char* name;
@@ -378,9 +393,10 @@ bool saveStartupItems(const QString& dir, const QString& home)
                     autostart + QStringLiteral("/demo-%1.desktop").arg(QLatin1String(id)));
     QFile broken(autostart + QStringLiteral("/sync.desktop"));
     if (broken.open(QIODevice::WriteOnly))
-        broken.write("[Desktop Entry]\nType=Application\nName=云同步助手\nExec=/opt/sync/sync-agent --background\nIcon=folder-remote\n");
+        broken.write("[Desktop Entry]\nType=Application\nName=" + sample("云同步助手", "Cloud Sync Agent").toUtf8()
+                     + "\nExec=/opt/sync/sync-agent --background\nIcon=folder-remote\n");
     broken.close();
-    const QString projects = home + QStringLiteral("/项目资料");
+    const QString projects = home + QLatin1Char('/') + sample("项目资料", "Project files");
     QDir().mkpath(projects);
     auto* view = new StartupItemsViewController;
     view->startupItems()->addItem(projects);
@@ -424,7 +440,7 @@ bool saveQuickVisit(const QString& dir)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    InterfaceLanguage::installQtTranslations();
+    InterfaceLanguage::install(InterfaceLanguage::fromDesktop());
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         QTextStream(stderr) << "usage: zelvorn-screenshots DIR\n";

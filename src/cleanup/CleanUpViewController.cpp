@@ -14,9 +14,10 @@
 
 namespace {
 
-void runDialog(QWidget* view, QPointer<QDialog>& superDelegate)
+void runDialog(QWidget* view, QPointer<QDialog>& superDelegate, QWidget* owner)
 {
     PopStatusAttachedWindow window(view, QPointF(200, 0), nullptr, 1, 5.0);
+    window.belongTo(owner);
     superDelegate = &window;
     window.centerOnScreen();
     window.exec();
@@ -31,7 +32,7 @@ CleanUpViewController::CleanUpViewController(QWidget* parent) : QWidget(parent),
 {
     ui_->setupUi(this);
     for (QPushButton* button : {ui_->cleanBut, ui_->emptyBut}) {
-        const AttributedString title = PublicUtilities::getOpenString(button == ui_->cleanBut ? QStringLiteral("清理") : QStringLiteral("清空"));
+        const AttributedString title = PublicUtilities::getOpenString(button == ui_->cleanBut ? tr("清理") : tr("清空"));
         button->setText(title.string);
         button->setFont(*title.runs.first().font);
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(title.runs.first().color->name()));
@@ -61,7 +62,7 @@ void CleanUpViewController::cleanDownload()
     if (!downloadView_)
         downloadView_ = new DownloadViewController;
     downloadView_->doScanWithPath(path);
-    runDialog(downloadView_, downloadView_->superDelegate);
+    runDialog(downloadView_, downloadView_->superDelegate, this);
 }
 
 void CleanUpViewController::emptyTrash()
@@ -80,7 +81,7 @@ void CleanUpViewController::emptyTrash()
             }
             outcome.result.warnIfFailed(lcCleanup(), "empty the Trash");
             if (!outcome.result) {
-                ui_->noteLabel->setText(QStringLiteral("废纸篓未能清空"));
+                ui_->noteLabel->setText(tr("废纸篓未能清空"));
                 ui_->noteLabel->setToolTip(outcome.result.describe());
             }
             emit trashEmptied(outcome.result.ok());
@@ -90,7 +91,7 @@ void CleanUpViewController::emptyTrash()
 void CleanUpViewController::showFullDiskAccessDialog()
 {
     auto* dialog = new FullDiskAccessViewController;
-    runDialog(dialog, dialog->superDelegate);
+    runDialog(dialog, dialog->superDelegate, this);
     delete dialog;
 }
 

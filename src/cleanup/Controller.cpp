@@ -10,6 +10,7 @@
 #include "shell/Logging.h"
 #include "shell/format/RemovalText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 
@@ -211,7 +212,7 @@ Controller::NodeRemoval gone(quint64 bytes)
 
 const QString& protectedReason()
 {
-    static const QString text = QStringLiteral("受保护的路径");
+    static const QString text = QCoreApplication::translate("Controller", "受保护的路径");
     return text;
 }
 
@@ -225,7 +226,7 @@ Controller::NodeRemoval Controller::removeNode(const NodeAddress& address, Remov
         return stayed(leftReasonText(LeftReason::Changed));
     OwnedFd folder(FolderHandle::reopen(address.listedPath.toStdString(), address.listed));
     if (folder.fd() < 0)
-        return stayed(QStringLiteral("扫描过的文件夹已不是原来的那个"));
+        return stayed(QCoreApplication::translate("Controller", "扫描过的文件夹已不是原来的那个"));
     const qsizetype last = address.names.size() - 1;
     for (qsizetype i = 0; i < last; ++i) {
         const int next = FolderHandle::openEntry(folder.fd(), address.names.at(i).constData());

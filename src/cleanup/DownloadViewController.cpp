@@ -59,11 +59,11 @@ DownloadViewController::DownloadViewController(Controller& controller, QWidget* 
     ui_->pathLabel->setFont(Typefaces::light(12));
     ui_->summaryLabel->setFont(Typefaces::light(12));
     ui_->selectAllButton->setFont(Typefaces::regular(12));
-    styleButton(ui_->pauseButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), QStringLiteral("暂停"), true);
-    styleButton(ui_->stopButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), QStringLiteral("停止扫描"), true);
-    styleButton(ui_->reScanButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), QStringLiteral("重新扫描"), true);
-    styleButton(ui_->trashButton, QStringLiteral("btn_secl"), QStringLiteral("btn_secl_normal"), QStringLiteral("移至废纸篓"), false);
-    styleButton(ui_->deleteButton, QStringLiteral("btn_secl"), QStringLiteral("btn_secl_normal"), QStringLiteral("彻底清除"), false);
+    styleButton(ui_->pauseButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), tr("暂停"), true);
+    styleButton(ui_->stopButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), tr("停止扫描"), true);
+    styleButton(ui_->reScanButton, QStringLiteral("btn_sec"), QStringLiteral("btn_sec"), tr("重新扫描"), true);
+    styleButton(ui_->trashButton, QStringLiteral("btn_secl"), QStringLiteral("btn_secl_normal"), tr("移至废纸篓"), false);
+    styleButton(ui_->deleteButton, QStringLiteral("btn_secl"), QStringLiteral("btn_secl_normal"), tr("彻底清除"), false);
     ui_->scanProgress->changeProgressValue(0);
     ui_->pathArea->hide();
     showSelectAll(0);
@@ -133,7 +133,7 @@ void DownloadViewController::doScanWithPath(const QString& path)
     ui_->percentLabel->show();
     ui_->percentLabel->setText(QStringLiteral("0.0%"));
     ui_->scanProgress->changeProgressValue(0);
-    ui_->pauseButton->setTextWithName(QStringLiteral("暂停"), 12);
+    ui_->pauseButton->setTextWithName(tr("暂停"), 12);
     Progress::isPause(false);
     setTreeScanning(true);
     if (!sortTimer_) {
@@ -195,12 +195,11 @@ void DownloadViewController::showSummary()
         return;
     // The percentage counts finished top entries only: one large folder
     // holds it at 0 for most of the scan, while these figures grow.
-    QString text = QStringLiteral("%1 %2 项，%3")
-                       .arg(scanRunning_ ? QStringLiteral("已找到") : QStringLiteral("共"))
-                       .arg(scan->seenCount())
+    QString text = tr("%1 %n 项，%2", nullptr, int(scan->seenCount()))
+                       .arg(scanRunning_ ? tr("已找到") : tr("共"))
                        .arg(PublicUtilities::longlongDiskSize(qint64(scan->seenBytes())));
     if (const qint64 unreadable = scan->unreadableFolderCount(); unreadable > 0)
-        text += QStringLiteral("；%1 个文件夹无法读取，其内容未计入").arg(unreadable);
+        text += tr("；%n 个文件夹无法读取，其内容未计入", nullptr, int(unreadable));
     ui_->summaryLabel->setText(text);
 }
 
@@ -222,7 +221,7 @@ void DownloadViewController::pauseButtonAction()
 {
     reloadTreeList();
     isScan_ = !isScan_;
-    ui_->pauseButton->setTextWithName(isScan_ ? QStringLiteral("暂停") : QStringLiteral("继续"), 12);
+    ui_->pauseButton->setTextWithName(isScan_ ? tr("暂停") : tr("继续"), 12);
     controller_.pauseScan();
 }
 
@@ -247,7 +246,7 @@ void DownloadViewController::reScanButtonAction()
 
 void DownloadViewController::closeWindow()
 {
-    ui_->pauseButton->setTextWithName(QStringLiteral("暂停"), 12);
+    ui_->pauseButton->setTextWithName(tr("暂停"), 12);
     scanRunning_ = true; // ends the scan whatever state it is in
     endScanControls();
     controller_.stopScan();
@@ -351,7 +350,7 @@ void DownloadViewController::deleteFiles()
     for (const Controller::Gathered& item : std::as_const(ticked))
         bytes += item.node->size;
     // Everything starts ticked: one click must not delete a folder for good.
-    ConfirmViewController question(QStringLiteral("彻底清除所选项目？"), deletionMessage(ticked.size(), bytes), QStringLiteral("彻底清除"));
+    ConfirmViewController question(tr("彻底清除所选项目？"), deletionMessage(ticked.size(), bytes), tr("彻底清除"));
     const bool act = askDeletion_ ? askDeletion_(question) : question.runModal();
     if (act)
         startRemoval(Controller::Removal::Delete);
@@ -359,8 +358,7 @@ void DownloadViewController::deleteFiles()
 
 QString DownloadViewController::deletionMessage(qsizetype items, quint64 bytes)
 {
-    return QStringLiteral("将永久删除 %1 个项目，共 %2。删除后无法恢复，也不会放入废纸篓。")
-        .arg(items)
+    return tr("将永久删除 %n 个项目，共 %1。删除后无法恢复，也不会放入废纸篓。", nullptr, int(items))
         .arg(PublicUtilities::longlongDiskSize(qint64(bytes)));
 }
 

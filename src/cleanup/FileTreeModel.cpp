@@ -155,7 +155,7 @@ QVariant FileTreeModel::data(const QModelIndex& index, int role) const
         if (role == Qt::ForegroundRole && node->removeFailed)
             return QColor(220, 60, 60);
         if (role == Qt::ToolTipRole)
-            return node->removeFailed ? node->path() + QStringLiteral("\n未能移除") : node->path();
+            return node->removeFailed ? node->path() + tr("\n未能移除") : node->path();
         break;
     case Size:
         if (role == Qt::DisplayRole)
@@ -167,7 +167,7 @@ QVariant FileTreeModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DecorationRole)
             return Platform::current().bundle().imageNamed(QStringLiteral("ic_open")).icon();
         if (role == Qt::ToolTipRole)
-            return QStringLiteral("在文件管理器中显示");
+            return tr("在文件管理器中显示");
         break;
     default:
         break;
@@ -181,9 +181,9 @@ QVariant FileTreeModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     switch (section) {
     case Name:
-        return QStringLiteral("名称");
+        return tr("名称");
     case Size:
-        return QStringLiteral("大小");
+        return tr("大小");
     default:
         return {};
     }

@@ -14,11 +14,11 @@ FullDiskAccessViewController::FullDiskAccessViewController(QWidget* parent) : QW
     ui_->messageLabel->setFont(Typefaces::light(12));
     ui_->closeButton->setImageFromFileNormalName(QStringLiteral("btn_sec"), QStringLiteral("btn_sec_press"), QStringLiteral("btn_sec_hover"),
                                                  QStringLiteral("btn_sec_disable"));
-    ui_->closeButton->setTextWithName(QStringLiteral("关闭"), 12);
+    ui_->closeButton->setTextWithName(tr("关闭"), 12);
     ui_->closeButton->setButtonEnabled(true);
     ui_->setButton->setImageFromFileNormalName(QStringLiteral("btn_pri"), QStringLiteral("btn_pri_press"), QStringLiteral("btn_pri_hover"),
                                                QStringLiteral("btn_pri_disable"));
-    ui_->setButton->setTextWithName(QStringLiteral("打开设置"), 12);
+    ui_->setButton->setTextWithName(tr("打开设置"), 12);
     ui_->setButton->setButtonEnabled(true);
     connect(ui_->closeButton, &QAbstractButton::clicked, this, &FullDiskAccessViewController::closeWindow);
     connect(ui_->setButton, &QAbstractButton::clicked, this, &FullDiskAccessViewController::openSetView);

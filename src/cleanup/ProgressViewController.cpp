@@ -19,7 +19,7 @@ ProgressViewController::ProgressViewController(QWidget* parent) : QWidget(parent
     ui_->percentLabel->setText(QStringLiteral("0%"));
     ui_->stopButton->setImageFromFileNormalName(QStringLiteral("btn_sec"), QStringLiteral("btn_sec_press"), QStringLiteral("btn_sec_hover"),
                                                 QStringLiteral("btn_sec_disable"));
-    ui_->stopButton->setTextWithName(QStringLiteral("停止"), 12);
+    ui_->stopButton->setTextWithName(tr("停止"), 12);
     ui_->stopButton->setButtonEnabled(true);
     connect(ui_->stopButton, &QAbstractButton::clicked, this, &ProgressViewController::stopButtonAction);
 }
@@ -38,8 +38,8 @@ void ProgressViewController::changeProgressValue(qint32 point, const QString& pa
     if (point <= 99)
         return;
     if (failed_ > 0) {
-        ui_->titleLabel->setText(QStringLiteral("移除完成"));
-        ui_->stopButton->setTextWithName(QStringLiteral("关闭"), 12);
+        ui_->titleLabel->setText(tr("移除完成"));
+        ui_->stopButton->setTextWithName(tr("关闭"), 12);
         return;
     }
     if (superDelegate)
@@ -49,7 +49,7 @@ void ProgressViewController::changeProgressValue(qint32 point, const QString& pa
 void ProgressViewController::showFailures(const QList<QPair<QString, QString>>& stayed)
 {
     failed_ = qint32(stayed.size());
-    ui_->failedLabel->setText(QStringLiteral("%1 个项目未能移除").arg(failed_));
+    ui_->failedLabel->setText(tr("%n 个项目未能移除", nullptr, int(failed_)));
     QStringList lines;
     for (const auto& [path, why] : stayed)
         lines << QStringLiteral("%1\n    %2").arg(path, why);

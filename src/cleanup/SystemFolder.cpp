@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "shell/settings/PropertyList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -66,9 +67,9 @@ QString SystemFolder::whyNotToClean(const QString& folder)
         forms << real;
     for (const QString& path : std::as_const(forms)) {
         if (path == QLatin1String("/") || path == home || home.startsWith(path + QLatin1Char('/')))
-            return QStringLiteral("下载文件夹被设为“%1”，这是主文件夹或它的上层文件夹：为免误删，不扫描它。").arg(folder);
+            return QCoreApplication::translate("SystemFolder", "下载文件夹被设为“%1”，这是主文件夹或它的上层文件夹：为免误删，不扫描它。").arg(folder);
         if (shipped.contains(path) && path != home + QStringLiteral("/Downloads"))
-            return QStringLiteral("下载文件夹被设为“%1”，这是受保护的文件夹：为免误删，不扫描它。").arg(folder);
+            return QCoreApplication::translate("SystemFolder", "下载文件夹被设为“%1”，这是受保护的文件夹：为免误删，不扫描它。").arg(folder);
     }
     return {};
 }

@@ -6,6 +6,8 @@
 #include "shell/Logging.h"
 #include "shell/format/Format.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <atomic>
 
@@ -188,11 +190,11 @@ QString CVolumeMgr::volumeNameFor(const QVariantMap& information)
     // "Untitled" twice in a list tells the user nothing: an unnamed volume
     // is named by what it is for, or by the device that holds it.
     if (str(information, "MountPoint") == QLatin1String("/"))
-        return QStringLiteral("系统");
+        return QCoreApplication::translate("CVolumeMgr", "系统");
     const QString media = str(information, "MediaName").trimmed();
     if (!media.isEmpty())
         return media;
-    return QStringLiteral("%1 卷").arg(convertSize2String(count(information, "TotalSize")));
+    return QCoreApplication::translate("CVolumeMgr", "%1 卷").arg(convertSize2String(count(information, "TotalSize")));
 }
 
 void CVolumeMgr::changeIValue()

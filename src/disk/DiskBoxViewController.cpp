@@ -44,9 +44,9 @@ QString usageText(const VolumeObj& record)
                                     .arg(Typefaces::regular(10).family(), figure.toHtmlEscaped());
     };
     if (record.volumeMountPoint.isEmpty())
-        return word.arg(QStringLiteral("未装载")) + QStringLiteral("<br>") + line(QStringLiteral("共"), record.volumeTotalSize);
-    return line(QStringLiteral("已用"), PublicUtilities::longlongDiskSize(record.volumeUsedSizeNum)) + QStringLiteral("<br>")
-           + line(QStringLiteral("可用"), record.volumeFreeSize);
+        return word.arg(DiskBoxViewController::tr("未装载")) + QStringLiteral("<br>") + line(DiskBoxViewController::tr("共"), record.volumeTotalSize);
+    return line(DiskBoxViewController::tr("已用"), PublicUtilities::longlongDiskSize(record.volumeUsedSizeNum)) + QStringLiteral("<br>")
+           + line(DiskBoxViewController::tr("可用"), record.volumeFreeSize);
 }
 
 } // namespace
@@ -80,9 +80,9 @@ DiskBoxViewController::DiskBoxViewController(DiskBoxViewControllerDelegate* dele
     renameTextField = new QLineEdit(renameView);
     renameTextField->setGeometry(0, 0, 170, 28);
     renameTextField->setFont(Typefaces::regular(12));
-    saveButton = renameButton(QStringLiteral("保存"), renameView);
+    saveButton = renameButton(tr("保存"), renameView);
     saveButton->setGeometry(176, 0, 64, 28);
-    cancelButton = renameButton(QStringLiteral("取消"), renameView);
+    cancelButton = renameButton(tr("取消"), renameView);
     cancelButton->setGeometry(244, 0, 64, 28);
     renameView->hide();
     connect(saveButton, &QAbstractButton::clicked, this, &DiskBoxViewController::renameOkButtonAction);
@@ -170,7 +170,7 @@ void DiskBoxViewController::renameOkButtonAction()
                                nameLabel->setText(renamed.value());
                                nameLabel->setToolTip(renamed.value());
                            } else if (!renamed.ok()) {
-                               showNote(QStringLiteral("重命名失败：%1").arg(renamed.message()));
+                               showNote(tr("重命名失败：%1").arg(renamed.message()));
                            }
                            showLabels(true);
                        });
@@ -185,6 +185,7 @@ void DiskBoxViewController::formatButtonAction()
     auto* dialog = new MakeSureFormatViewController(this);
     auto* window = new PopStatusAttachedWindow(dialog, QPointF(200, 0), nullptr, 1, 5.0);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->belongTo(this);
     dialog->setSuperDelegate(window);
     dialog->setName(volumeInfo->volumeName, volumeInfo->diskType);
     makeSureFormatVC = window;

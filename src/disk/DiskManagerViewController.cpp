@@ -64,11 +64,11 @@ DiskManagerViewController::DiskManagerViewController(QWidget* parent)
     renameBut = ui_->renameBut;
     ejectBut = ui_->ejectBut;
     ui_->noteLabel->setFont(Typefaces::light(11));
-    setUpButton(openBut, QStringLiteral("打开"), &DiskManagerViewController::openButAction);
-    setUpButton(mountBut, QStringLiteral("装载"), &DiskManagerViewController::mountButAction);
-    setUpButton(formatBut, QStringLiteral("格式化"), &DiskManagerViewController::formatButAction);
-    setUpButton(renameBut, QStringLiteral("重命名"), &DiskManagerViewController::renameButAction);
-    setUpButton(ejectBut, QStringLiteral("推出"), &DiskManagerViewController::ejectButAction);
+    setUpButton(openBut, tr("打开"), &DiskManagerViewController::openButAction);
+    setUpButton(mountBut, tr("装载"), &DiskManagerViewController::mountButAction);
+    setUpButton(formatBut, tr("格式化"), &DiskManagerViewController::formatButAction);
+    setUpButton(renameBut, tr("重命名"), &DiskManagerViewController::renameButAction);
+    setUpButton(ejectBut, tr("推出"), &DiskManagerViewController::ejectButAction);
 
     watchMu = new WatchMountUnmount(this);
     for (const QString& name : {QStringLiteral("MCVolumeMount"), QStringLiteral("MCVolumeUnmount")})
@@ -172,7 +172,7 @@ void DiskManagerViewController::showUnreadable(const QString& reason)
 {
     placed({});
     listUnreadable_ = true;
-    showNote(QStringLiteral("无法读取磁盘列表：%1").arg(reason));
+    showNote(tr("无法读取磁盘列表：%1").arg(reason));
     applyButtonStates({});
 }
 
@@ -209,14 +209,14 @@ void DiskManagerViewController::showVolumes(const QList<VolumeRef>& records)
         allVolumeViews << box;
         return box;
     };
-    allVolumeViews << sectionTitle(QStringLiteral("内置盘"), layout.builtInTitle, scrollView);
+    allVolumeViews << sectionTitle(tr("内置盘"), layout.builtInTitle, scrollView);
     for (int j = 0; j < builtIn.size(); ++j) {
         DiskBoxViewController* box = place(builtIn[j], layout.builtInBoxes[j]);
         if (j == 0)
             changeSelectWithVolumeInfo(box);
     }
     if (!external.isEmpty()) {
-        allVolumeViews << sectionTitle(QStringLiteral("外接盘"), layout.externalTitle, scrollView);
+        allVolumeViews << sectionTitle(tr("外接盘"), layout.externalTitle, scrollView);
         for (int j = 0; j < external.size(); ++j)
             place(external[j], layout.externalBoxes[j]);
     }
@@ -305,7 +305,7 @@ void DiskManagerViewController::mountButAction()
                        [this, wasMounted](const Result& outcome) {
                            if (!outcome.ok()) {
                                isMount = wasMounted;
-                               showNote((wasMounted ? QStringLiteral("卸载失败：") : QStringLiteral("装载失败：")) + outcome.message());
+                               showNote((wasMounted ? tr("卸载失败：") : tr("装载失败：")) + outcome.message());
                            }
                            resetBeginload();
                            createView();
@@ -348,6 +348,7 @@ void DiskManagerViewController::showFormatEndWindow(const Result& outcome)
     // A window of its own: the reload above replaces every box.
     auto* window = new PopStatusAttachedWindow(dialog, QPointF(200, 0), nullptr, 1, 5.0);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->belongTo(this);
     dialog->setSuperDelegate(window);
     formatEndVC = window;
     window->centerOnScreen();

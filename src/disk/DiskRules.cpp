@@ -1,5 +1,7 @@
 #include "disk/DiskRules.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace DiskRules {
@@ -22,7 +24,7 @@ bool isSystemMountPoint(const QString& mountPoint)
 
 QString ButtonStates::mountTitle() const
 {
-    return isMount ? QStringLiteral("卸载") : QStringLiteral("装载");
+    return isMount ? QCoreApplication::translate("DiskRules", "卸载") : QCoreApplication::translate("DiskRules", "装载");
 }
 
 bool holdsRunningSystem(const VolumeObj& record, const QList<VolumeRef>& all)
@@ -145,8 +147,8 @@ std::optional<Notice> ejectNotice(bool ejected, const QString& volumeName, qint3
     if (systemVersion < 1009)
         return std::nullopt;
     if (ejected)
-        return Notice{QStringLiteral("Zelvorn"), QStringLiteral("可以安全地移除磁盘/设备。")};
-    return Notice{QStringLiteral("磁盘未正确弹出"), QStringLiteral("断开连接或关闭设备前，请先弹出'%1'。").arg(volumeName)};
+        return Notice{QStringLiteral("Zelvorn"), QCoreApplication::translate("DiskRules", "可以安全地移除磁盘/设备。")};
+    return Notice{QCoreApplication::translate("DiskRules", "磁盘未正确弹出"), QCoreApplication::translate("DiskRules", "断开连接或关闭设备前，请先弹出'%1'。").arg(volumeName)};
 }
 
 } // namespace DiskRules

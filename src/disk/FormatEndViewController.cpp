@@ -10,11 +10,11 @@ FormatEndViewController::FormatEndViewController(const Result& outcome, QWidget*
     ui_->setupUi(this);
     ui_->titleLabel->setFont(Typefaces::regular(14));
     ui_->detailLabel->setFont(Typefaces::light(12));
-    ui_->titleLabel->setText(outcome.ok() ? QStringLiteral("格式化完成") : QStringLiteral("格式化失败"));
+    ui_->titleLabel->setText(outcome.ok() ? tr("格式化完成") : tr("格式化失败"));
     ui_->detailLabel->setText(outcome.ok() ? QString() : outcome.message());
     ui_->closeButton->setImageFromFileNormalName(QStringLiteral("format_pril_normal"), QStringLiteral("format_pril_press"),
                                                  QStringLiteral("format_pril_hover"), QStringLiteral("format_pril_disable"));
-    ui_->closeButton->setTextWithName(QStringLiteral("好的"), 14);
+    ui_->closeButton->setTextWithName(tr("好的"), 14);
     ui_->closeButton->setButtonEnabled(true);
     connect(ui_->closeButton, &QAbstractButton::clicked, this, &FormatEndViewController::closeWindow);
 }

@@ -26,11 +26,11 @@ MakeSureFormatViewController::MakeSureFormatViewController(MakeSureFormatVCDeleg
         caption->setFont(Typefaces::regular(12));
     ui_->okButton->setImageFromFileNormalName(QStringLiteral("btn_pri"), QStringLiteral("btn_pri_press"),
                                               QStringLiteral("btn_pri_hover"), QStringLiteral("btn_pri_disable"));
-    ui_->okButton->setTextWithName(QStringLiteral("继续"), 12);
+    ui_->okButton->setTextWithName(tr("继续"), 12);
     ui_->okButton->setButtonEnabled(true);
     ui_->noButton->setImageFromFileNormalName(QStringLiteral("btn_secl_normal"), QStringLiteral("btn_secl_press"),
                                               QStringLiteral("btn_secl_hover"), QStringLiteral("btn_secl_disable"));
-    ui_->noButton->setTextWithName(QStringLiteral("取消"), 12);
+    ui_->noButton->setTextWithName(tr("取消"), 12);
     ui_->noButton->setButtonEnabled(true);
     connect(ui_->okButton, &QAbstractButton::clicked, this, &MakeSureFormatViewController::okButtonAction);
     connect(ui_->noButton, &QAbstractButton::clicked, this, &MakeSureFormatViewController::noButtonAction);
@@ -45,8 +45,8 @@ MakeSureFormatViewController::~MakeSureFormatViewController()
 
 void MakeSureFormatViewController::setName(const QString& name, const QString& type)
 {
-    ui_->nameLabel->setText(QStringLiteral("格式化 '%1'?").arg(name));
-    ui_->nodeLabel->setText(QStringLiteral("格式化后'%1'上的所有数据都将被删除，是否要执行格式化？").arg(name));
+    ui_->nameLabel->setText(tr("格式化 '%1'?").arg(name));
+    ui_->nodeLabel->setText(tr("格式化后'%1'上的所有数据都将被删除，是否要执行格式化？").arg(name));
     ui_->nameTextFiled->setText(name);
     // Editable once the dialog is up, so the opening click does not land in it.
     ui_->nameTextFiled->setReadOnly(true);

@@ -66,8 +66,8 @@ QString AboutThisMac::brightnessToolTip()
 {
     // Only a Mac can be a Mac mini; elsewhere the machine has no backlight.
     if (Platform::current().name() == QLatin1String("macos"))
-        return QStringLiteral("抱歉，Mac mini无法调节亮度。");
-    return QStringLiteral("抱歉，这台电脑没有可调节的背光，无法调节亮度。");
+        return QCoreApplication::translate("AboutThisMac", "抱歉，Mac mini无法调节亮度。");
+    return QCoreApplication::translate("AboutThisMac", "抱歉，这台电脑没有可调节的背光，无法调节亮度。");
 }
 
 QString AboutThisMac::osNameForVersion(qint32 versionInteger)

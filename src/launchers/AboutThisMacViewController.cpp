@@ -18,7 +18,7 @@ AboutThisMacViewController::AboutThisMacViewController(QWidget* parent) : QWidge
         label->setFont(Typefaces::regular(12));
     ui_->closeButton->setImageFromFileNormalName(QStringLiteral("btn_pri"), QStringLiteral("btn_pri_press"), QStringLiteral("btn_pri_hover"),
                                                  QStringLiteral("btn_pri_disable"));
-    ui_->closeButton->setTextWithName(QStringLiteral("好的"), 12);
+    ui_->closeButton->setTextWithName(tr("好的"), 12);
     connect(ui_->closeButton, &QAbstractButton::clicked, this, &AboutThisMacViewController::closeWindow);
     loadMacInfo();
 }

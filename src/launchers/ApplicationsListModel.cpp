@@ -56,7 +56,7 @@ QVariant ApplicationsListModel::data(const QModelIndex& index, int role) const
         if (role == Qt::ToolTipRole)
             return item->path;
     } else if (role == Qt::DisplayRole) {
-        return QStringLiteral("打开");
+        return tr("打开");
     }
     return {};
 }

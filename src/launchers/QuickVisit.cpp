@@ -3,6 +3,9 @@
 #include "platform/Platform.h"
 #include "shell/Logging.h"
 
+#include <QCoreApplication>
+
+
 namespace QuickVisit {
 
 const QList<QuickVisitRow>& rows()
@@ -10,22 +13,22 @@ const QList<QuickVisitRow>& rows()
     using L = Workspace::Launcher;
     using F = QuickVisitRow::Fallback;
     static const QList<QuickVisitRow> all{
-        {QStringLiteral("返回桌面"), QStringLiteral("ic_desktop"), QStringLiteral("doBackToDesktop"), QStringLiteral("desktop"), L::Desktop,
+        {QStringLiteral(QT_TRANSLATE_NOOP("QuickVisit", "返回桌面")), QStringLiteral("ic_desktop"), QStringLiteral("doBackToDesktop"), QStringLiteral("desktop"), L::Desktop,
          F::MinimiseWindow, {}},
-        {QStringLiteral("控制中心"), QStringLiteral("ic_control"), QStringLiteral("doOpenEnergySet"), QStringLiteral("control"), L::ControlCenter,
+        {QStringLiteral(QT_TRANSLATE_NOOP("QuickVisit", "控制中心")), QStringLiteral("ic_control"), QStringLiteral("doOpenEnergySet"), QStringLiteral("control"), L::ControlCenter,
          F::None, {}},
-        {QStringLiteral("终端"), QStringLiteral("ic_terminal"), QStringLiteral("doOpenTerminal"), QStringLiteral("terminal"), L::Terminal, F::None, {}},
-        {QStringLiteral("启动台"), QStringLiteral("ic_launchpad"), QStringLiteral("doOpenLaunchpad"), QStringLiteral("launcher"), L::Launchpad,
+        {QStringLiteral(QT_TRANSLATE_NOOP("QuickVisit", "终端")), QStringLiteral("ic_terminal"), QStringLiteral("doOpenTerminal"), QStringLiteral("terminal"), L::Terminal, F::None, {}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("QuickVisit", "启动台")), QStringLiteral("ic_launchpad"), QStringLiteral("doOpenLaunchpad"), QStringLiteral("launcher"), L::Launchpad,
          F::ShowTab, QStringLiteral("Applications")},
-        {QStringLiteral("应用程序"), QStringLiteral("ic_apps"), QStringLiteral("doOpenApplications"), QStringLiteral("applications"),
+        {QStringLiteral(QT_TRANSLATE_NOOP("QuickVisit", "应用程序")), QStringLiteral("ic_apps"), QStringLiteral("doOpenApplications"), QStringLiteral("applications"),
          L::Applications, F::None, {}},
-        {QStringLiteral("我的文稿"), QStringLiteral("ic_docs"), QStringLiteral("doOpenMyDocuments"), QStringLiteral("documents"), L::Documents,
+        {QStringLiteral(QT_TRANSLATE_NOOP("QuickVisit", "我的文稿")), QStringLiteral("ic_docs"), QStringLiteral("doOpenMyDocuments"), QStringLiteral("documents"), L::Documents,
          F::None, {}},
-        {QStringLiteral("系统设置"), QStringLiteral("ic_setting"), QStringLiteral("doOpenSystemPrerence"), QStringLiteral("settings"),
+        {QStringLiteral(QT_TRANSLATE_NOOP("QuickVisit", "系统设置")), QStringLiteral("ic_setting"), QStringLiteral("doOpenSystemPrerence"), QStringLiteral("settings"),
          L::SystemSettings, F::None, {}},
-        {QStringLiteral("磁盘工具"), QStringLiteral("ic_disk_but"), QStringLiteral("doOpenDiskUtiliy"), QStringLiteral("disks"), L::DiskUtility,
+        {QStringLiteral(QT_TRANSLATE_NOOP("QuickVisit", "磁盘工具")), QStringLiteral("ic_disk_but"), QStringLiteral("doOpenDiskUtiliy"), QStringLiteral("disks"), L::DiskUtility,
          F::ShowTab, QStringLiteral("DiskManager")},
-        {QStringLiteral("时间机器"), QStringLiteral("ic_timemachine"), QStringLiteral("doOpenTimemachine"), QStringLiteral("backup"), L::TimeMachine,
+        {QStringLiteral(QT_TRANSLATE_NOOP("QuickVisit", "时间机器")), QStringLiteral("ic_timemachine"), QStringLiteral("doOpenTimemachine"), QStringLiteral("backup"), L::TimeMachine,
          F::None, {}},
     };
     return all;
@@ -33,7 +36,7 @@ const QList<QuickVisitRow>& rows()
 
 const QuickVisitRow& desktopFolder()
 {
-    static const QuickVisitRow row{QStringLiteral("桌面文件夹"), QStringLiteral("ic_desktop"), QStringLiteral("doOpenDesktop"),
+    static const QuickVisitRow row{QStringLiteral(QT_TRANSLATE_NOOP("QuickVisit", "桌面文件夹")), QStringLiteral("ic_desktop"), QStringLiteral("doOpenDesktop"),
                                    QStringLiteral("desktop-folder"), Workspace::Launcher::DesktopFolder, QuickVisitRow::Fallback::None, {}};
     return row;
 }
@@ -45,6 +48,11 @@ const QuickVisitRow* rowNamed(const QString& commandName)
             return &row;
     }
     return nullptr;
+}
+
+QString shownName(const QuickVisitRow& row)
+{
+    return QCoreApplication::translate("QuickVisit", row.name.toUtf8().constData());
 }
 
 QStringList commandNames()

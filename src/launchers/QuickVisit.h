@@ -17,7 +17,7 @@ struct QuickVisitRow {
         ShowTab,
     };
 
-    QString name;        // the row's label
+    QString name;        // the row's label, in Chinese; shownName() for the window
     QString iconImage;   // image name
     QString operation;   // the controller's operation for the row
     QString commandName; // the word `zelvorn open` takes
@@ -33,6 +33,8 @@ const QList<QuickVisitRow>& rows();
 // The user's desktop folder: no row of the column, a link beside it.
 const QuickVisitRow& desktopFolder();
 const QuickVisitRow* rowNamed(const QString& commandName);
+// The label in the window's language.
+QString shownName(const QuickVisitRow& row);
 QStringList commandNames();
 
 // Whether the row's own tool is there; the failure says what is missing.

@@ -49,7 +49,7 @@ void QuickVisitViewController::awakeFromNib()
     };
     const QList<QuickVisitRow>& rows = QuickVisit::rows();
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        auto* view = new CustemButtonView(rows[i].iconImage, rows[i].name, [this, operation = operations[i]] { (this->*operation)(); },
+        auto* view = new CustemButtonView(rows[i].iconImage, QuickVisit::shownName(rows[i]), [this, operation = operations[i]] { (this->*operation)(); },
                                           ui_->rowsPanel);
         view->setObjectName(rows[i].operation);
         view->setGeometry(0, int(i) * kRowStep, ui_->rowsPanel->width(), kRowHeight);
@@ -96,10 +96,10 @@ void QuickVisitViewController::checkAvailability()
                     rows_[i]->setToolTip(result.note());
                     break;
                 case QuickVisitRow::Fallback::MinimiseWindow:
-                    rows_[i]->setToolTip(result.note() + QStringLiteral("；将最小化本窗口"));
+                    rows_[i]->setToolTip(result.note() + tr("；将最小化本窗口"));
                     break;
                 case QuickVisitRow::Fallback::ShowTab:
-                    rows_[i]->setToolTip(result.note() + QStringLiteral("；将打开本程序的对应页面"));
+                    rows_[i]->setToolTip(result.note() + tr("；将打开本程序的对应页面"));
                     break;
                 }
             }
@@ -144,7 +144,7 @@ void QuickVisitViewController::opened(const QuickVisitRow& row, const Result& re
             delegate_->changeTabWithidStr(row.toolId);
         break;
     case QuickVisitRow::Fallback::None:
-        ui_->noteLabel->setText(QStringLiteral("无法打开“%1”：%2").arg(row.name, result.note()));
+        ui_->noteLabel->setText(tr("无法打开“%1”：%2").arg(QuickVisit::shownName(row), result.note()));
         break;
     }
 }
@@ -205,6 +205,7 @@ void QuickVisitViewController::doOpenAbout()
     QWidget* main = QApplication::activeWindow();
     const QPointF point = main ? QPointF(main->x() + main->width() / 2.0 - 3, main->y()) : QPointF(-3, 0);
     PopStatusAttachedWindow popUp(controller, point, nullptr, 1, 5.0);
+    popUp.belongTo(this);
     controller->setSuperDelegate(&popUp);
     popUp.centerOnScreen();
     popUp.exec();

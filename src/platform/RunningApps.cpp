@@ -1,5 +1,7 @@
 #include "platform/RunningApps.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -24,16 +26,16 @@ void NotEnded::add(const LaunchedApplication& application, Why why, int systemEr
     switch (why) {
     case Why::NoLongerListed:
         lines_ << QStringLiteral("%1 (no longer the listed %2)").arg(application.pid).arg(application.name);
-        notes_ << QStringLiteral("“%1”已不是列表里的那个进程（它可能已经退出）").arg(application.name);
+        notes_ << QCoreApplication::translate("RunningApps", "“%1”已不是列表里的那个进程（它可能已经退出）").arg(application.name);
         break;
     case Why::NotSignallable:
         lines_ << QStringLiteral("%1 (not a process that may be signalled)").arg(application.pid);
-        notes_ << QStringLiteral("“%1”不是可以结束的进程").arg(application.name);
+        notes_ << QCoreApplication::translate("RunningApps", "“%1”不是可以结束的进程").arg(application.name);
         break;
     case Why::Refused:
         lines_ << QStringLiteral("%1 (%2)").arg(application.pid).arg(QString::fromLocal8Bit(std::strerror(systemError)));
-        notes_ << (systemError == EPERM ? QStringLiteral("没有权限结束“%1”").arg(application.name)
-                                        : QStringLiteral("系统拒绝结束“%1”").arg(application.name));
+        notes_ << (systemError == EPERM ? QCoreApplication::translate("RunningApps", "没有权限结束“%1”").arg(application.name)
+                                        : QCoreApplication::translate("RunningApps", "系统拒绝结束“%1”").arg(application.name));
         break;
     }
 }
@@ -43,5 +45,5 @@ Result NotEnded::result() const
     if (lines_.isEmpty())
         return {};
     return Result::failure(QStringLiteral("Not ended: %1").arg(lines_.join(QStringLiteral(", "))))
-        .withNote(QStringLiteral("未能结束：%1。").arg(notes_.join(QStringLiteral("；"))));
+        .withNote(QCoreApplication::translate("RunningApps", "未能结束：%1。").arg(notes_.join(QCoreApplication::translate("RunningApps", "；"))));
 }

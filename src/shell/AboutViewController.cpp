@@ -18,7 +18,7 @@ AboutViewController::AboutViewController(QWidget* parent) : QWidget(parent), ui_
     ui_->titleLabel->setFont(Typefaces::bold(18));
     ui_->titleLabel->setStyleSheet(QStringLiteral("color: rgb(51, 57, 81);"));
     const qint64 build = SettingsStore::integerValue(SettingsStore::value(QStringLiteral("VersionCheck")));
-    ui_->versionLabel->setText(QStringLiteral("版本 %1 (%2)").arg(QStringLiteral(ZELVORN_VERSION)).arg(build));
+    ui_->versionLabel->setText(tr("版本 %1 (%2)").arg(QStringLiteral(ZELVORN_VERSION)).arg(build));
     for (QLabel* label : {ui_->versionLabel, ui_->summaryLabel}) {
         label->setFont(Typefaces::light(12));
         label->setStyleSheet(QStringLiteral("color: rgb(102, 105, 120);"));
@@ -31,7 +31,7 @@ AboutViewController::AboutViewController(QWidget* parent) : QWidget(parent), ui_
 
     ui_->closeButton->setImageFromFileNormalName(QStringLiteral("btn_pri"), QStringLiteral("btn_pri_press"), QStringLiteral("btn_pri_hover"),
                                                  QStringLiteral("btn_pri_disable"));
-    ui_->closeButton->setTextWithName(QStringLiteral("好的"), 12);
+    ui_->closeButton->setTextWithName(tr("好的"), 12);
     connect(ui_->closeButton, &QAbstractButton::clicked, this, &AboutViewController::closeWindow);
 }
 

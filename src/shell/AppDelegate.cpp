@@ -192,6 +192,8 @@ void AppDelegate::applicationShouldHandleReopen()
 void AppDelegate::runPopUp(QWidget* view, const std::function<void(QDialog*)>& setSuperDelegate)
 {
     PopStatusAttachedWindow window(view, attachmentPoint(), nullptr, 1, 5.0);
+    if (isOpenMainWindow_)
+        window.belongTo(mainAttachedWindow_);
     setSuperDelegate(&window);
     window.centerOnScreen();
     window.exec();
@@ -234,14 +236,14 @@ QMenu* AppDelegate::applicationMenu()
         return applicationMenu_;
     auto* menu = new QMenu;
     menu->setFont(Typefaces::light(13));
-    menu->addAction(QStringLiteral("打开主窗口"), this, &AppDelegate::showMainWindow);
+    menu->addAction(tr("打开主窗口"), this, &AppDelegate::showMainWindow);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("关于 Zelvorn"), this, &AppDelegate::aboutMenuItemAction);
-    menu->addAction(QStringLiteral("检查更新…"), this, &AppDelegate::checkUpdateMenuItemAction);
-    menu->addAction(QStringLiteral("在线帮助"), this, &AppDelegate::onlineHelpMenuItemAction);
-    menu->addAction(QStringLiteral("技术支持"), this, &AppDelegate::supportMenuItemAction);
+    menu->addAction(tr("关于 Zelvorn"), this, &AppDelegate::aboutMenuItemAction);
+    menu->addAction(tr("检查更新…"), this, &AppDelegate::checkUpdateMenuItemAction);
+    menu->addAction(tr("在线帮助"), this, &AppDelegate::onlineHelpMenuItemAction);
+    menu->addAction(tr("技术支持"), this, &AppDelegate::supportMenuItemAction);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("退出 Zelvorn"), this, [] { QCoreApplication::exit(0); });
+    menu->addAction(tr("退出 Zelvorn"), this, [] { QCoreApplication::exit(0); });
     applicationMenu_ = menu;
     return menu;
 }

@@ -13,7 +13,7 @@ BaseWindow::BaseWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Framele
 {
     setAttribute(Qt::WA_TranslucentBackground);
     resize(56, 56);
-    setToolTip(QStringLiteral("打开 Zelvorn"));
+    setToolTip(tr("打开 Zelvorn"));
 }
 
 void BaseWindow::mousePressEvent(QMouseEvent* event)

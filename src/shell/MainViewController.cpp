@@ -114,7 +114,7 @@ void MainViewController::awakeFromNib()
     ui_->tabView->setDelegate(this);
     ui_->tabView->setMiniButAction(true);
 
-    ui_->ShutdownBut->setText(QStringLiteral("    关机"));
+    ui_->ShutdownBut->setText(tr("    关机"));
     ui_->ShutdownBut->setFont(Typefaces::light(12));
     Bundle& bundle = Platform::current().bundle();
     ui_->ShutdownBut->setIcon(bundle.imageNamed(QStringLiteral("ic_shutdown")).icon());
@@ -341,9 +341,9 @@ QMenu* MainViewController::powerMenu()
     auto* menu = new QMenu(QStringLiteral("aa"), this);
     menu->setFont(Typefaces::light(14));
     Bundle& bundle = Platform::current().bundle();
-    menu->addAction(bundle.imageNamed(QStringLiteral("ic_shutdown")).icon(), QStringLiteral("关机"), this, &MainViewController::shutdonwButtonAction);
-    menu->addAction(bundle.imageNamed(QStringLiteral("ic_sleep")).icon(), QStringLiteral("睡眠"), this, &MainViewController::sleepButtonAction);
-    menu->addAction(bundle.imageNamed(QStringLiteral("ic_restart")).icon(), QStringLiteral("重启"), this, &MainViewController::restartButtonAction);
+    menu->addAction(bundle.imageNamed(QStringLiteral("ic_shutdown")).icon(), tr("关机"), this, &MainViewController::shutdonwButtonAction);
+    menu->addAction(bundle.imageNamed(QStringLiteral("ic_sleep")).icon(), tr("睡眠"), this, &MainViewController::sleepButtonAction);
+    menu->addAction(bundle.imageNamed(QStringLiteral("ic_restart")).icon(), tr("重启"), this, &MainViewController::restartButtonAction);
     powerMenu_ = menu;
     return menu;
 }

@@ -8,7 +8,7 @@
 
 MyNSApplication::MyNSApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    InterfaceLanguage::installQtTranslations();
+    InterfaceLanguage::install(InterfaceLanguage::fromDesktop());
 }
 
 QByteArray MyNSApplication::editingAction(const QKeyEvent& event)

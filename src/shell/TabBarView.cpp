@@ -16,8 +16,8 @@ TabBarView::TabBarView(QWidget* parent) : QWidget(parent)
     closeButton_ = make(QStringLiteral("close"), 0);
     minButton_ = make(QStringLiteral("minimize"), 18);
     zoomButton_ = make(QStringLiteral("zoom"), 36);
-    closeButton_->setToolTip(QStringLiteral("关闭"));
-    minButton_->setToolTip(QStringLiteral("最小化"));
+    closeButton_->setToolTip(tr("关闭"));
+    minButton_->setToolTip(tr("最小化"));
     connect(closeButton_, &QAbstractButton::clicked, this, &TabBarView::clickCloseButton);
     connect(minButton_, &QAbstractButton::clicked, this, &TabBarView::clickMinimizeButton);
     connect(zoomButton_, &QAbstractButton::clicked, this, &TabBarView::clickZoomButton);

@@ -60,7 +60,7 @@ QVariant StartupItemsModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (index.column() == RemoveColumn)
             return removeTitle();
-        return item.resolvable ? item.name : item.name + QStringLiteral("（已失效）");
+        return item.resolvable ? item.name : item.name + tr("（已失效）");
     case Qt::DecorationRole:
         return index.column() == NameColumn ? QVariant::fromValue(iconFor(item.icon)) : QVariant();
     case Qt::ToolTipRole:

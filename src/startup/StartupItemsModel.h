@@ -29,7 +29,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     static QString columnIdentifier(int column);
-    static QString removeTitle() { return QStringLiteral("移除"); }
+    static QString removeTitle() { return tr("移除"); }
 
 private:
     QIcon iconFor(const QString& name) const;

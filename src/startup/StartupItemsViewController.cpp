@@ -182,14 +182,14 @@ void StartupItemsViewController::awakeFromNib()
     TextImageButton* button = ui_->addButton;
     button->setImageFromFileNormalName(QStringLiteral("btn_secl_normal"), QStringLiteral("btn_secl_press"), QStringLiteral("btn_secl_hover"),
                                        QStringLiteral("btn_secl_disable"));
-    button->setTextWithName(QStringLiteral("添加启动项"), 12);
+    button->setTextWithName(tr("添加启动项"), 12);
     button->setButtonEnabled(true);
     connect(button, &QAbstractButton::clicked, this, &StartupItemsViewController::addButtonAction);
 
     connect(items_, &StartupItems::actionFailed, ui_->noteLabel, &QLabel::setText);
     connect(items_, &StartupItems::scanFinished, this, [this] {
         if (model_->rowCount() == 0)
-            ui_->noteLabel->setText(QStringLiteral("没有登录时打开的项目"));
+            ui_->noteLabel->setText(tr("没有登录时打开的项目"));
     });
     items_->getAllItmes();
 }
@@ -208,7 +208,7 @@ void StartupItemsViewController::addButtonAction()
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     chooser->setOption(QFileDialog::DontUseNativeDialog);
     chooser->setFileMode(QFileDialog::ExistingFile);
-    chooser->setLabelText(QFileDialog::Accept, QStringLiteral("添加"));
+    chooser->setLabelText(QFileDialog::Accept, tr("添加"));
     chooser->resize(300, 500);
     chooser->setWindowModality(Qt::WindowModal);
     connect(chooser, &QDialog::finished, this, [this, chooser](int result) {

@@ -3,6 +3,7 @@
 #include "ui/TransientNote.h"
 #include "ui/RoundedWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@ AttachedWindow::AttachedWindow(QWidget* view, const QPointF& point, QWidget* win
     : QDialog(nullptr, flags | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
     , view_(view)
     , parentWindow_(window)
+    , owner_(window)
     , side_(side)
     , distance_(distance)
     , look_(look)
@@ -118,6 +120,16 @@ void AttachedWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && look_.hideOnResignKey)
         closeMattachedWindow();
     QDialog::changeEvent(event);
+}
+
+void AttachedWindow::showEvent(QShowEvent* event)
+{
+    // Before the window system sees the window: Wayland takes the parent
+    // with the surface's role.
+    QWidget* owner = owner_ ? owner_->window() : (isModal() ? QApplication::activeWindow() : nullptr);
+    if (owner && owner != this && owner->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(owner->windowHandle());
+    QDialog::showEvent(event);
 }
 
 void AttachedWindow::closeEvent(QCloseEvent* event)

@@ -57,6 +57,12 @@ public:
     QPointF attachmentPoint() const { return point_; }
     // Moves the window next to a new point (screen coordinates).
     void attachToPoint(const QPointF& point);
+    // The window this one belongs to: the desktop keeps it above that one
+    // and, where a client cannot place its windows (Wayland), places it
+    // relative to it. Without one, a modal window belongs to the window
+    // that was active when it was shown.
+    void belongTo(QWidget* owner) { owner_ = owner; }
+    QWidget* owner() const { return owner_; }
 
 protected:
     AttachedWindow(QWidget* view, const QPointF& point, QWidget* window, int side, qreal distance, const Look& look, Qt::WindowFlags flags);
@@ -66,6 +72,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -75,6 +82,7 @@ protected:
 private:
     QWidget* view_;
     QPointer<QWidget> parentWindow_;
+    QPointer<QWidget> owner_;
     QPointF point_;
     int side_;
     qreal distance_;

@@ -18,14 +18,14 @@ LightVC::LightVC(QWidget* parent) : PopBaseView(parent)
     closeSoundButton_->setGeometry(4, 100, 24, 24);
     closeSoundButton_->setIconSize(QSize(18, 18));
     closeSoundButton_->setAutoRaise(true);
-    closeSoundButton_->setToolTip(QStringLiteral("最暗"));
+    closeSoundButton_->setToolTip(tr("最暗"));
     closeSoundButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     closeSoundButton_->setIcon(Platform::current().bundle().imageNamed(QStringLiteral("tab_brightness")).icon());
     writer_ = new SliderWriter(
         Dispatch::queue(QStringLiteral("displays")), [](double brightness) { return set_brightness(float(brightness)); }, this);
     writer_->setOnWritten([this](double, const Result& result) {
         if (!result)
-            TransientNote::show(this, QStringLiteral("无法调节亮度。"));
+            TransientNote::show(this, tr("无法调节亮度。"));
     });
     connect(mySoundSlider_, &CustomSlider::moved, this, &LightVC::changeLight);
     connect(closeSoundButton_, &QToolButton::clicked, this, &LightVC::closeLightButtonAction);
@@ -37,7 +37,7 @@ LightVC::LightVC(QWidget* parent) : PopBaseView(parent)
 
 QString LightVC::noDisplayToolTip()
 {
-    return QStringLiteral("未找到可调节亮度的显示器。");
+    return tr("未找到可调节亮度的显示器。");
 }
 
 bool LightVC::isBusy() const

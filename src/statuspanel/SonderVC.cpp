@@ -21,12 +21,12 @@ SonderVC::SonderVC(QWidget* parent) : PopBaseView(parent)
     closeSoundButton_->setGeometry(4, 100, 24, 24);
     closeSoundButton_->setIconSize(QSize(18, 18));
     closeSoundButton_->setAutoRaise(true);
-    closeSoundButton_->setToolTip(QStringLiteral("静音"));
+    closeSoundButton_->setToolTip(tr("静音"));
     closeSoundButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     writer_ = new SliderWriter(Dispatch::queue(QStringLiteral("audio")), [](double volume) { return setMasterVolume(volume); }, this);
     writer_->setOnWritten([this](double, const Result& result) {
         if (!result)
-            TransientNote::show(this, QStringLiteral("无法调节音量。"));
+            TransientNote::show(this, tr("无法调节音量。"));
     });
     settle_.setSingleShot(true);
     settle_.setInterval(100);
@@ -45,7 +45,7 @@ void SonderVC::showSpeaker(const QString& image)
 
 QString SonderVC::noDeviceToolTip()
 {
-    return QStringLiteral("未找到声音输出设备。");
+    return tr("未找到声音输出设备。");
 }
 
 bool SonderVC::isBusy() const

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "shell/Dispatch.h"
 #include "statuspanel/MStatusAttachedWindow.h"
+#include "ui/WindowSystem.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -108,9 +109,21 @@ void StatusBarView::build(const QPointF& anchor)
     auto* window = new MStatusAttachedWindow(view, anchor, nullptr, 1, 5.0);
     window->setMattachedWDelegate(this);
     attachedWindow_ = window;
+    if (opener_)
+        window->belongTo(opener_);
 
-    // Keep the panel on the screen when the tray sits at the bottom or edge.
-    if (QScreen* screen = QGuiApplication::screenAt(anchor.toPoint())) {
+    if (!WindowSystem::placesTopLevels()) {
+        // Neither the tray icon's place nor the pointer's is known here: ask
+        // for where panels of the top bar open, on the screen it was asked
+        // from (the opening window's, or the one under the last pointer
+        // position the program saw). The compositor has the last word.
+        QScreen* screen = opener_ ? opener_->screen() : QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            window->move(WindowSystem::topRightCorner(screen->availableGeometry(), window->size(), 8));
+    } else if (QScreen* screen = QGuiApplication::screenAt(anchor.toPoint())) {
+        // Keep the panel on the screen when the tray sits at the bottom or edge.
         const QRect area = screen->availableGeometry();
         QRect frame = window->geometry();
         if (frame.bottom() > area.bottom())

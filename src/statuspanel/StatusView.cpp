@@ -17,11 +17,27 @@
 #include "ui_StatusView.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QToolButton>
 
 namespace {
 
 // The status panel's glyphs are drawn light, for its dark background.
 constexpr int kActionIcon = 22;
+
+// The captions were sized for two Chinese characters; a longer word (the
+// English ones) takes a smaller size rather than being cut.
+void fitCaption(QToolButton* button, int iconWidth)
+{
+    // The panel's style sheet sets the size.
+    button->ensurePolished();
+    QFont font = button->font();
+    const int room = button->width() - iconWidth - 4;
+    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font.pointSizeF() < button->font().pointSizeF())
+        button->setStyleSheet(QStringLiteral("font-size: %1pt;").arg(font.pointSizeF()));
+}
 
 } // namespace
 
@@ -49,6 +65,9 @@ void StatusView::awakeFromNib()
     setIcon(ui_->exitButton, QStringLiteral("tab_quit"), kActionIcon);
     setIcon(ui_->lightBut, QStringLiteral("tab_brightness"), 24);
     setIcon(ui_->sonderBut, QStringLiteral("tab_volume"), 24);
+    for (QToolButton* action : {ui_->setButton, ui_->sleepButton, ui_->restartButton, ui_->shutdownButton, ui_->exitButton})
+        fitCaption(action, 0);
+    fitCaption(ui_->openMainButton, 18 + 6);
 
     connect(ui_->openMainButton, &QAbstractButton::clicked, this, [this] {
         if (delegate_)

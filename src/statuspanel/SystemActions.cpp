@@ -6,6 +6,7 @@
 #include "ui/ConfirmViewController.h"
 #include "ui/TransientNote.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace SystemActions {
@@ -29,36 +30,36 @@ void run(const QString& service, QWidget* origin, Work work, QString note, std::
 PowerQuestion powerQuestion(const Power::Route& route)
 {
     if (route.action == PowerAction::Sleep)
-        return {QStringLiteral("要进入睡眠吗？"), QStringLiteral("电脑将进入睡眠。应用程序保持打开，唤醒后可以接着工作。"), QStringLiteral("睡眠")};
+        return {QCoreApplication::translate("SystemActions", "要进入睡眠吗？"), QCoreApplication::translate("SystemActions", "电脑将进入睡眠。应用程序保持打开，唤醒后可以接着工作。"), QCoreApplication::translate("SystemActions", "睡眠")};
     const bool restart = route.action == PowerAction::Restart;
-    const QString then = restart ? QStringLiteral("电脑随后重新启动。") : QStringLiteral("电脑随后关机。");
-    const QString applications = route.applicationsMaySave ? QStringLiteral("正在运行的应用程序会先请你存储工作，")
-                                                           : QStringLiteral("所有应用程序将立即退出，未存储的工作会丢失，");
-    return {restart ? QStringLiteral("要重新启动吗？") : QStringLiteral("要关机吗？"), applications + then,
-            restart ? QStringLiteral("重启") : QStringLiteral("关机")};
+    const QString then = restart ? QCoreApplication::translate("SystemActions", "电脑随后重新启动。") : QCoreApplication::translate("SystemActions", "电脑随后关机。");
+    const QString applications = route.applicationsMaySave ? QCoreApplication::translate("SystemActions", "正在运行的应用程序会先请你存储工作，")
+                                                           : QCoreApplication::translate("SystemActions", "所有应用程序将立即退出，未存储的工作会丢失，");
+    return {restart ? QCoreApplication::translate("SystemActions", "要重新启动吗？") : QCoreApplication::translate("SystemActions", "要关机吗？"), applications + then,
+            restart ? QCoreApplication::translate("SystemActions", "重启") : QCoreApplication::translate("SystemActions", "关机")};
 }
 
 QString failureNote(PowerAction action)
 {
     switch (action) {
     case PowerAction::Sleep:
-        return QStringLiteral("无法睡眠：系统拒绝了请求。");
+        return QCoreApplication::translate("SystemActions", "无法睡眠：系统拒绝了请求。");
     case PowerAction::Restart:
-        return QStringLiteral("无法重启：系统拒绝了请求。");
+        return QCoreApplication::translate("SystemActions", "无法重启：系统拒绝了请求。");
     case PowerAction::ShutDown:
         break;
     }
-    return QStringLiteral("无法关机：系统拒绝了请求。");
+    return QCoreApplication::translate("SystemActions", "无法关机：系统拒绝了请求。");
 }
 
 QString settingsFailureNote()
 {
-    return QStringLiteral("未找到系统设置工具。");
+    return QCoreApplication::translate("SystemActions", "未找到系统设置工具。");
 }
 
 QString openFailureNote()
 {
-    return QStringLiteral("无法打开：没有可用的打开方式。");
+    return QCoreApplication::translate("SystemActions", "无法打开：没有可用的打开方式。");
 }
 
 void power(QWidget* origin, PowerAction action, const Question& ask)

@@ -3,6 +3,7 @@
 #include "platform/Bluetooth.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace {
@@ -45,11 +46,11 @@ QString MTBluetooth::unavailableReason()
     case Bluetooth::Status::Available:
         return {};
     case Bluetooth::Status::NoService:
-        return QStringLiteral("蓝牙服务没有运行，暂时无法使用蓝牙和 AirPods");
+        return QCoreApplication::translate("MTBluetooth", "蓝牙服务没有运行，暂时无法使用蓝牙和 AirPods");
     case Bluetooth::Status::NoAdapter:
-        return QStringLiteral("没有找到蓝牙适配器，无法使用蓝牙和 AirPods");
+        return QCoreApplication::translate("MTBluetooth", "没有找到蓝牙适配器，无法使用蓝牙和 AirPods");
     case Bluetooth::Status::Unsupported:
-        return QStringLiteral("此版本暂不支持在本系统上控制蓝牙");
+        return QCoreApplication::translate("MTBluetooth", "此版本暂不支持在本系统上控制蓝牙");
     }
     return {};
 }

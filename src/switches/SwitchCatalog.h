@@ -22,6 +22,8 @@ struct SwitchInfo {
     int button;
     // The command-line name ("dark-mode").
     QString name;
+    // In Chinese, as the command line prints it; shownCaption() is the
+    // window's.
     QString caption;
     // False for the screen saver, which is an action.
     bool hasState;
@@ -49,6 +51,8 @@ namespace SwitchCatalog {
 
 // In button order.
 const QList<SwitchInfo>& all();
+// The caption in the window's language.
+QString shownCaption(const SwitchInfo& info);
 const SwitchInfo& info(SwitchKind kind);
 // Null for an unknown name or button number.
 const SwitchInfo* byName(const QString& name);

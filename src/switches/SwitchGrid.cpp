@@ -25,13 +25,16 @@ const SwitchInfo* SwitchGrid::infoOf(int number) const
 
 namespace {
 
-const QString kRefused = QStringLiteral("没能切换：");
+QString refusedPrefix()
+{
+    return SwitchGrid::tr("没能切换：");
+}
 
 } // namespace
 
 QString SwitchGrid::refusal(const Result& outcome)
 {
-    return kRefused + outcome.describe();
+    return refusedPrefix() + outcome.describe();
 }
 
 void SwitchGrid::bind(int number, SwitchButton* button, ImageView* icon, QLabel* caption)
@@ -41,8 +44,8 @@ void SwitchGrid::bind(int number, SwitchButton* button, ImageView* icon, QLabel*
         return;
     buttons_.insert(number, button);
     icons_.insert(number, icon);
-    caption->setText(info->caption);
-    button->setToolTip(info->caption);
+    caption->setText(SwitchCatalog::shownCaption(*info));
+    button->setToolTip(SwitchCatalog::shownCaption(*info));
     icon->setImageName(info->icon(panel_, false));
     button->setImageName(offImage_);
 }
@@ -116,7 +119,7 @@ void SwitchGrid::restoreToolTip(int number)
 {
     const SwitchInfo* info = infoOf(number);
     if (info && button(number))
-        button(number)->setToolTip(info->caption);
+        button(number)->setToolTip(SwitchCatalog::shownCaption(*info));
 }
 
 void SwitchGrid::build()
@@ -127,7 +130,7 @@ void SwitchGrid::build()
         if (!button(info.button))
             continue;
         if (!SwitchCatalog::passesVersionGate(info.kind, panel_, version_)) {
-            disableSwitch(info.button, kTooOld);
+            disableSwitch(info.button, tooOldText());
             continue;
         }
         probed_ << info.kind;
@@ -178,13 +181,13 @@ void SwitchGrid::showProbe(const SwitchInfo& info, const SwitchState& state)
     if (!state.available) {
         showState(number, false);
         b->setEnabled(false);
-        b->setToolTip(state.reason.isEmpty() ? kUnavailable : state.reason);
+        b->setToolTip(state.reason.isEmpty() ? unavailableText() : state.reason);
         return;
     }
     b->setEnabled(!held_.contains(number));
     // Why it was unavailable no longer holds; why a click was refused does
     // until a click goes through.
-    if (!b->toolTip().startsWith(kRefused))
+    if (!b->toolTip().startsWith(refusedPrefix()))
         restoreToolTip(number);
     switch (info.kind) {
     case SwitchKind::ScreenSaver:

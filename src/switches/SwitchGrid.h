@@ -44,8 +44,8 @@ protected:
     SwitchGrid(SwitchPanel panel, QString onImage, QString offImage, QWidget* parent);
 
     // Tool tips of switches that cannot be used here.
-    static inline const QString kUnavailable = QStringLiteral("此桌面环境不支持这个开关");
-    static inline const QString kTooOld = QStringLiteral("当前系统版本不支持这个开关");
+    static QString unavailableText() { return tr("此桌面环境不支持这个开关"); }
+    static QString tooOldText() { return tr("当前系统版本不支持这个开关"); }
     // The tool tip of a switch the system refused to change.
     static QString refusal(const Result& outcome);
 

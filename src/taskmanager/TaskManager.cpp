@@ -247,14 +247,14 @@ void TaskManager::closeButtonAction()
 QString TaskManager::processDescription(const TaskManagerInfo& record)
 {
     if (record.commandLine.isEmpty())
-        return QStringLiteral("进程 %1").arg(record.pID);
-    return QStringLiteral("进程 %1：%2").arg(record.pID).arg(record.commandLine);
+        return tr("进程 %1").arg(record.pID);
+    return tr("进程 %1：%2").arg(record.pID).arg(record.commandLine);
 }
 
 AttributedString TaskManager::selectCountText(int n, int total)
 {
     AttributedString text;
-    text.string = QString::asprintf("选择了: %d/%d 进程", n, total);
+    text.string = tr("选择了: %1/%2 进程").arg(n).arg(total);
     const QString number = QString::number(n);
     const qsizetype at = text.string.indexOf(number);
     if (at >= 0)

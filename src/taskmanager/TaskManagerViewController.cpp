@@ -143,7 +143,7 @@ void TaskManagerViewController::awakeFromNib()
     TextImageButton* button = ui_->closeBut;
     button->setImageFromFileNormalName(QStringLiteral("btn_main"), QStringLiteral("btn_main_hover"), QStringLiteral("btn_main_hover"),
                                        QStringLiteral("btn_main_disable"));
-    button->setTextWithName(QStringLiteral("关闭"), 16);
+    button->setTextWithName(tr("关闭"), 16);
     button->setButtonEnabled(manager_->closeButtonEnabled());
     connect(button, &QAbstractButton::clicked, manager_, &TaskManager::closeButtonAction);
     connect(manager_, &TaskManager::closeButtonEnabledChanged, button, &TextImageButton::setButtonEnabled);
@@ -190,7 +190,7 @@ void TaskManagerViewController::setUpList()
     keepSelectionAcrossRebuilds();
 
     auto* viewportLayout = new QVBoxLayout(list->viewport());
-    emptyLabel_ = new QLabel(QStringLiteral("没有正在运行的应用程序"), list->viewport());
+    emptyLabel_ = new QLabel(tr("没有正在运行的应用程序"), list->viewport());
     emptyLabel_->setObjectName(QStringLiteral("emptyListLabel"));
     emptyLabel_->setAlignment(Qt::AlignCenter);
     emptyLabel_->setFont(Typefaces::light(13));

@@ -27,7 +27,7 @@ ConfirmViewController::ConfirmViewController(const QString& title, const QString
     }
     ui_->cancelButton->setImageFromFileNormalName(QStringLiteral("btn_pri"), QStringLiteral("btn_pri_press"), QStringLiteral("btn_pri_hover"),
                                                   QStringLiteral("btn_pri_disable"));
-    ui_->cancelButton->setTextWithName(QStringLiteral("取消"), 12);
+    ui_->cancelButton->setTextWithName(tr("取消"), 12);
     ui_->cancelButton->setButtonEnabled(true);
     ui_->actionButton->setImageFromFileNormalName(QStringLiteral("btn_secl_normal"), QStringLiteral("btn_secl_press"),
                                                   QStringLiteral("btn_secl_hover"), QStringLiteral("btn_secl_disable"));
@@ -50,10 +50,8 @@ bool ConfirmViewController::runModal(QWidget* over)
     PopStatusAttachedWindow window(this, QPointF(), nullptr, 1, 5.0);
     connect(this, &ConfirmViewController::answered, &window, &QDialog::close);
     window.centerOnScreen();
-    if (over && over->window()->windowHandle()) {
-        window.winId();
-        window.windowHandle()->setTransientParent(over->window()->windowHandle());
-    }
+    if (over)
+        window.belongTo(over);
     ui_->cancelButton->setFocus();
     window.exec();
     // The window goes; the question stays with its caller.

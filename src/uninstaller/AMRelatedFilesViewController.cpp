@@ -33,8 +33,8 @@ AMRelatedFilesViewController::AMRelatedFilesViewController(QWidget* parent)
     ui_->titleLabel->setFont(Typefaces::bold(14));
     ui_->hintLabel->setFont(Typefaces::light(12));
     ui_->busyLabel->setFont(Typefaces::light(12));
-    useSecondaryLook(ui_->cancelButton, QStringLiteral("取消"));
-    useSecondaryLook(ui_->deleteButton, QStringLiteral("卸载"));
+    useSecondaryLook(ui_->cancelButton, tr("取消"));
+    useSecondaryLook(ui_->deleteButton, tr("卸载"));
 
     QTreeView* outline = ui_->outlineView;
     outline->setModel(model_);
@@ -64,6 +64,7 @@ AMRelatedFilesViewController::AMRelatedFilesViewController(QWidget* parent)
             return;
         }
         PopStatusAttachedWindow window(progress, QPointF(), nullptr, 1, 5.0);
+        window.belongTo(this);
         progress->setSuperDelegate(&window);
         window.centerOnScreen();
         window.exec();
@@ -115,9 +116,9 @@ void AMRelatedFilesViewController::clickedDeleteBtn()
         QStringList names;
         for (const AppItemRef& application : running)
             names << QStringLiteral("“%1”").arg(application->name);
-        ConfirmViewController question(QStringLiteral("%1正在运行").arg(names.join(QStringLiteral("、"))),
-                                       QStringLiteral("卸载前会先结束它，和在任务管理器中结束一样，未存储的内容会丢失。仍在运行的应用程序不会被卸载。"),
-                                       QStringLiteral("结束并卸载"));
+        ConfirmViewController question(tr("%1正在运行").arg(names.join(tr("、"))),
+                                       tr("卸载前会先结束它，和在任务管理器中结束一样，未存储的内容会丢失。仍在运行的应用程序不会被卸载。"),
+                                       tr("结束并卸载"));
         if (!(askToEnd_ ? askToEnd_(question) : question.runModal()))
             return;
     }

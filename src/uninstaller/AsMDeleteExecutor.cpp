@@ -10,6 +10,7 @@
 #include "uninstaller/RelatedAppFilesScanner.h"
 #include "uninstaller/UninstallerLogging.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,7 +172,7 @@ bool AsMDeleteExecutor::runDelete(const QList<AppItemRef>& items)
         if (step.owner >= 0) {
             const Step& application = steps.at(step.owner);
             if (application.state == Step::State::Stayed) {
-                step.stayed(QStringLiteral("它所属的应用程序未能移除，所以保留"));
+                step.stayed(QCoreApplication::translate("AsMDeleteExecutor", "它所属的应用程序未能移除，所以保留"));
                 finished(step);
                 continue;
             }
@@ -195,7 +196,7 @@ void AsMDeleteExecutor::removeApplication(Step& step)
         running.endApplications(item.running).warnIfFailed(lcUninstaller(), "Ending the application");
         if (isStillRunning(item.running, running.launchedApplications())) {
             qCWarning(lcUninstaller).noquote() << "Still running, not removed:" << item.path;
-            step.stayed(QStringLiteral("仍在运行，没有卸载"));
+            step.stayed(QCoreApplication::translate("AsMDeleteExecutor", "仍在运行，没有卸载"));
             finished(step);
             return;
         }
@@ -275,7 +276,7 @@ void AsMDeleteExecutor::removeWithAdministratorRights(QList<Step>& steps)
         qCWarning(lcUninstaller).noquote() << "Alloc authorization failed!!!";
         answer.warnIfFailed(lcUninstaller(), "Removal with administrator rights");
         for (const int index : std::as_const(stepOf)) {
-            steps[index].stayed(QStringLiteral("没有权限，也没有得到管理员权限"));
+            steps[index].stayed(QCoreApplication::translate("AsMDeleteExecutor", "没有权限，也没有得到管理员权限"));
             finished(steps.at(index));
         }
         return;

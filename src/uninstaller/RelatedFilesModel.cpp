@@ -122,7 +122,7 @@ QVariant RelatedFilesModel::data(const QModelIndex& index, int role) const
         break;
     case NameColumn:
         if (role == Qt::DisplayRole) {
-            const QString name = shown->running.isEmpty() ? shown->name : QStringLiteral("%1（正在运行）").arg(shown->name);
+            const QString name = shown->running.isEmpty() ? shown->name : tr("%1（正在运行）").arg(shown->name);
             if (group)
                 return name;
             // Several folders may hold an entry of the same name, and an
@@ -334,14 +334,14 @@ QString RelatedFilesModel::completionMessage(const QStringList& removedApplicati
         QStringList quoted;
         for (const QString& name : removedApplications)
             quoted << QStringLiteral("“%1”").arg(name);
-        message = QStringLiteral("已卸载%1，释放%2磁盘空间。").arg(quoted.join(QStringLiteral("、")), freed);
+        message = tr("已卸载%1，释放%2磁盘空间。").arg(quoted.join(tr("、")), freed);
     } else {
-        message = QStringLiteral("没有卸载任何应用程序，移除所选文件释放了%1磁盘空间。").arg(freed);
+        message = tr("没有卸载任何应用程序，移除所选文件释放了%1磁盘空间。").arg(freed);
     }
     if (failed.isEmpty())
         return message;
-    QStringList lines{message, QStringLiteral("有 %1 项未能移除：").arg(failed.size())};
+    QStringList lines{message, tr("有 %n 项未能移除：", nullptr, int(failed.size()))};
     for (const auto& [item, why] : failed)
-        lines << QStringLiteral("%1：%2").arg(item->path, why);
+        lines << tr("%1：%2").arg(item->path, why);
     return lines.join(QLatin1Char('\n'));
 }

@@ -254,11 +254,11 @@ AttributedString UninstallListModel::countLine() const
     const int m = int(showListArr_.size());
     AttributedString text;
     if (n == 0) {
-        text.string = QStringLiteral("总共: %1 项").arg(m);
+        text.string = tr("总共: %n 项", nullptr, int(m));
         return text;
     }
     const QString number = QString::number(n);
-    text.string = QStringLiteral("选择了: %1/%2 项").arg(number).arg(m);
+    text.string = tr("选择了: %1/%2 项").arg(number).arg(m);
     text.addRun(text.string.indexOf(number), number.size(), std::nullopt, Typefaces::bold(13));
     return text;
 }

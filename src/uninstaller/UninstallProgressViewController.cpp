@@ -16,7 +16,7 @@ UninstallProgressViewController::UninstallProgressViewController(QWidget* parent
     ui_->endView->hide();
     ui_->okButton->setImageFromFileNormalName(QStringLiteral("btn_sec"), QStringLiteral("btn_sec_press"), QStringLiteral("btn_sec_hover"),
                                               QStringLiteral("btn_sec_disable"));
-    ui_->okButton->setTextWithName(QStringLiteral("好的"), 12);
+    ui_->okButton->setTextWithName(tr("好的"), 12);
     ui_->okButton->setButtonEnabled(true);
     connect(ui_->okButton, &QAbstractButton::clicked, this, &UninstallProgressViewController::okButtonAction);
 }
@@ -31,7 +31,7 @@ void UninstallProgressViewController::changeProgressValue(int percent, const QSt
     ui_->progressBar->changeProgressValue(float(qMin(percent, 100)));
     ui_->pathLabel->setText(ui_->pathLabel->fontMetrics().elidedText(path, Qt::ElideMiddle, ui_->pathLabel->width() * 2 - 40));
     if (percent >= 100) {
-        ui_->titleLabel->setText(QStringLiteral("卸载完成"));
+        ui_->titleLabel->setText(tr("卸载完成"));
         ui_->progressView->hide();
         ui_->endView->show();
     }

@@ -45,7 +45,7 @@ void UninstallViewController::awakeFromNib()
     TextImageButton* uninstall = ui_->uninstallButton;
     uninstall->setImageFromFileNormalName(QStringLiteral("btn_main"), QStringLiteral("btn_main_press"), QStringLiteral("btn_main_hover"),
                                           QStringLiteral("btn_main_disable"));
-    uninstall->setTextWithName(QStringLiteral("卸载"), 16);
+    uninstall->setTextWithName(tr("卸载"), 16);
     uninstall->setButtonEnabled(false);
     connect(uninstall, &QAbstractButton::clicked, this, &UninstallViewController::uninstallAppButtonAction);
 
@@ -112,6 +112,7 @@ void UninstallViewController::uninstallAppButtonAction()
         return;
     }
     PopStatusAttachedWindow window(review, QPointF(), nullptr, 1, 5.0);
+    window.belongTo(this);
     review->setSuperDelegate(&window);
     window.centerOnScreen();
     window.exec();

@@ -244,7 +244,7 @@ TEST_F(UpdateCheckTest, ABuildWithoutAnUpdateServerAsksNoOne)
     EXPECT_EQ(dialog->shownArea(), Area::FromPackageManager);
     const QLabel* said = dialog->findChild<QLabel*>(QStringLiteral("noUpdateLabel"));
     ASSERT_NE(said, nullptr);
-    EXPECT_EQ(said->text(), QString::fromUtf16(UpdateCheck::kPackageManagerText));
+    EXPECT_EQ(said->text(), QString::fromUtf8(UpdateCheck::kPackageManagerText));
     InstallRequest::sendInstallRequest();
     EXPECT_TRUE(server.requests().isEmpty()) << server.requests().join(' ').toStdString();
 }

@@ -163,7 +163,7 @@ TEST(StartupItemsViewTest, TheChooserAddsAFolderAndCancellingAddsNothing)
 TEST(StartupItemsViewTest, TheChooserSpeaksTheWindowsLanguage)
 {
     AutostartSandbox sandbox;
-    QTranslator* translator = InterfaceLanguage::installQtTranslations();
+    QTranslator* translator = InterfaceLanguage::installQtTranslations(InterfaceLanguage::Language::Chinese);
     ASSERT_NE(translator, nullptr) << "Qt's catalogues are installed with ./dev deps";
     StartupItemsViewController view;
     view.show();

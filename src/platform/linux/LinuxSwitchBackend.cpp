@@ -7,6 +7,7 @@
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
@@ -442,7 +443,7 @@ Result LinuxSwitchBackend::turnDoNotDisturbOn()
         // The server ends the inhibition when this program leaves the bus.
         QDBusMessage reply;
         const Result asked = callSession(kNotificationService, kNotificationPath, kNotificationService, QStringLiteral("Inhibit"),
-                                         {QStringLiteral("zelvorn"), QStringLiteral("勿扰模式"), QVariantMap()}, &reply);
+                                         {QStringLiteral("zelvorn"), QCoreApplication::translate("LinuxSwitchBackend", "勿扰模式"), QVariantMap()}, &reply);
         if (!asked)
             return asked.warnIfFailed(lcSwitches(), "do not disturb");
         inhibition_ = reply.arguments().value(0).toUInt();

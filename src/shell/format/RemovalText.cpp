@@ -1,22 +1,24 @@
 #include "shell/format/RemovalText.h"
 
+#include <QCoreApplication>
+
 QString leftReasonText(LeftReason reason)
 {
     switch (reason) {
     case LeftReason::None:
         return {};
     case LeftReason::Scope:
-        return QStringLiteral("不在可移除的范围内");
+        return QCoreApplication::translate("RemovalText", "不在可移除的范围内");
     case LeftReason::MountPoint:
-        return QStringLiteral("这里挂载着另一个文件系统");
+        return QCoreApplication::translate("RemovalText", "这里挂载着另一个文件系统");
     case LeftReason::NoRight:
-        return QStringLiteral("没有权限");
+        return QCoreApplication::translate("RemovalText", "没有权限");
     case LeftReason::Changed:
-        return QStringLiteral("列出之后已被更改");
+        return QCoreApplication::translate("RemovalText", "列出之后已被更改");
     case LeftReason::Failed:
         break;
     }
-    return QStringLiteral("无法移除");
+    return QCoreApplication::translate("RemovalText", "无法移除");
 }
 
 QString describeLeft(const RemovalReport& report)
@@ -24,5 +26,5 @@ QString describeLeft(const RemovalReport& report)
     const QString reason = leftReasonText(report.reason == LeftReason::None ? LeftReason::Failed : report.reason);
     if (report.detail.empty())
         return reason;
-    return QStringLiteral("%1（%2）").arg(reason, QString::fromLocal8Bit(report.detail.c_str()));
+    return QCoreApplication::translate("RemovalText", "%1（%2）").arg(reason, QString::fromLocal8Bit(report.detail.c_str()));
 }

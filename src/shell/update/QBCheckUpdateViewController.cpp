@@ -45,11 +45,11 @@ void QBCheckUpdateViewController::setUpButton(TextImageButton* button, const QSt
 void QBCheckUpdateViewController::awakeFromNib()
 {
     ui_->titleLabel->setFont(Typefaces::regular(15));
-    setUpButton(ui_->loadCloseBut, QStringLiteral("取消"), QStringLiteral("btn_cancel"));
-    setUpButton(ui_->noNetColseBut, QStringLiteral("关闭"), QStringLiteral("btn_cancel"));
-    setUpButton(ui_->noUpdateClose, QStringLiteral("完成"), QStringLiteral("btn_cancel"));
-    setUpButton(ui_->cancelBut, QStringLiteral("稍后提醒"), QStringLiteral("btn_cancell"));
-    setUpButton(ui_->updateBut, QStringLiteral("安装更新"), QStringLiteral("btn_pri"));
+    setUpButton(ui_->loadCloseBut, tr("取消"), QStringLiteral("btn_cancel"));
+    setUpButton(ui_->noNetColseBut, tr("关闭"), QStringLiteral("btn_cancel"));
+    setUpButton(ui_->noUpdateClose, tr("完成"), QStringLiteral("btn_cancel"));
+    setUpButton(ui_->cancelBut, tr("稍后提醒"), QStringLiteral("btn_cancell"));
+    setUpButton(ui_->updateBut, tr("安装更新"), QStringLiteral("btn_pri"));
     for (TextImageButton* close : {ui_->loadCloseBut, ui_->noNetColseBut, ui_->noUpdateClose, ui_->cancelBut})
         connect(close, &QAbstractButton::clicked, this, &QBCheckUpdateViewController::closeWindow);
     connect(ui_->updateBut, &QAbstractButton::clicked, this, &QBCheckUpdateViewController::updateClickHereAction);
@@ -79,16 +79,16 @@ void QBCheckUpdateViewController::whatIsNewVersionDiff(const UpdateOutcome& outc
     area_ = outcome.area;
     switch (area_) {
     case UpdateOutcome::Area::CheckFailed:
-        ui_->noUpdateLabel->setText(QString::fromUtf16(UpdateCheck::kCheckFailedText));
+        ui_->noUpdateLabel->setText(QCoreApplication::translate("UpdateCheck", UpdateCheck::kCheckFailedText));
         ui_->noUpdateHint->clear();
         break;
     case UpdateOutcome::Area::FromPackageManager:
-        ui_->noUpdateLabel->setText(QString::fromUtf16(UpdateCheck::kPackageManagerText));
-        ui_->noUpdateHint->setText(QString::fromUtf16(UpdateCheck::kPackageManagerHint));
+        ui_->noUpdateLabel->setText(QCoreApplication::translate("UpdateCheck", UpdateCheck::kPackageManagerText));
+        ui_->noUpdateHint->setText(QCoreApplication::translate("UpdateCheck", UpdateCheck::kPackageManagerHint));
         break;
     default:
-        ui_->noUpdateLabel->setText(QStringLiteral("已是最新版本"));
-        ui_->noUpdateHint->setText(QStringLiteral("您正在使用 Zelvorn 的最新版本。"));
+        ui_->noUpdateLabel->setText(tr("已是最新版本"));
+        ui_->noUpdateHint->setText(tr("您正在使用 Zelvorn 的最新版本。"));
         break;
     }
     ui_->noUpdateView->setVisible(area_ == UpdateOutcome::Area::NoUpdate || area_ == UpdateOutcome::Area::CheckFailed

@@ -8,6 +8,7 @@
 #include "shell/update/Http.h"
 #include "shell/update/QBLinkUrl.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 
 #include <cmath>
@@ -105,7 +106,7 @@ UpdateOutcome whatIsNewVersionDiff(const std::optional<QVariantMap>& offered, qi
         return outcome;
     }
     outcome.area = UpdateOutcome::Area::NewVersion;
-    outcome.message = QStringLiteral("Zelvorn%1已经上线。是否立即下载？").arg(offered->value(QStringLiteral("Version")).toString());
+    outcome.message = QCoreApplication::translate("UpdateCheck", "Zelvorn%1已经上线。是否立即下载？").arg(offered->value(QStringLiteral("Version")).toString());
 
     QVariantMap notes = *offered;
     notes.remove(QStringLiteral("VersionCheck"));

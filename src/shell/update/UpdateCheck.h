@@ -42,10 +42,10 @@ inline constexpr qint64 kMaxReplyBytes = 1024 * 1024;
 // Notes beyond these are not shown.
 inline constexpr int kMaxNotesShown = 50;
 // What the dialog says when the check failed.
-inline constexpr char16_t kCheckFailedText[] = u"检查更新失败，请稍后再试。";
+inline constexpr char kCheckFailedText[] = QT_TRANSLATE_NOOP("UpdateCheck", "检查更新失败，请稍后再试。");
 // What it says where the system's package manager brings the updates.
-inline constexpr char16_t kPackageManagerText[] = u"Zelvorn 的更新由系统的软件包管理器提供";
-inline constexpr char16_t kPackageManagerHint[] = u"请用系统的软件更新工具（如“软件”或 apt）获取新版本。";
+inline constexpr char kPackageManagerText[] = QT_TRANSLATE_NOOP("UpdateCheck", "Zelvorn 的更新由系统的软件包管理器提供");
+inline constexpr char kPackageManagerHint[] = QT_TRANSLATE_NOOP("UpdateCheck", "请用系统的软件更新工具（如“软件”或 apt）获取新版本。");
 
 // Whether the network can be used (the host is the "ReachabilityHost" setting).
 bool isCanBeUseNetWork();

@@ -47,6 +47,10 @@ void TreeHandover::unreadable()
 void TreeHandover::push(TreeChange change)
 {
     pending_.push_back(std::move(change));
+    // The clock is read every few changes only: a walk makes millions.
+    constexpr size_t kChangesPerLook = 16;
+    if (interval_.count() > 0 && pending_.size() % kChangesPerLook != 0)
+        return;
     if (std::chrono::steady_clock::now() - lastSent_ >= interval_)
         flush();
 }

@@ -21,9 +21,9 @@ public:
 };
 
 // One scan of a folder into a root list that the window shows. The scan
-// runs on a thread of its own, with helpers for first-level folders when
-// there are cores to spare, and hands its changes over in ordered
-// batches; they are applied here, on the main thread, where every list
+// runs on a thread of its own, with helpers for first-level folders and
+// shares of first-level files when there are cores to spare, and hands its
+// changes over in ordered batches; they are applied here, on the main thread, where every list
 // stays largest first. A stopped scan applies nothing more. Main thread.
 class EumeRoot : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "cleanup/Controller.h"
 
+#include "cleanup/FileNodeOrder.h"
 #include "cleanup/SystemFolder.h"
 #include "fs/OwnedFd.h"
 #include "fs/TreeRemoval.h"
@@ -366,11 +367,23 @@ void Controller::startRun(FileNodeList* roots, Removal kind)
 
 void Controller::takeOut(const Gathered& item)
 {
+    if (eumeRoot_)
+        eumeRoot_->forget(*item.node);
     if (item.father) {
         item.father->children.removeOne(item.node);
         changeChildrenFilNodeStateWithFileNode(item.father.get(), 0);
     } else if (aRootArr_) {
         aRootArr_->removeOne(item.node);
+    }
+    // The folders above it hold its bytes no more, and take their new places.
+    const quint64 bytes = item.node->size;
+    for (FileNode* folder = item.father.get(); folder; folder = folder->father()) {
+        FileNodeList* list = folder->father() ? &folder->father()->children : aRootArr_;
+        const quint64 left = folder->size - std::min(folder->size, bytes);
+        if (list)
+            FileNodeOrder::resize(*list, folder, left);
+        else
+            folder->size = left;
     }
 }
 

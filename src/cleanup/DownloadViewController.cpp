@@ -101,6 +101,8 @@ DownloadViewController::DownloadViewController(Controller& controller, QWidget* 
     connect(&controller_, &Controller::removeFinished, this, [this] {
         ui_->treeView->selectionModel()->clear();
         ui_->treeView->setCurrentIndex({});
+        // What is left, now that the run took its items out.
+        showSummary();
     });
     connect(&controller_, &Controller::treeChanged, this, [this] {
         // While scanning the timer reloads; a late change still shows.
@@ -368,7 +370,7 @@ void DownloadViewController::startRemoval(Controller::Removal kind)
         return;
     isRemove_ = true;
     setRemovalButtonsEnabled(false);
-    // The figures of the scan no longer hold once items go.
+    // The figures change as items go; they show again at the end.
     ui_->summaryLabel->clear();
     progressView_ = new ProgressViewController;
     progressView_->delegate = this;

@@ -351,6 +351,22 @@ void EumeRoot::count(const FileNode& node)
         seenBytes_ += node.size;
 }
 
+void EumeRoot::forget(const FileNode& node)
+{
+    qint64 count = 0;
+    std::vector<const FileNode*> pending{&node};
+    while (!pending.empty()) {
+        const FileNode* at = pending.back();
+        pending.pop_back();
+        ++count;
+        for (const auto& child : at->children)
+            pending.push_back(child.get());
+    }
+    seenCount_ = std::max<qint64>(0, seenCount_ - count);
+    // The top node above it shrinks by its bytes.
+    seenBytes_ -= std::min(seenBytes_, node.size);
+}
+
 bool EumeRoot::startSlicedMerge(FileNodeList& list, FileNodeList& nodes)
 {
     if (list.size() < kSlicedMergeFrom)

@@ -55,6 +55,9 @@ public:
     // Entries of the tree so far, at every level, and the bytes they hold.
     qint64 seenCount() const { return seenCount_; }
     quint64 seenBytes() const { return seenBytes_; }
+    // A node and all below it left the tree (a removal took it): the
+    // figures above count what is left.
+    void forget(const FileNode& node);
 
 signals:
     // A batch of changes was applied to the tree.

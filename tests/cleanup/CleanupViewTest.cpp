@@ -193,12 +193,18 @@ TEST(CleanupViewTest, TheScanSaysWhatItFoundAndARunLeavesNoHighlightBehind)
     Sandbox sandbox;
     const QString root = sandbox.path(QStringLiteral("dl"));
     makeFile(root + QStringLiteral("/movies/a.mkv"), 3000);
-    makeFile(root + QStringLiteral("/movies/b.mkv"), 1000);
+    makeFile(root + QStringLiteral("/movies/b.mkv"), 100);
     makeFile(root + QStringLiteral("/notes.txt"), 500);
     ScannedDialog scanned(root);
     // Every entry at every level, and the bytes of the top ones.
-    EXPECT_EQ(scanned.dialog.summaryText(), QStringLiteral("共 4 项，4.50 KB"));
+    EXPECT_EQ(scanned.dialog.summaryText(), QStringLiteral("共 4 项，3.60 KB"));
 
+    // Only a.mkv goes: its folder shrinks below notes.txt, and the figures
+    // count what is left.
+    FileNode* movies = child(scanned.dialog.rootNodeArr(), "movies");
+    ASSERT_TRUE(movies);
+    scanned.dialog.clickCheckBox(child(scanned.dialog.rootNodeArr(), "notes.txt"));
+    scanned.dialog.clickCheckBox(child(movies->children, "b.mkv"));
     QTreeView* tree = scanned.dialog.findChild<QTreeView*>();
     ASSERT_TRUE(tree);
     tree->setCurrentIndex(scanned.dialog.model()->index(0, FileTreeModel::Name));
@@ -207,7 +213,11 @@ TEST(CleanupViewTest, TheScanSaysWhatItFoundAndARunLeavesNoHighlightBehind)
     ASSERT_TRUE(finished.wait(30'000));
     EXPECT_FALSE(tree->currentIndex().isValid());
     EXPECT_TRUE(tree->selectionModel()->selectedIndexes().isEmpty());
-    EXPECT_TRUE(scanned.dialog.summaryText().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/movies/a.mkv")));
+    EXPECT_EQ(movies->size, 100u);
+    ASSERT_EQ(scanned.dialog.rootNodeArr().size(), 2);
+    EXPECT_EQ(scanned.dialog.rootNodeArr().first()->nativeName(), "notes.txt");
+    EXPECT_EQ(scanned.dialog.summaryText(), QStringLiteral("共 3 项，600 B"));
 }
 
 TEST(CleanupViewTest, ADownloadFolderThatIsTheHomeIsNeverScanned)

@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "shell/AppDelegate.h"
 #include "shell/Dispatch.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/MyNSApplication.h"
 #include "shell/StopOnSignal.h"
 #include "shell/settings/SettingsStore.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     const QStringList arguments = Cli::decodeArguments(argc, argv);
     if (Cli::wantsCommandLine(arguments)) {
         QCoreApplication app(argc, argv);
+        InterfaceLanguage::installForCommandLine();
         return Cli::run(arguments);
     }
 

@@ -66,7 +66,7 @@ int runSwitches(const QStringList& arguments)
             continue;
         }
         const QString word = !state.available ? QStringLiteral("unavailable") : info.hasState ? stateWord(state.on) : QStringLiteral("-");
-        out << QStringLiteral("%1 %2 %3").arg(info.name, -15).arg(word, -12).arg(info.caption) << '\n';
+        out << QStringLiteral("%1 %2 %3").arg(info.name, -15).arg(word, -12).arg(SwitchCatalog::shownCaption(info)) << '\n';
     }
     if (json)
         out << QJsonDocument(list).toJson(QJsonDocument::Indented);

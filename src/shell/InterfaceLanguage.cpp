@@ -60,12 +60,28 @@ QTranslator* installQtTranslations(Language language)
     return translator;
 }
 
+namespace {
+
+void installOwnEnglish()
+{
+    chosen = Language::English;
+    if (!installCatalogue(locale(Language::English), QStringLiteral("zelvorn"), QStringLiteral(":/i18n")))
+        qCWarning(lcShell) << "Texts stay in Chinese: the English catalogue is missing from this build";
+}
+
+} // namespace
+
 void install(Language language)
 {
     chosen = language;
-    if (language == Language::English && !installCatalogue(locale(language), QStringLiteral("zelvorn"), QStringLiteral(":/i18n")))
-        qCWarning(lcShell) << "The window stays in Chinese: the English catalogue is missing from this build";
+    if (language == Language::English)
+        installOwnEnglish();
     installQtTranslations(language);
+}
+
+void installForCommandLine()
+{
+    installOwnEnglish();
 }
 
 } // namespace InterfaceLanguage

@@ -30,6 +30,9 @@ QLocale locale(Language language);
 // ours for English, and Qt's "qtbase" for the language. A catalogue that is
 // missing is logged and left out.
 void install(Language language);
+// The command line's: English, whatever the desktop speaks, for the texts
+// it shares with the window (switch names, reasons, volume names).
+void installForCommandLine();
 
 // Qt's "qtbase" catalogue alone; null, with a log line, where the system
 // has none (Debian's qt6-translations-l10n brings it).

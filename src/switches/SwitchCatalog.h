@@ -22,8 +22,8 @@ struct SwitchInfo {
     int button;
     // The command-line name ("dark-mode").
     QString name;
-    // In Chinese, as the command line prints it; shownCaption() is the
-    // window's.
+    // In Chinese, as `switch --json` gives it; shownCaption() is the one in
+    // the window's (or the command line's) language.
     QString caption;
     // False for the screen saver, which is an action.
     bool hasState;

@@ -3,6 +3,7 @@
 
 #include "support/RunZelvorn.h"
 #include "cleanup/SystemFolder.h"
+#include "shell/InterfaceLanguage.h"
 #include "support/Sandbox.h"
 #include "support/TreeFixtures.h"
 
@@ -142,7 +143,10 @@ TEST(CleanupCliTest, TheDefaultScanRefusesADownloadFolderThatIsTheHome)
     const ZelvornRun refused = runZelvorn({QStringLiteral("scan")});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.out.isEmpty());
+    // In the command line's English.
+    InterfaceLanguage::installForCommandLine();
     EXPECT_EQ(refused.err.trimmed(), QStringLiteral("zelvorn: ") + SystemFolder::whyNotToClean(QDir::homePath()));
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("home"))) << refused.err.toStdString();
     // Naming a folder only reads it.
     EXPECT_EQ(runZelvorn({QStringLiteral("scan"), QDir::homePath(), QStringLiteral("--depth"), QStringLiteral("0")}).status, 0);
 }

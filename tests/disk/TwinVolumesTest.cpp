@@ -147,7 +147,7 @@ TEST(TwinVolumesTest, LinuxCommandsReachTheNamedBlockObject)
           stick(QStringLiteral("sdb"), QStringLiteral("UBUNTU 24_0"), QStringLiteral("7A3B-1C2D"), QStringLiteral("/media/ana/UBUNTU 24_01"))},
          {{QStringLiteral("sda1"), QStringLiteral("StickA"), QStringLiteral("/media/ana/UBUNTU 24_0")},
           {QStringLiteral("sdb1"), QStringLiteral("StickB"), QStringLiteral("/media/ana/UBUNTU 24_01")}},
-         {QStringLiteral("nvme0n1p1 系统"), QStringLiteral("sda1 UBUNTU 24_0"), QStringLiteral("sdb1 UBUNTU 24_0")},
+         {QStringLiteral("nvme0n1p1 System"), QStringLiteral("sda1 UBUNTU 24_0"), QStringLiteral("sdb1 UBUNTU 24_0")},
          everyActOn(QStringLiteral("sdb1"), QStringLiteral("StickB"), QStringLiteral("7A3B-1C2D"))},
         {"two volumes with one label",
          {stick(QStringLiteral("sda"), QStringLiteral("BACKUP"), QStringLiteral("1111-AAAA"), QStringLiteral("/media/ana/BACKUP")),
@@ -166,7 +166,7 @@ TEST(TwinVolumesTest, LinuxCommandsReachTheNamedBlockObject)
         {"an ISO on a loop device",
          {internalDisk(), loop, stick(QStringLiteral("sda"), QStringLiteral("KINGSTON"), QStringLiteral("1111-AAAA"), QStringLiteral("/media/ana/KINGSTON"))},
          {{QStringLiteral("loop0"), QStringLiteral("Loop"), iso}, {QStringLiteral("sda1"), QStringLiteral("StickA"), QStringLiteral("/media/ana/KINGSTON")}},
-         {QStringLiteral("nvme0n1p1 系统"), QStringLiteral("sda1 KINGSTON")},
+         {QStringLiteral("nvme0n1p1 System"), QStringLiteral("sda1 KINGSTON")},
          refusedOn(QStringLiteral("loop0")) << Step{{QStringLiteral("disk"), QStringLiteral("mount"), QStringLiteral("loop0")}, 1, {}, {}}
                                             << Step{{QStringLiteral("disk"), QStringLiteral("rename"), QStringLiteral("sda1"), QStringLiteral("NEWNAME")},
                                                     0, {{QStringLiteral("sda1"), {QStringLiteral("SetLabel")}}}, {}}},
@@ -174,7 +174,7 @@ TEST(TwinVolumesTest, LinuxCommandsReachTheNamedBlockObject)
          {raidMember(QStringLiteral("sda")), raidMember(QStringLiteral("sdb")),
           stick(QStringLiteral("sdc"), QStringLiteral("KINGSTON"), QStringLiteral("1111-AAAA"), QStringLiteral("/media/ana/KINGSTON"))},
          {{QStringLiteral("md0"), QStringLiteral("Array"), QStringLiteral("/")}, {QStringLiteral("sdc1"), QStringLiteral("StickC"), QStringLiteral("/media/ana/KINGSTON")}},
-         {QStringLiteral("md0 系统"), QStringLiteral("sdc1 KINGSTON")},
+         {QStringLiteral("md0 System"), QStringLiteral("sdc1 KINGSTON")},
          refusedOn(QStringLiteral("md0")) << everyActOn(QStringLiteral("sdc1"), QStringLiteral("StickC"))},
     };
 

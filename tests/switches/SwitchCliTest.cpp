@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -68,6 +69,17 @@ TEST_F(SwitchCliTest, SwitchesJsonListsEverySwitchWithStableKeys)
         EXPECT_EQ(entry.value(QStringLiteral("available")).toBool(), available) << name;
         EXPECT_EQ(entry.value(QStringLiteral("on")).toBool(), on) << name;
     }
+}
+
+// The listing speaks the command line's English, the switch names included.
+TEST_F(SwitchCliTest, TheListingIsInEnglishWhateverTheDesktopSpeaks)
+{
+    sandbox.setEnv("LANGUAGE", QStringLiteral("zh_CN"));
+    const ZelvornRun run = zelvorn({QStringLiteral("switches")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    EXPECT_FALSE(run.out.contains(chinese)) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("dark-mode"))) << run.out.toStdString();
 }
 
 TEST_F(SwitchCliTest, OnAndOffActOnlyWhenTheStateDiffers)
@@ -154,7 +166,7 @@ TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)
         // key is there, but nothing reads it.
         {{QStringLiteral("switch"), QStringLiteral("dock-autohide"), QStringLiteral("on")}, 1, QStringLiteral("dock-autohide is not available")},
         {{QStringLiteral("switch"), QStringLiteral("desktop-icons"), QStringLiteral("off")}, 1, QStringLiteral("is not available")},
-        {{QStringLiteral("switch"), QStringLiteral("bluetooth")}, 1, QStringLiteral("没有运行")},
+        {{QStringLiteral("switch"), QStringLiteral("bluetooth")}, 1, QStringLiteral("Bluetooth service is not running")},
         {{QStringLiteral("switch")}, 2, QStringLiteral("usage: zelvorn switch NAME")},
         {{QStringLiteral("switches"), QStringLiteral("--yaml")}, 2, QStringLiteral("usage: zelvorn switches")},
         {{QStringLiteral("keep-awake"), QStringLiteral("--seconds"), QStringLiteral("soon")}, 2, QStringLiteral("--seconds wants a whole number")},

@@ -120,7 +120,7 @@ TEST(HostileHomeTest, AWholeRunRemovesWhatWasChosenAndSaysWhatItRefused)
     if (foo.err.contains(QLatin1String("unshare")))
         GTEST_SKIP() << "no mount namespace here: " << foo.err.toStdString();
     EXPECT_EQ(foo.status, 1) << foo.err.toStdString();
-    EXPECT_TRUE(foo.err.contains(QStringLiteral("not removed: %1: 这里挂载着另一个文件系统").arg(fixture.config(QStringLiteral("Foo")))))
+    EXPECT_TRUE(foo.err.contains(QStringLiteral("not removed: %1: another file system is mounted here").arg(fixture.config(QStringLiteral("Foo")))))
         << foo.err.toStdString();
     EXPECT_TRUE(foo.out.contains(fixture.fooAppImage + QLatin1Char('\n'))) << foo.out.toStdString();
 

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <list>
 #include <mutex>
 #include <cstring>
@@ -45,6 +46,8 @@ private:
 };
 
 struct ScanOrigin {
+    // The root nodes that keep it, and the scan's own hold while it runs.
+    std::atomic<qint64> holders{0};
     // Root paths are this folder and their name; or, for a node of its own,
     // wholePath.
     QByteArray folder;
@@ -65,20 +68,38 @@ struct ScanOrigin {
     NameStore& storeFor(bool folder) { return folder ? newStore() : fileNames; }
 };
 
-std::shared_ptr<ScanOrigin> FileNode::makeOrigin(const QByteArray& folder, const QByteArray& listedPath, const FileIdentity& listed)
+namespace {
+
+ScanOrigin* hold(ScanOrigin* origin)
 {
-    auto origin = std::make_shared<ScanOrigin>();
-    origin->folder = folder;
-    origin->listedPath = listedPath;
-    origin->listed = listed;
+    origin->holders.fetch_add(1, std::memory_order_relaxed);
     return origin;
 }
 
+void letGo(ScanOrigin* origin)
+{
+    if (origin->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete origin;
+}
+
+} // namespace
+
+std::shared_ptr<ScanOrigin> FileNode::makeOrigin(const QByteArray& folder, const QByteArray& listedPath, const FileIdentity& listed)
+{
+    // Its root nodes hold it by a count of its own (a node keeps one
+    // pointer, not a shared_ptr's two); the caller's hold is one of them.
+    auto* origin = hold(new ScanOrigin);
+    origin->folder = folder;
+    origin->listedPath = listedPath;
+    origin->listed = listed;
+    return std::shared_ptr<ScanOrigin>(origin, letGo);
+}
+
 FileNode::FileNode(const QByteArray& path, QByteArrayView name, bool isDirectory, FileNode* father)
-    : father_(father), nameLength_(quint32(name.size())), isDirectory_(isDirectory)
+    : father_(father), nameLength_(quint32(name.size())), isRoot_(!father), isDirectory_(isDirectory)
 {
     if (!father) {
-        origin_ = makeOrigin({}, {}, {});
+        origin_ = hold(new ScanOrigin);
         origin_->wholePath = path;
         names_ = &origin_->storeFor(isDirectory);
     } else {
@@ -88,13 +109,14 @@ FileNode::FileNode(const QByteArray& path, QByteArrayView name, bool isDirectory
 }
 
 FileNode::FileNode(const std::shared_ptr<ScanOrigin>& origin, QByteArrayView name, bool isDirectory)
-    : father_(nullptr), origin_(origin), names_(&origin->storeFor(isDirectory)), nameLength_(quint32(name.size())), isDirectory_(isDirectory)
+    : origin_(hold(origin.get())), names_(&origin->storeFor(isDirectory)), nameLength_(quint32(name.size())), isRoot_(true),
+      isDirectory_(isDirectory)
 {
     name_ = names_->add(name);
 }
 
 FileNode::FileNode(const std::shared_ptr<ScanOrigin>& origin, NameStore& names, QByteArrayView name)
-    : father_(nullptr), origin_(origin), names_(&names), nameLength_(quint32(name.size())), isDirectory_(false)
+    : origin_(hold(origin.get())), names_(&names), nameLength_(quint32(name.size())), isRoot_(true), isDirectory_(false)
 {
     name_ = names_->add(name);
 }
@@ -122,12 +144,15 @@ FileNode::~FileNode()
         pending.pop_back();
         takeChildren(node->children);
     }
+    // Last: the names of this node and of those above sit in its stores.
+    if (isRoot_)
+        letGo(origin_);
 }
 
 const FileNode* FileNode::top() const
 {
     const FileNode* node = this;
-    while (node->father_)
+    while (!node->isRoot_)
         node = node->father_;
     return node;
 }
@@ -167,7 +192,7 @@ QString FileNode::name() const
 QByteArray FileNode::nativePath() const
 {
     std::vector<const FileNode*> chain;
-    for (const FileNode* node = this; node->father_; node = node->father_)
+    for (const FileNode* node = this; !node->isRoot_; node = node->father_)
         chain.push_back(node);
     const FileNode* top = chain.empty() ? this : chain.back()->father_;
     const ScanOrigin& origin = *top->origin_;

@@ -53,7 +53,7 @@ public:
     bool isDirectory() const { return isDirectory_; }
     // On the protected-path list.
     bool isSystemFile() const;
-    FileNode* father() const { return father_; }
+    FileNode* father() const { return isRoot_ ? nullptr : father_; }
     // The scanned folder a first-level node was found in: its path with
     // links resolved and what it was. Removals open it again and go
     // beneath it. Empty for nodes no scan made.
@@ -74,9 +74,11 @@ private:
     const FileNode* top() const;
 
     const char* name_;
-    FileNode* father_;
-    // Root nodes only.
-    std::shared_ptr<ScanOrigin> origin_;
+    // A child's father, or a root's origin, which the root keeps.
+    union {
+        FileNode* father_;
+        ScanOrigin* origin_;
+    };
     // Where this node's children keep their names.
     NameStore* names_;
     quint64 inode_ = 0;
@@ -92,6 +94,7 @@ public:
     bool removeFailed = false;
 
 private:
+    bool isRoot_;
     bool isDirectory_;
     // The type bits of the mode, shifted into a byte.
     quint8 type_ = 0;

@@ -55,66 +55,19 @@ QString programOf(int procFd, const QByteArray& pid)
     return QFile::decodeName(path);
 }
 
-struct ProcessStat {
-    qint32 parent = 0;
-    char state = 0;
-    quint64 startTime = 0;
-};
-
-std::optional<ProcessStat> statOf(int procFd, const QByteArray& pid)
+std::optional<LinuxRunningApps::ProcessStat> statOf(int procFd, const QByteArray& pid)
 {
-    const QByteArray text = readProcFile(procFd, pid + "/stat", 1024);
-    // "pid (comm) state ppid ... starttime(22) ...": comm may hold spaces and
-    // parentheses, so the fields are counted from the last ')'.
-    const qsizetype close = text.lastIndexOf(')');
-    if (close < 0)
-        return std::nullopt;
-    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    if (fields.size() < 20 || fields[0].isEmpty())
-        return std::nullopt;
-    ProcessStat stat;
-    stat.state = fields[0][0];
-    stat.parent = parseProcessId(fields[1]).value_or(0);
-    bool ok = false;
-    stat.startTime = fields[19].toULongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return stat;
+    return LinuxRunningApps::parseStat(readProcFile(procFd, pid + "/stat", 1024));
 }
 
 QString commandLineOf(int procFd, const QByteArray& pid)
 {
-    QByteArray text = readProcFile(procFd, pid + "/cmdline", 4096);
-    while (text.endsWith('\0'))
-        text.chop(1);
-    text.replace('\0', ' ');
-    return QString::fromUtf8(text);
+    return LinuxRunningApps::commandLine(readProcFile(procFd, pid + "/cmdline", 4096));
 }
 
-QByteArray environmentValue(const QByteArray& environment, const QByteArray& name)
-{
-    const QByteArray prefix = name + '=';
-    for (const QByteArray& entry : environment.split('\0')) {
-        if (entry.startsWith(prefix))
-            return entry.mid(prefix.size());
-    }
-    return {};
-}
-
-// The innermost .scope of the process's unified cgroup path.
 QString scopeOf(int procFd, const QByteArray& pid)
 {
-    const QByteArray text = readProcFile(procFd, pid + "/cgroup", 4096);
-    for (const QByteArray& line : text.split('\n')) {
-        if (!line.startsWith("0::"))
-            continue;
-        const QList<QByteArray> parts = line.mid(3).split('/');
-        for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
-            if (it->endsWith(".scope"))
-                return QString::fromUtf8(*it);
-        }
-    }
-    return {};
+    return LinuxRunningApps::scopeOfCgroup(readProcFile(procFd, pid + "/cgroup", 4096));
 }
 
 // systemd writes characters a unit name may not hold as \xNN.
@@ -139,7 +92,7 @@ QString unescapeUnitName(const QString& text)
 
 struct Process {
     qint32 pid = 0;
-    ProcessStat stat;
+    LinuxRunningApps::ProcessStat stat;
     QString program;
     const DesktopEntryIndex::Entry* entry = nullptr;
     // Processes with the same key are one instance of the application.
@@ -151,7 +104,7 @@ struct Process {
 bool sameProcess(int procFd, const LaunchedApplication& listed)
 {
     const QByteArray pid = QByteArray::number(listed.pid);
-    const std::optional<ProcessStat> stat = statOf(procFd, pid);
+    const std::optional<LinuxRunningApps::ProcessStat> stat = statOf(procFd, pid);
     if (!stat || stat->state == 'Z')
         return false;
     if (listed.startTime != 0 && stat->startTime != listed.startTime)
@@ -196,6 +149,58 @@ bool hasEnded(int procFd, const Ending& ending)
 }
 
 } // namespace
+
+std::optional<LinuxRunningApps::ProcessStat> LinuxRunningApps::parseStat(const QByteArray& text)
+{
+    // "pid (comm) state ppid ... starttime(22) ...": comm may hold spaces and
+    // parentheses, so the fields are counted from the last ')'.
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    if (fields.size() < 20 || fields[0].isEmpty())
+        return std::nullopt;
+    ProcessStat stat;
+    stat.state = fields[0][0];
+    stat.parent = parseProcessId(fields[1]).value_or(0);
+    bool ok = false;
+    stat.startTime = fields[19].toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return stat;
+}
+
+QString LinuxRunningApps::scopeOfCgroup(const QByteArray& text)
+{
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.startsWith("0::"))
+            continue;
+        const QList<QByteArray> parts = line.mid(3).split('/');
+        for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
+            if (it->endsWith(".scope"))
+                return QString::fromUtf8(*it);
+        }
+    }
+    return {};
+}
+
+QByteArray LinuxRunningApps::environmentValue(const QByteArray& environment, const QByteArray& name)
+{
+    const QByteArray prefix = name + '=';
+    for (const QByteArray& entry : environment.split('\0')) {
+        if (entry.startsWith(prefix))
+            return entry.mid(prefix.size());
+    }
+    return {};
+}
+
+QString LinuxRunningApps::commandLine(QByteArray text)
+{
+    while (text.endsWith('\0'))
+        text.chop(1);
+    text.replace('\0', ' ');
+    return QString::fromUtf8(text);
+}
 
 LinuxRunningApps::LinuxRunningApps(Platform& platform, int gracePeriodMs) : procRoot_(platform.procRoot()), gracePeriodMs_(gracePeriodMs) {}
 

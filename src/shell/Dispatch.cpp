@@ -1,7 +1,7 @@
 #include "shell/Dispatch.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
 #include <QThreadPool>
@@ -106,18 +106,38 @@ SerialQueue& queue(const QString& service)
     return *slot;
 }
 
-void waitForBackgroundWork(int msecs)
+namespace {
+
+// Waits up to msecs for each; true when none had work left.
+bool allIdle(int msecs)
 {
-    QDeadlineTimer deadline(msecs);
     QList<SerialQueue*> serials;
     {
         Queues& all = queues();
         QMutexLocker lock(&all.mutex);
         serials = all.byService.values();
     }
+    bool idle = true;
     for (SerialQueue* serial : serials)
-        serial->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())));
-    QThreadPool::globalInstance()->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())));
+        idle = serial->waitForDone(msecs) && idle;
+    return QThreadPool::globalInstance()->waitForDone(msecs) && idle;
+}
+
+} // namespace
+
+void finishBackgroundWork()
+{
+    // A job may wait for the main thread (mainSync) or hand it work that
+    // queues more; so the main thread keeps taking what is posted to it.
+    const auto handOvers = [] {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    };
+    for (bool idle = false; !idle;) {
+        idle = allIdle(10);
+        handOvers();
+        idle = idle && allIdle(0);
+    }
 }
 
 namespace {

@@ -17,6 +17,6 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     // Background work still in flight hands its result to the application;
     // let it finish while the application and the statics it uses exist.
-    Dispatch::waitForBackgroundWork(60'000);
+    Dispatch::finishBackgroundWork();
     return result;
 }

@@ -2,12 +2,13 @@
 // to the Trash against gio. The tree is made once under the build folder;
 // the Trash is a temporary one (XDG_DATA_HOME), never the user's.
 #include "cleanup/Controller.h"
+#include "cleanup/DownloadViewController.h"
 #include "cleanup/EumeRoot.h"
 #include "platform/Platform.h"
 #include "platform/Trash.h"
 #include "shell/runner/Runner.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -125,6 +126,69 @@ void ScanTree(benchmark::State& state)
 }
 BENCHMARK(ScanTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// One folder of a million files, the shape that breaks tree views.
+constexpr int kFlatFiles = 1'000'000;
+
+QString flatPath()
+{
+    return QStringLiteral(ZELVORN_BENCH_DATA) + QStringLiteral("/flat");
+}
+
+void makeFlatFolder()
+{
+    const QString root = flatPath();
+    const QString done = root + QStringLiteral(".done");
+    if (QFile::exists(done))
+        return;
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    const int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < kFlatFiles && folder >= 0; ++i) {
+        const QByteArray name = "file-" + QByteArray::number(i) + ".bin";
+        const int fd = ::openat(folder, name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0 && ftruncate(fd, i % 5000) == 0)
+            ::close(fd);
+    }
+    if (folder >= 0)
+        ::close(folder);
+    QFile(done).open(QIODevice::WriteOnly);
+    RunCommand(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("--apparent-size"), QStringLiteral("-b"), root});
+}
+
+// The Downloads dialog scanning the flat folder: the longest time its
+// window could not answer, while the tree fills and after.
+void WindowFlatFolder(benchmark::State& state)
+{
+    makeFlatFolder();
+    qint64 worstStallMs = 0;
+    for (auto _ : state) {
+        Controller controller;
+        DownloadViewController dialog(controller);
+        dialog.show();
+        QElapsedTimer sinceTick;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        qint64 stall = 0;
+        QObject::connect(&probe, &QTimer::timeout, [&] { stall = std::max(stall, sinceTick.restart() - 2); });
+        QEventLoop loop;
+        QObject::connect(&controller, &Controller::scanFinished, &loop, &QEventLoop::quit);
+        sinceTick.start();
+        probe.start(2);
+        dialog.doScanWithPath(flatPath());
+        loop.exec();
+        // A few rounds of the window after the end, as a person scrolls.
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        probe.stop();
+        worstStallMs = std::max(worstStallMs, stall);
+        state.PauseTiming();
+        dialog.closeWindow();
+        state.ResumeTiming();
+    }
+    state.counters["max_main_stall_ms"] = double(worstStallMs);
+}
+BENCHMARK(WindowFlatFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 void DuTree(benchmark::State& state)
 {
     makeWarmTree();
@@ -192,7 +256,8 @@ int main(int argc, char** argv)
     // A Trash of our own before anything reads the data folder.
     QDir().mkpath(QStringLiteral(ZELVORN_BENCH_DATA) + QStringLiteral("/data"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(QStringLiteral(ZELVORN_BENCH_DATA) + QStringLiteral("/data")));
-    QCoreApplication app(argc, argv);
+    // The dialog needs widgets (offscreen, as ./dev bench runs it).
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

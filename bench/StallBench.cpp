@@ -1,6 +1,6 @@
 // How long the window's thread stops answering while a person uses the tray
 // panel on a desktop whose tools are slow: every platform tool the panel
-// reaches (gsettings, gnome-extensions, pactl, the settings tool) sleeps 2 s
+// reaches (gsettings, pactl, the settings tool, xdg-screensaver) sleeps 2 s
 // before answering, and logind's SetBrightness and Suspend take 2 s on a
 // private system bus. A 5 ms timer ticks on the main thread; the longest gap
 // between two ticks is the longest stall ("max_stall_ms"), also given for
@@ -16,6 +16,7 @@
 #include "statuspanel/StatusBarView.h"
 #include "statuspanel/StatusView.h"
 #include "switches/HightActionViewController.h"
+#include "ui/ConfirmViewController.h"
 #include "ui/SwitchButton.h"
 
 #include <QApplication>
@@ -125,7 +126,7 @@ struct SlowDesktop {
         const QString bin = home.filePath(QStringLiteral("bin"));
         QDir().mkpath(bin);
         const QByteArray slow = QByteArray("#!/bin/sh\nsleep ") + QByteArray::number(kSlowSeconds) + "\nexit 1\n";
-        for (const char* tool : {"gsettings", "gnome-extensions", "pactl", "gnome-control-center", "xdg-screensaver"})
+        for (const char* tool : {"gsettings", "pactl", "gnome-control-center", "xdg-screensaver"})
             writeTool(bin + QLatin1Char('/') + QLatin1String(tool), slow);
         qputenv("PATH", (bin + QLatin1Char(':') + qEnvironmentVariable("PATH")).toUtf8());
         qputenv("ZELVORN_PLATFORM", "linux");
@@ -238,6 +239,8 @@ void TrayPanelWithSlowTools(benchmark::State& state)
                 light->changeLight(value);
         });
         state.counters["brightness_ms"] = probe.endPhase();
+        // Agreed at once: the question is the window's own, not a wait.
+        view->setPowerQuestion([](ConfirmViewController&) { return true; });
         view->sleepButtonAction();
         view->openSetButtonAction();
         probe.pump(200);

@@ -14,6 +14,7 @@
 #include "launchers/QuickVisitViewController.h"
 #include "shell/AboutViewController.h"
 #include "shell/Dispatch.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/MainViewController.h"
 #include "shell/update/QBCheckUpdateViewController.h"
 #include "startup/StartupItems.h"
@@ -31,6 +32,7 @@
 #include "ui/TransientNote.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -45,8 +47,23 @@
 
 namespace {
 
+// A backlight at 80 % in a /sys of the shots' own; read once the platform
+// is loaded again.
+void useDemoBacklight(const QString& home)
+{
+    const QString backlight = home + QStringLiteral("/sys/class/backlight/demo_backlight");
+    QDir().mkpath(backlight);
+    for (const auto& [name, level] : {std::pair("max_brightness", "100\n"), std::pair("brightness", "80\n")}) {
+        QFile file(backlight + QLatin1Char('/') + QLatin1String(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(level);
+    }
+    qputenv("ZELVORN_SYS_ROOT", (home + QStringLiteral("/sys")).toUtf8());
+}
+
 // A desktop of the shots' own: the switch settings on a key file, with a
-// few switches on, so the grids show a mix of states.
+// few switches on, so the grids show a mix of states. No GNOME Shell runs,
+// so its desktop icons and Dock show as not offered.
 void useDemoDesktop(const QString& home)
 {
     const QString schemas = home + QStringLiteral("/schemas");
@@ -61,8 +78,9 @@ void useDemoDesktop(const QString& home)
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     const QStringList settings[] = {
         {QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), QStringLiteral("prefer-dark")},
-        {QStringLiteral("org.gtk.Settings.FileChooser"), QStringLiteral("show-hidden"), QStringLiteral("true")},
-        {QStringLiteral("org.gnome.shell.extensions.dash-to-dock"), QStringLiteral("dock-fixed"), QStringLiteral("false")},
+        // GTK 4's is the one read first.
+        {QStringLiteral("org.gtk.gtk4.Settings.FileChooser"), QStringLiteral("show-hidden"), QStringLiteral("true")},
+        {QStringLiteral("org.gnome.settings-daemon.plugins.color"), QStringLiteral("night-light-enabled"), QStringLiteral("true")},
     };
     for (const QStringList& setting : settings)
         QProcess::execute(QStringLiteral("gsettings"), QStringList{QStringLiteral("set")} + setting);
@@ -329,6 +347,7 @@ bool saveUpdateOutcomes(const QString& dir)
         {"update-new-version", UpdateCheck::whatIsNewVersionDiff(offered, 100, noteFont)},
         {"update-no-update", UpdateCheck::whatIsNewVersionDiff(std::nullopt, 100, noteFont)},
         {"update-no-network", UpdateOutcome{UpdateOutcome::Area::NoNetwork, {}, {}, 391, 140}},
+        {"update-package-manager", UpdateOutcome{UpdateOutcome::Area::FromPackageManager, {}, {}, 391, 140}},
     };
     bool ok = true;
     for (const auto& shot : shots) {
@@ -371,7 +390,17 @@ bool saveStartupItems(const QString& dir, const QString& home)
     settle(1000);
     view->updateLoginItemsList();
     settle(1000);
-    return Screenshots::save(&window, dir, QStringLiteral("startup-items"));
+    bool ok = Screenshots::save(&window, dir, QStringLiteral("startup-items"));
+    // "添加启动项" opens Qt's own file dialog, in the window's language.
+    view->addButtonAction();
+    settle(500);
+    if (QFileDialog* chooser = view->fileChooser()) {
+        chooser->resize(560, 400);
+        settle(500);
+        ok &= Screenshots::save(chooser, dir, QStringLiteral("startup-add"));
+        chooser->reject();
+    }
+    return ok;
 }
 
 bool saveQuickVisit(const QString& dir)
@@ -395,6 +424,7 @@ bool saveQuickVisit(const QString& dir)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InterfaceLanguage::installQtTranslations();
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         QTextStream(stderr) << "usage: zelvorn-screenshots DIR\n";
@@ -408,6 +438,7 @@ int main(int argc, char** argv)
     // Only our demo applications are installed.
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("data")).toUtf8());
+    useDemoBacklight(home.path());
     Platform::reload();
     SettingsStore::seedFromBundle();
     useDemoDesktop(home.path());
@@ -426,16 +457,25 @@ int main(int argc, char** argv)
         waitForSwitches();
         settle(500);
         ok &= Screenshots::save(&window, dir, QStringLiteral("status-panel"));
-        // The slider pop-ups; without a sound server or a backlight here the
-        // devices read as 0, so the sliders are set for the picture.
+        // The slider pop-ups; without a sound server here the volume reads
+        // as 0, so its slider is set for the picture.
         view->sonderButtonAction();
         view->sonderVC()->mySoundSlider()->setValue(0.6);
         ok &= Screenshots::save(&window, dir, QStringLiteral("status-panel-volume"));
         view->mouseExitForPopVC();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         view->lightButtonAction();
-        view->lightVC()->mySoundSlider()->setValue(0.8);
+        settle(300);
         ok &= Screenshots::save(&window, dir, QStringLiteral("status-panel-brightness"));
+    }
+    {
+        // What a shutdown asks where nothing else does (logind).
+        Power::Route route;
+        route.action = Power::Action::ShutDown;
+        const SystemActions::PowerQuestion texts = SystemActions::powerQuestion(route);
+        auto* question = new ConfirmViewController(texts.title, texts.message, texts.actionTitle);
+        PopStatusAttachedWindow window(question, QPointF(200, 0), nullptr, 1, 5.0);
+        ok &= Screenshots::save(&window, dir, QStringLiteral("power-question"));
     }
     {
         auto* controller = new MainViewController;

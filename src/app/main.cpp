@@ -3,6 +3,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/Dispatch.h"
 #include "shell/MyNSApplication.h"
+#include "shell/StopOnSignal.h"
 #include "shell/settings/SettingsStore.h"
 
 #include <QLoggingCategory>
@@ -26,6 +27,9 @@ int main(int argc, char** argv)
     }
 
     MyNSApplication app(argc, argv);
+    // Stopped from outside (a logout, kill, Ctrl+C), the program leaves the
+    // way its Quit item does: windows closed, watches and children ended.
+    StopOnSignal stop([] { QCoreApplication::exit(0); });
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvorn"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zelvorn"));
     // Closing the main window leaves the program running in the tray.

@@ -5,6 +5,7 @@
 #include "cleanup/SystemFolder.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
+#include "shell/Dispatch.h"
 #include "shell/settings/Typefaces.h"
 #include "statuspanel/PopStatusAttachedWindow.h"
 #include "shell/format/Format.h"
@@ -150,8 +151,7 @@ void DownloadViewController::doScanWithPath(const QString& path)
     scanRunning_ = true;
     ui_->summaryLabel->clear();
     setRemovalButtonsEnabled(false);
-    rootNodeArr_.clear();
-    reloadTreeList();
+    letGoOfTree();
     controller_.eumeAllRootFileNodeWithRootArr(&rootNodeArr_, path);
 }
 
@@ -193,15 +193,12 @@ void DownloadViewController::showSummary()
     const EumeRoot* scan = controller_.eumeRoot();
     if (!scan)
         return;
-    quint64 bytes = 0;
-    for (const auto& root : std::as_const(rootNodeArr_))
-        bytes += root->size;
     // The percentage counts finished top entries only: one large folder
     // holds it at 0 for most of the scan, while these figures grow.
     QString text = QStringLiteral("%1 %2 项，%3")
                        .arg(scanRunning_ ? QStringLiteral("已找到") : QStringLiteral("共"))
                        .arg(scan->seenCount())
-                       .arg(PublicUtilities::longlongDiskSize(qint64(bytes)));
+                       .arg(PublicUtilities::longlongDiskSize(qint64(scan->seenBytes())));
     if (const qint64 unreadable = scan->unreadableFolderCount(); unreadable > 0)
         text += QStringLiteral("；%1 个文件夹无法读取，其内容未计入").arg(unreadable);
     ui_->summaryLabel->setText(text);
@@ -258,12 +255,22 @@ void DownloadViewController::closeWindow()
         isRemove_ = false;
         controller_.stopRemove();
     }
-    rootNodeArr_.clear();
-    reloadTreeList();
+    letGoOfTree();
     changeSelectAllButtonState(0);
     setTreeScanning(true);
     if (superDelegate)
         superDelegate->close();
+}
+
+void DownloadViewController::letGoOfTree()
+{
+    FileNodeList tree;
+    tree.swap(rootNodeArr_);
+    reloadTreeList();
+    // Freeing a million nodes visits each of them: a worker does it, and
+    // the window goes on.
+    if (!tree.isEmpty())
+        Dispatch::global([tree = std::move(tree)]() mutable { tree.clear(); });
 }
 
 void DownloadViewController::setTreeScanning(bool scanning)

@@ -84,6 +84,8 @@ private:
     void setRemovalButtonsEnabled(bool enabled);
     void progressTick();
     void showSummary();
+    // Empties the tree; the nodes are freed on a worker.
+    void letGoOfTree();
 
     Ui::DownloadViewController* ui_;
     Controller& controller_;

@@ -6,7 +6,9 @@
 #include "fs/FolderHandle.h"
 #include "shell/Dispatch.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -59,6 +61,11 @@ void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByte
     eumeFileCount_ = 0;
     unreadableFolderCount_ = 0;
     seenCount_ = 0;
+    seenBytes_ = 0;
+    pending_.clear();
+    merge_.reset();
+    lastBatchIn_ = false;
+    scanEnded_ = false;
     shared_ = std::make_shared<Shared>();
     QPointer<EumeRoot> self(this);
     std::weak_ptr<Shared> scanOfBatch = shared_;
@@ -68,9 +75,7 @@ void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByte
                 // Nothing of a stopped or earlier scan reaches the tree.
                 if (!self || self->isStopScan_ || self->shared_ != scanOfBatch.lock())
                     return;
-                self->apply(batch);
-                if (last)
-                    emit self->finished();
+                self->apply(std::move(batch), last);
             },
             self);
     };
@@ -266,33 +271,150 @@ FileNodeList& EumeRoot::listOf(const FileNode& node)
     return node.father() ? node.father()->children : *rootNodeArr_;
 }
 
-void EumeRoot::apply(const std::vector<TreeChange>& batch)
+namespace {
+
+// A turn of the event loop may spend this long on the tree.
+constexpr qint64 kTurnBudgetMs = 8;
+// A list this long is merged a slice per turn: comparing its nodes alone
+// takes tens of milliseconds.
+constexpr qsizetype kSlicedMergeFrom = 50'000;
+constexpr qsizetype kMergeStep = 4096;
+
+} // namespace
+
+// A sorted insertion into a long list, a slice per turn: the list keeps
+// what it showed until the merged one replaces it whole.
+struct EumeRoot::Merge {
+    FileNodeList* list;
+    FileNodeList added;
+    FileNodeList merged;
+    qsizetype fromList = 0;
+    qsizetype fromAdded = 0;
+    bool replaced = false;
+
+    // True when the merge is done, the list replaced and the old one let go.
+    bool step(const QElapsedTimer& turn)
+    {
+        const FileNodeList& old = *list;
+        while (turn.elapsed() < kTurnBudgetMs) {
+            if (replaced) {
+                // The old list goes a slice at a time too: each node's count
+                // it gives back is a visit to that node.
+                merged.resize(std::max<qsizetype>(0, merged.size() - kMergeStep));
+                if (merged.isEmpty())
+                    return true;
+                continue;
+            }
+            for (qsizetype n = 0; n < kMergeStep; ++n) {
+                if (fromList == old.size() && fromAdded == added.size()) {
+                    list->swap(merged);
+                    replaced = true;
+                    break;
+                }
+                // A new node goes before old ones of its size.
+                const bool takeAdded = fromList == old.size()
+                    || (fromAdded < added.size() && added.at(fromAdded)->size >= old.at(fromList)->size);
+                merged.append(takeAdded ? std::move(added[fromAdded++]) : old.at(fromList++));
+            }
+        }
+        return false;
+    }
+};
+
+void EumeRoot::count(const FileNode& node)
 {
+    ++seenCount_;
+    if (!node.father())
+        seenBytes_ += node.size;
+}
+
+bool EumeRoot::startSlicedMerge(FileNodeList& list, FileNodeList& nodes)
+{
+    if (list.size() < kSlicedMergeFrom)
+        return false;
+    merge_ = std::make_unique<Merge>();
+    merge_->list = &list;
+    merge_->added = FileNodeOrder::sortedForInsertion(std::move(nodes));
+    merge_->merged.reserve(list.size() + merge_->added.size());
+    return true;
+}
+
+void EumeRoot::apply(std::vector<TreeChange> batch, bool last)
+{
+    pending_.insert(pending_.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+    pending_.push_back({TreeChange::BatchEnd, nullptr, 0});
+    lastBatchIn_ = lastBatchIn_ || last;
+    // Batches that waited in the queue all arrive in one turn; the tree
+    // takes its share of that turn once, in drain.
+    if (!drainQueued_) {
+        drainQueued_ = true;
+        QTimer::singleShot(0, this, &EumeRoot::drain);
+    }
+}
+
+void EumeRoot::drain()
+{
+    drainQueued_ = false;
+    if (isStopScan_)
+        return;
+    QElapsedTimer turn;
+    turn.start();
+    if (merge_) {
+        if (!merge_->step(turn)) {
+            drainQueued_ = true;
+            QTimer::singleShot(0, this, &EumeRoot::drain);
+            return;
+        }
+        merge_.reset();
+    }
     // Insertions into one list wait until that list is next looked at, so a
     // flat folder of many files is merged in once per batch.
     QHash<FileNodeList*, FileNodeList> inserts;
-    auto settle = [&inserts](FileNodeList& list) {
-        const auto found = inserts.find(&list);
-        if (found != inserts.end()) {
-            FileNodeOrder::insertAll(list, std::move(*found));
-            inserts.erase(found);
+    // What is left of them at the end of a batch or of the turn.
+    auto settleAll = [&] {
+        for (auto it = inserts.begin(); it != inserts.end(); ++it) {
+            if (!merge_ && startSlicedMerge(*it.key(), it.value()))
+                continue;
+            FileNodeOrder::insertAll(*it.key(), std::move(it.value()));
         }
+        inserts.clear();
     };
-    bool ended = false;
-    for (const TreeChange& change : batch) {
+    // False when a long merge was started: what follows waits for it.
+    auto settle = [&](FileNodeList& list) {
+        const auto found = inserts.find(&list);
+        if (found == inserts.end())
+            return true;
+        FileNodeList nodes = std::move(*found);
+        inserts.erase(found);
+        if (!merge_ && startSlicedMerge(list, nodes))
+            return false;
+        FileNodeOrder::insertAll(list, std::move(nodes));
+        return true;
+    };
+    while (!pending_.empty() && !merge_ && turn.elapsed() < kTurnBudgetMs) {
+        const TreeChange change = std::move(pending_.front());
+        pending_.pop_front();
         switch (change.kind) {
         case TreeChange::Append:
-            ++seenCount_;
-            settle(listOf(*change.node));
+            if (!settle(listOf(*change.node))) {
+                pending_.push_front(change);
+                break;
+            }
+            count(*change.node);
             listOf(*change.node).append(change.node);
             break;
         case TreeChange::Insert:
-            ++seenCount_;
+            count(*change.node);
             inserts[&listOf(*change.node)].append(change.node);
             break;
         case TreeChange::Resize: {
             FileNodeList& list = listOf(*change.node);
-            settle(list);
+            if (!settle(list)) {
+                pending_.push_front(change);
+                break;
+            }
+            if (!change.node->father())
+                seenBytes_ += change.value - change.node->size;
             FileNodeOrder::resize(list, change.node.get(), change.value);
             break;
         }
@@ -306,15 +428,32 @@ void EumeRoot::apply(const std::vector<TreeChange>& batch)
             unreadableFolderCount_ += qint64(change.value);
             break;
         case TreeChange::End:
-            ended = true;
+            scanEnded_ = true;
+            break;
+        case TreeChange::BatchEnd:
+            // Each batch shows as it was handed over, as far as the turn goes.
+            settleAll();
+            emit treeChanged();
             break;
         }
     }
-    for (auto it = inserts.begin(); it != inserts.end(); ++it)
-        FileNodeOrder::insertAll(*it.key(), std::move(it.value()));
+    settleAll();
     emit treeChanged();
-    if (ended && eumeDelegate_)
+    if (merge_ || !pending_.empty()) {
+        if (!drainQueued_) {
+            drainQueued_ = true;
+            QTimer::singleShot(0, this, &EumeRoot::drain);
+        }
+        return;
+    }
+    if (scanEnded_ && eumeDelegate_) {
+        scanEnded_ = false;
         eumeDelegate_->endScan();
+    }
+    if (lastBatchIn_) {
+        lastBatchIn_ = false;
+        emit finished();
+    }
 }
 
 float EumeRoot::getProgress() const
@@ -333,6 +472,8 @@ void EumeRoot::pauseScan()
 void EumeRoot::stopScan()
 {
     isStopScan_ = true;
+    pending_.clear();
+    merge_.reset();
     if (shared_)
         shared_->stop = true;
     Progress::wakeAll();

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <thread>
 
@@ -46,8 +47,9 @@ public:
     qint32 eumeFileCount() const { return eumeFileCount_; }
     // Folders (and entries) that could not be read, so their bytes are missing.
     qint64 unreadableFolderCount() const { return unreadableFolderCount_; }
-    // Entries of the tree so far, at every level.
+    // Entries of the tree so far, at every level, and the bytes they hold.
     qint64 seenCount() const { return seenCount_; }
+    quint64 seenBytes() const { return seenBytes_; }
 
 signals:
     // A batch of changes was applied to the tree.
@@ -61,7 +63,16 @@ private:
         std::atomic<bool> stop{false};
     };
     static void scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop);
-    void apply(const std::vector<TreeChange>& batch);
+    // Queues a batch and applies what fits in one turn of the event loop.
+    void apply(std::vector<TreeChange> batch, bool last);
+    // Applies queued changes for a few milliseconds, then leaves the rest
+    // to the next turn, so the window answers whatever the batch holds.
+    void drain();
+    // Starts a merge done a slice per turn; false when the list is short
+    // enough to merge at once.
+    bool startSlicedMerge(FileNodeList& list, FileNodeList& nodes);
+    // One more node in the tree, and its bytes where it is a top one.
+    void count(const FileNode& node);
     // The node of a scan of one file, found again beneath its folder.
     static std::shared_ptr<FileNode> loneFile(const QByteArray& path, const QByteArray& name, quint64 size);
     FileNodeList& listOf(const FileNode& node);
@@ -75,6 +86,14 @@ private:
     qint32 eumeFileCount_ = 0;
     qint64 unreadableFolderCount_ = 0;
     qint64 seenCount_ = 0;
+    quint64 seenBytes_ = 0;
     bool isStopScan_ = false;
     bool isPauseScan_ = false;
+
+    struct Merge;
+    std::deque<TreeChange> pending_;
+    std::unique_ptr<Merge> merge_;
+    bool lastBatchIn_ = false;
+    bool scanEnded_ = false;
+    bool drainQueued_ = false;
 };

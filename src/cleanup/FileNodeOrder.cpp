@@ -1,6 +1,7 @@
 #include "cleanup/FileNodeOrder.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace FileNodeOrder {
 namespace {
@@ -26,15 +27,24 @@ void insertAll(FileNodeList& list, FileNodeList nodes)
             insert(list, node);
         return;
     }
+    nodes = sortedForInsertion(std::move(nodes));
+    const auto larger = [](const auto& a, const auto& b) { return a->size > b->size; };
+    // Moved, not copied: no reference count is touched, and a long list
+    // costs one pass.
+    FileNodeList merged;
+    merged.reserve(list.size() + nodes.size());
+    std::merge(std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()), std::make_move_iterator(list.begin()),
+               std::make_move_iterator(list.end()), std::back_inserter(merged), larger);
+    list.swap(merged);
+}
+
+FileNodeList sortedForInsertion(FileNodeList nodes)
+{
     // Inserting one by one puts a later node before an earlier one of equal
     // size, and every new node before old ones of equal size.
     std::reverse(nodes.begin(), nodes.end());
     std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a->size > b->size; });
-    FileNodeList merged;
-    merged.reserve(list.size() + nodes.size());
-    std::merge(nodes.begin(), nodes.end(), list.begin(), list.end(), std::back_inserter(merged),
-               [](const auto& a, const auto& b) { return a->size > b->size; });
-    list.swap(merged);
+    return nodes;
 }
 
 void resize(FileNodeList& list, FileNode* node, quint64 size)

@@ -11,6 +11,10 @@ namespace FileNodeOrder {
 void insert(FileNodeList& list, const std::shared_ptr<FileNode>& node);
 // The same as inserting each of the nodes in turn, in one pass.
 void insertAll(FileNodeList& list, FileNodeList nodes);
+// Nodes in the order insertAll merges them in: largest first, a later one
+// before an earlier one of equal size. Merging them into a list takes one
+// of them before a node of the list of the same size.
+FileNodeList sortedForInsertion(FileNodeList nodes);
 // Sets the node's size and moves it to its place; a node that is not in the
 // list only gets its size.
 void resize(FileNodeList& list, FileNode* node, quint64 size);

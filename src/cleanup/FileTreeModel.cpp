@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QFileIconProvider>
 
+#include <algorithm>
+
 namespace {
 
 const FileNodeList kNone;
@@ -32,6 +34,7 @@ void FileTreeModel::setRootList(const FileNodeList* roots)
 {
     beginResetModel();
     roots_ = roots;
+    shown_.clear();
     endResetModel();
 }
 
@@ -53,14 +56,21 @@ const FileNodeList& FileTreeModel::listBelow(const FileNode* node) const
     return isBundle(*node) ? kNone : node->children;
 }
 
+int FileTreeModel::shownBelow(const FileNode* node) const
+{
+    const int listed = int(listBelow(node).size());
+    return std::min(listed, shown_.value(node, kChunk));
+}
+
 QModelIndex FileTreeModel::indexOf(const FileNode* node, int column) const
 {
     if (!node)
         return {};
     const FileNodeList& list = listBelow(node->father());
-    for (qsizetype row = 0; row < list.size(); ++row) {
+    const int rows = shownBelow(node->father());
+    for (int row = 0; row < rows; ++row) {
         if (list.at(row).get() == node)
-            return createIndex(int(row), column, const_cast<FileNode*>(node));
+            return createIndex(row, column, const_cast<FileNode*>(node));
     }
     return {};
 }
@@ -81,10 +91,10 @@ QString FileTreeModel::checkImageName(const FileNode& node)
 
 QModelIndex FileTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
-    const FileNodeList& list = listBelow(nodeAt(parent));
-    if (row < 0 || row >= list.size() || column < 0 || column >= ColumnCount)
+    const FileNode* node = nodeAt(parent);
+    if (row < 0 || row >= shownBelow(node) || column < 0 || column >= ColumnCount)
         return {};
-    return createIndex(row, column, list.at(row).get());
+    return createIndex(row, column, listBelow(node).at(row).get());
 }
 
 QModelIndex FileTreeModel::parent(const QModelIndex& child) const
@@ -97,7 +107,27 @@ int FileTreeModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() && parent.column() != 0)
         return 0;
-    return int(listBelow(nodeAt(parent)).size());
+    return shownBelow(nodeAt(parent));
+}
+
+bool FileTreeModel::canFetchMore(const QModelIndex& parent) const
+{
+    if (parent.isValid() && parent.column() != 0)
+        return false;
+    const FileNode* node = nodeAt(parent);
+    return shownBelow(node) < listBelow(node).size();
+}
+
+void FileTreeModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const FileNode* node = nodeAt(parent);
+    const int shown = shownBelow(node);
+    const int more = std::min<int>(kChunk, int(listBelow(node).size()) - shown);
+    beginInsertRows(parent, shown, shown + more - 1);
+    shown_.insert(node, shown + more);
+    endInsertRows();
 }
 
 int FileTreeModel::columnCount(const QModelIndex&) const

@@ -18,6 +18,7 @@ struct TreeChange {
         Count,   // one more first-level entry is finished
         End,     // every first-level entry is finished
         Unreadable, // value more folders could not be read
+        BatchEnd,   // the batch handed over ends here (put in when it arrives)
     };
     Kind kind;
     std::shared_ptr<FileNode> node;

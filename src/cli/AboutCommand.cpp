@@ -2,7 +2,6 @@
 
 #include "launchers/AboutThisMac.h"
 #include "launchers/QuickVisit.h"
-#include "shell/format/Format.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,7 +30,7 @@ int runAbout(const QStringList& arguments)
         return 1;
     }
     const MachineFacts facts = AboutThisMac::readFacts();
-    const QString memory = facts.memoryBytes ? PublicUtilities::longlongConvertVolSpace(qint64(*facts.memoryBytes)) : QString();
+    const QString memory = AboutThisMac::memorySize(facts);
     QTextStream out(stdout);
     if (json) {
         const QJsonObject about{{QStringLiteral("osName"), textOrNull(facts.osName)}, {QStringLiteral("osVersion"), textOrNull(facts.osVersion)},

@@ -3,64 +3,13 @@
 #include "cli/Commands.h"
 #include "platform/Platform.h"
 #include "platform/Power.h"
+#include "shell/StopOnSignal.h"
 
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
 
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace Cli {
-namespace {
-
-int signalWriteFd = -1;
-
-void onSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalWriteFd, &byte, 1);
-}
-
-// Ends the loop on SIGINT or SIGTERM, so the hold is released however the
-// command is stopped.
-class StopOnSignal {
-public:
-    explicit StopOnSignal(QEventLoop& loop)
-    {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0)
-            return;
-        signalWriteFd = fds_[0];
-        notifier_ = std::make_unique<QSocketNotifier>(fds_[1], QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &oldInt_);
-        ::sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~StopOnSignal()
-    {
-        if (!notifier_)
-            return;
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-        notifier_.reset();
-        signalWriteFd = -1;
-        ::close(fds_[0]);
-        ::close(fds_[1]);
-    }
-
-private:
-    int fds_[2] = {-1, -1};
-    std::unique_ptr<QSocketNotifier> notifier_;
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
-
-} // namespace
 
 int holdDisplayAwake(std::optional<int> seconds)
 {
@@ -68,7 +17,7 @@ int holdDisplayAwake(std::optional<int> seconds)
     QTextStream err(stderr);
     // Handlers first, so a signal right after the hold still releases it.
     QEventLoop loop;
-    StopOnSignal stop(loop);
+    StopOnSignal stop([&loop] { loop.quit(); });
     Power& power = Platform::current().power();
     const quint32 id = power.preventDisplaySleep(QStringLiteral("PreventUserIdleDisplaySleep")).valueOr(0);
     if (id == 0) {

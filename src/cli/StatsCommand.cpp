@@ -103,8 +103,10 @@ int statsCommand(const QStringList& arguments)
         err << "zelvorn: memory statistics are not available\n";
         status = 1;
     }
-    if (!haveTemperature) {
-        err << "zelvorn: no temperature sensor answers (sensor " << sensor << ")\n";
+    // A machine without sensors has no temperature to read, which is no
+    // failure; a sensor that is there and does not answer is one.
+    if (!haveTemperature && sensors && !sensors->isEmpty()) {
+        err << "zelvorn: the temperature sensor " << sensor << " does not answer\n";
         status = 1;
     }
     return status;

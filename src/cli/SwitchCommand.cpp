@@ -21,21 +21,22 @@ QString stateWord(bool on)
     return on ? QStringLiteral("on") : QStringLiteral("off");
 }
 
-// Prints the state the system reports after the change, or why it did not
-// take.
-int finish(const SwitchInfo& info, bool wanted, const Result& outcome)
+// Prints the state the system reports after the change, and why it is not
+// the one asked for.
+int finish(const SwitchInfo& info, bool wanted, const Result& outcome, const SwitchState& after)
 {
-    const bool now = SwitchEngine::read(info.kind).on;
-    QTextStream(stdout) << stateWord(now) << '\n';
-    if (!outcome) {
-        QTextStream(stderr) << "zelvorn: " << info.name << " did not switch " << stateWord(wanted) << ": " << outcome.describe() << '\n';
-        return 1;
-    }
-    if (now != wanted) {
-        QTextStream(stderr) << "zelvorn: " << info.name << " did not switch " << stateWord(wanted) << '\n';
+    QTextStream(stdout) << stateWord(after.on) << '\n';
+    const Result judged = SwitchEngine::judged(info.kind, wanted, outcome, after);
+    if (!judged) {
+        QTextStream(stderr) << "zelvorn: " << info.name << " did not switch " << stateWord(wanted) << ": " << judged.describe() << '\n';
         return 1;
     }
     return 0;
+}
+
+int finish(const SwitchInfo& info, bool wanted, const Result& outcome)
+{
+    return finish(info, wanted, outcome, SwitchEngine::read(info.kind));
 }
 
 } // namespace
@@ -94,7 +95,7 @@ int runSwitch(const QStringList& arguments)
     }
     SettingsStore::seedFromBundle();
     if (!SwitchEngine::isAvailable(info->kind)) {
-        err << "zelvorn: " << info->name << " (" << info->caption << ") is not available on this desktop";
+        err << "zelvorn: " << info->name << " is not available on this desktop";
         if (info->kind == SwitchKind::Bluetooth || info->kind == SwitchKind::AirPods)
             err << ": " << MTBluetooth::unavailableReason();
         err << '\n';
@@ -137,10 +138,10 @@ int runSwitch(const QStringList& arguments)
         const bool connected = AirPodsConnector::connectAirPods();
         return finish(*info, wanted, connected ? Result() : Result::failure(QStringLiteral("no AirPods answered")));
     }
-    case SwitchKind::DockAutohide:
-        return finish(*info, wanted, SwitchEngine::setDockHide(wanted));
-    default:
-        return finish(*info, wanted, SwitchEngine::toggle(info->kind));
+    default: {
+        const SwitchEngine::Change change = SwitchEngine::change(info->kind, wanted);
+        return finish(*info, wanted, change.outcome, change.after);
+    }
     }
 }
 

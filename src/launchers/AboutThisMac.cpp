@@ -12,12 +12,21 @@
 
 namespace {
 
-// How the report shows a value that could not be read.
+// How the report shows a value that could not be read, as the Mac's own
+// diagnostics do.
 const QString kMissing = QStringLiteral("(null)");
 
 QString orMissing(const QString& text)
 {
     return text.isNull() ? kMissing : text;
+}
+
+// The report names sysctl keys and the IOKit registry: it belongs to the
+// Mac, where those are what was read. Elsewhere it would be a column of
+// "(null)" on every start.
+bool writesReport()
+{
+    return Platform::current().name() == QLatin1String("macos");
 }
 
 } // namespace
@@ -41,7 +50,8 @@ AboutThisMac::AboutThisMac()
 {
     SystemInfo& info = Platform::current().systemInfo();
     const MachineFacts facts = readFacts();
-    printSysctlInfo(facts);
+    if (writesReport())
+        printSysctlInfo(facts);
     macModel_ = facts.model;
     adjustableBacklight_ = info.hasAdjustableBacklight();
 }
@@ -86,15 +96,14 @@ MachineFacts AboutThisMac::readFacts()
     return facts;
 }
 
-QString AboutThisMac::memoryText(const MachineFacts& facts)
+QString AboutThisMac::memorySize(const MachineFacts& facts)
 {
-    const QString size = facts.memoryBytes ? PublicUtilities::longlongConvertVolSpace(qint64(*facts.memoryBytes)) : kMissing;
-    return QStringLiteral("内存大小: %1").arg(size);
+    return facts.memoryBytes ? PublicUtilities::longlongConvertVolSpace(qint64(*facts.memoryBytes)) : QString();
 }
 
-QString AboutThisMac::serialText(const MachineFacts& facts)
+QString AboutThisMac::shownValue(const QString& value)
 {
-    return QStringLiteral("序列号：%1").arg(orMissing(facts.serialNumber));
+    return value.isEmpty() ? QStringLiteral("—") : value;
 }
 
 void AboutThisMac::printSysctlInfo(const MachineFacts& facts)
@@ -110,6 +119,8 @@ void AboutThisMac::printSysctlInfo(const MachineFacts& facts)
 
 void AboutThisMac::printReport(const MachineFacts& facts, const QList<ProcessorId>& processors, const Result& processorListing)
 {
+    if (!writesReport())
+        return;
     objc_println(QStringLiteral("Beginning system data collection..."));
     objc_println(QStringLiteral("NSProcessInfo:"));
     objc_println(QStringLiteral("\tProcess Name: %1").arg(QCoreApplication::applicationName()));

@@ -12,8 +12,8 @@ void objc_println(const QString& text);
 // diagnostic report that goes to standard error while it is gathered.
 class AboutThisMac {
 public:
-    // Made on first use (reading the machine once and writing the sysctl
-    // part of the report); kept for the life of the program.
+    // Made on first use (reading the machine once and, on a Mac, writing
+    // the sysctl part of the report); kept for the life of the program.
     static AboutThisMac& shareInstall();
 
     // True where the display brightness cannot be set: a Mac mini, or a
@@ -29,12 +29,16 @@ public:
     static MachineFacts readFacts();
     // The marketing name of a system version integer (1015, 1402...).
     static QString osNameForVersion(qint32 versionInteger);
-    static QString memoryText(const MachineFacts& facts);
-    static QString serialText(const MachineFacts& facts);
+    // The memory in binary units ("16.00 GiB"); null when unknown.
+    static QString memorySize(const MachineFacts& facts);
+    // What the window shows for a fact: "—" for one that could not be read.
+    static QString shownValue(const QString& value);
 
     // "sysctl:" and its values.
     static void printSysctlInfo(const MachineFacts& facts);
-    // The whole report of the About view, in its order.
+    // The whole report of the About view, in its order; written on the
+    // macOS profile only (the machine is read once at start too, and the
+    // sysctl part goes out then).
     static void printReport(const MachineFacts& facts, const QList<ProcessorId>& processors, const Result& processorListing);
 
 private:

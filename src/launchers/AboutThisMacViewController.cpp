@@ -12,7 +12,7 @@ AboutThisMacViewController::AboutThisMacViewController(QWidget* parent) : QWidge
     ui_->logoView->setImageName(QStringLiteral("ic_about"));
     ui_->versionName->setFont(Typefaces::regular(18));
     ui_->version->setFont(Typefaces::light(12));
-    for (QLabel* label : {ui_->modelCaption, ui_->cpuCaption})
+    for (QLabel* label : {ui_->modelCaption, ui_->cpuCaption, ui_->memoryCaption, ui_->serialCaption})
         label->setFont(Typefaces::light(12));
     for (QLabel* label : {ui_->compterVerion, ui_->cpuName, ui_->memorySize, ui_->serName})
         label->setFont(Typefaces::regular(12));
@@ -51,11 +51,11 @@ void AboutThisMacViewController::showFacts(const MachineFacts& facts)
 {
     ui_->versionName->setText(facts.osName);
     ui_->version->setText(facts.osVersion);
-    ui_->compterVerion->setText(facts.model);
+    ui_->compterVerion->setText(AboutThisMac::shownValue(facts.model));
     ui_->compterVerion->setToolTip(facts.model);
-    ui_->cpuName->setText(facts.cpu);
+    ui_->cpuName->setText(AboutThisMac::shownValue(facts.cpu));
     ui_->cpuName->setToolTip(facts.cpu);
-    ui_->memorySize->setText(AboutThisMac::memoryText(facts));
-    ui_->serName->setText(AboutThisMac::serialText(facts));
+    ui_->memorySize->setText(AboutThisMac::shownValue(AboutThisMac::memorySize(facts)));
+    ui_->serName->setText(AboutThisMac::shownValue(facts.serialNumber));
     emit loaded();
 }

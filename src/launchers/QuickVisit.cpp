@@ -63,7 +63,7 @@ Result available(const QuickVisitRow& row)
 Result open(const QuickVisitRow& row)
 {
     Result opened = Platform::current().workspace().openLauncher(row.launcher);
-    opened.warnIfFailed(lcLaunchers(), qPrintable(row.operation));
+    opened.warnIfFailed(lcLaunchers(), qPrintable(QStringLiteral("Opening ") + row.commandName));
     return opened;
 }
 

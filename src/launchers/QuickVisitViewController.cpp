@@ -93,13 +93,13 @@ void QuickVisitViewController::checkAvailability()
                 switch (rows[i].fallback) {
                 case QuickVisitRow::Fallback::None:
                     rows_[i]->setEnabled(false);
-                    rows_[i]->setToolTip(result.message());
+                    rows_[i]->setToolTip(result.note());
                     break;
                 case QuickVisitRow::Fallback::MinimiseWindow:
-                    rows_[i]->setToolTip(result.message() + QStringLiteral("；将最小化本窗口"));
+                    rows_[i]->setToolTip(result.note() + QStringLiteral("；将最小化本窗口"));
                     break;
                 case QuickVisitRow::Fallback::ShowTab:
-                    rows_[i]->setToolTip(result.message() + QStringLiteral("；将打开本程序的对应页面"));
+                    rows_[i]->setToolTip(result.note() + QStringLiteral("；将打开本程序的对应页面"));
                     break;
                 }
             }
@@ -144,7 +144,7 @@ void QuickVisitViewController::opened(const QuickVisitRow& row, const Result& re
             delegate_->changeTabWithidStr(row.toolId);
         break;
     case QuickVisitRow::Fallback::None:
-        ui_->noteLabel->setText(QStringLiteral("无法打开“%1”：%2").arg(row.name, result.message()));
+        ui_->noteLabel->setText(QStringLiteral("无法打开“%1”：%2").arg(row.name, result.note()));
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/SmcTransport.h"
 #include "shell/Diagnostics.h"
+#include "shell/Logging.h"
 
 #include <atomic>
 #include <cstring>
@@ -24,15 +25,10 @@ qint32 SMCCall(SMCKeyData& input, SMCKeyData& output)
 // print the same line every two seconds.
 std::atomic<bool> failureReported = false;
 
-void reportOpenFailure(const QByteArray& line)
-{
-    if (!failureReported.exchange(true))
-        Diagnostics::printOut(line);
-}
-
 void printHex(const char* format, qint32 code)
 {
-    reportOpenFailure(QString::asprintf(format, quint32(code)).toUtf8());
+    if (!failureReported.exchange(true))
+        Diagnostics::printOut(QString::asprintf(format, quint32(code)).toUtf8());
 }
 
 } // namespace
@@ -47,7 +43,10 @@ qint32 SMCOpen()
         return matched;
     }
     if (service == 0) {
-        reportOpenFailure("Error: no SMC found\n");
+        // Virtual machines and many desktops have no sensors at all: that is
+        // no error, only the reason the temperature stays empty.
+        if (!failureReported.exchange(true))
+            qCDebug(lcMonitor) << "No SMC found: this machine reports no temperature sensors";
         return SmcReturn::NoDevice;
     }
     quint32 connection = 0;

@@ -26,7 +26,10 @@ std::optional<QStringList> computeSensorNames()
         if (SMCReadKeyAtIndex(i, value) != SmcReturn::Success)
             continue;
         const QString name = SMCKeyName(value.key);
-        if (name.startsWith(QLatin1Char('T')) && value.dataType == Smc::kTypeSp78)
+        // A sensor at 128 °C or more no longer fits an "sp78" and is
+        // answered as "flt": it is the same sensor, and dropping it would
+        // change the default sensor for the rest of the run.
+        if (name.startsWith(QLatin1Char('T')) && (value.dataType == Smc::kTypeSp78 || value.dataType == Smc::kTypeFlt))
             list << name;
     }
     SMCClose();

@@ -9,8 +9,8 @@
 // processor, and a sensor's reading in degrees Celsius.
 class TemperatureReader {
 public:
-    // The keys that begin with "T" and hold an "sp78", in the controller's
-    // order; built once per process (absent for good when the SMC could not
+    // The keys that begin with "T" and hold a temperature ("sp78", or "flt"
+    // for one too hot or too cold for it), in the controller's order; built once per process (absent for good when the SMC could not
     // be opened that first time).
     static std::optional<QStringList> sensorNames();
     // TC0P if present, else the first "TC" sensor, else the first sensor;

@@ -4,6 +4,11 @@
 
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
+
+class QObject;
+
 // The output side of the audio hardware service: the default output device
 // and its volume (0..1, more where the server boosts) and mute properties.
 // Device identifiers are non-zero.
@@ -28,4 +33,9 @@ public:
     virtual Result setVolume(quint32 device, float volume) = 0;
     virtual Support muteSupport(quint32 device) = 0;
     virtual Result setMute(quint32 device, bool mute) = 0;
+
+    // Calls changed on the calling (main) thread whenever the output volume
+    // or mute may have changed, here or elsewhere, for as long as the
+    // returned object lives. Null where changes cannot be followed.
+    virtual std::unique_ptr<QObject> watchChanges(std::function<void()> changed) = 0;
 };

@@ -31,7 +31,7 @@ public:
         DesktopFolder,
     };
     // Success when this machine has what opens the launcher; otherwise the
-    // failure names what is missing (a text for the user).
+    // failure names what is missing (in English, with a note for the window).
     virtual Result launcherAvailable(Launcher launcher) = 0;
     virtual Result openLauncher(Launcher launcher) = 0;
     // Starts an application (brought forward when it runs already) from its

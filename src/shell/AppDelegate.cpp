@@ -246,8 +246,8 @@ QMenu* AppDelegate::applicationMenu()
     return menu;
 }
 
-void AppDelegate::openStatusPanelBelow(const QPointF& anchor)
+void AppDelegate::openStatusPanelBelow(QWidget* button)
 {
     if (startBarView_)
-        startBarView_->openPanelBelow(anchor);
+        startBarView_->openPanelBelow(button);
 }

@@ -50,7 +50,7 @@ public:
     void onlineHelpMenuItemAction();
     void supportMenuItemAction();
     QMenu* applicationMenu() override;
-    void openStatusPanelBelow(const QPointF& anchor) override;
+    void openStatusPanelBelow(QWidget* button) override;
 
     // Typefaces of the program, written to the settings file at every start.
     static void awakeFromNib();

@@ -18,22 +18,27 @@ BaseWindow::BaseWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Framele
 
 void BaseWindow::mousePressEvent(QMouseEvent* event)
 {
-    initialLocation_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    initialFrame_ = frameGeometry();
+    if (event->button() == Qt::LeftButton)
+        drag_.press(event->globalPosition().toPoint(), frameGeometry().topLeft());
     NotificationCenter::defaultCenter().post(QStringLiteral("removeTableView"), this);
 }
 
 void BaseWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    QPoint origin = event->globalPosition().toPoint() - initialLocation_;
+    const QPoint pointer = event->globalPosition().toPoint();
+    if (drag_.follow(pointer, event->buttons()) == BackgroundDrag::Step::None)
+        return;
+    QPoint origin = drag_.origin(pointer);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         origin.setY(qMax(origin.y(), screen->geometry().top()));
     move(origin);
 }
 
-void BaseWindow::mouseReleaseEvent(QMouseEvent*)
+void BaseWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (frameGeometry().topLeft() == initialFrame_.topLeft() && delegate_)
+    const bool clicked = event->button() == Qt::LeftButton && !drag_.started();
+    drag_.release();
+    if (clicked && delegate_)
         delegate_->openMainWindow();
 }
 

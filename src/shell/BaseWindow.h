@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QRect>
+#include "ui/BackgroundDrag.h"
+
 #include <QWidget>
 
 // Told when a BaseWindow is clicked without being moved.
@@ -10,9 +11,10 @@ public:
     virtual void openMainWindow() = 0;
 };
 
-// A small borderless window dragged by its background; its top edge stays
-// at or below the top of the screen. A click that does not move it asks its
-// delegate to open the main window.
+// A small borderless window dragged by its background once the pointer
+// passed the drag distance; its top edge stays at or below the top of the
+// screen. A click that does not move it asks its delegate to open the main
+// window.
 class BaseWindow : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +29,5 @@ protected:
 
 private:
     BaseWindowDelegate* delegate_ = nullptr;
-    QPoint initialLocation_;
-    QRect initialFrame_;
+    BackgroundDrag drag_;
 };

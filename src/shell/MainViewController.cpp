@@ -149,10 +149,8 @@ void MainViewController::awakeFromNib()
     ui_->panelButton->setIconSize(QSize(20, 20));
     ui_->panelButton->hide();
     connect(ui_->panelButton, &QToolButton::clicked, this, [this] {
-        if (delegate_) {
-            const QPoint below = ui_->panelButton->mapToGlobal(QPoint(ui_->panelButton->width() / 2, ui_->panelButton->height()));
-            delegate_->openStatusPanelBelow(below);
-        }
+        if (delegate_)
+            delegate_->openStatusPanelBelow(ui_->panelButton);
     });
 
     ui_->lightBut->setIcon(bundle.imageNamed(QStringLiteral("ic_brightness")).icon());
@@ -323,17 +321,17 @@ void MainViewController::openChangeDesktopBg()
 
 void MainViewController::shutdonwButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::ShutDown);
+    SystemActions::power(this, SystemActions::PowerAction::ShutDown, askPower_);
 }
 
 void MainViewController::sleepButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::Sleep);
+    SystemActions::power(this, SystemActions::PowerAction::Sleep, askPower_);
 }
 
 void MainViewController::restartButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::Restart);
+    SystemActions::power(this, SystemActions::PowerAction::Restart, askPower_);
 }
 
 QMenu* MainViewController::powerMenu()

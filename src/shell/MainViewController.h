@@ -6,6 +6,7 @@
 #include "statuspanel/PopUpHost.h"
 #include "statuspanel/SonderVC.h"
 #include "statuspanel/StatusAttachedWindow.h"
+#include "statuspanel/SystemActions.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -31,8 +32,9 @@ public:
     virtual void quitApplication() { QCoreApplication::exit(0); }
     // The application menu shown from the window's menu button.
     virtual QMenu* applicationMenu() { return nullptr; }
-    // Shows the tray panel under a point, for desktops without a tray.
-    virtual void openStatusPanelBelow(const QPointF& anchor) { (void)anchor; }
+    // Shows the tray panel under the button that asked for it, for
+    // desktops without a tray.
+    virtual void openStatusPanelBelow(QWidget* button) { (void)button; }
 };
 
 // The main window's content: title strip, the user, the eight tool buttons
@@ -65,6 +67,8 @@ public:
     void shutdonwButtonAction();
     void sleepButtonAction();
     void restartButtonAction();
+    // Answers the questions before power actions in place of the user.
+    void setPowerQuestion(SystemActions::Question ask) { askPower_ = std::move(ask); }
     // Builds the power menu; shown by menuToolsButtonAction.
     QMenu* powerMenu();
     void menuToolsButtonAction();
@@ -117,4 +121,5 @@ private:
     QPointer<PopUpHost> popUp_;
     QString volumeImage_;
     int volumeReads_ = 0;
+    SystemActions::Question askPower_;
 };

@@ -1,10 +1,15 @@
 #include "shell/MyNSApplication.h"
 
+#include "shell/InterfaceLanguage.h"
+
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QWidget>
 
-MyNSApplication::MyNSApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+MyNSApplication::MyNSApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InterfaceLanguage::installQtTranslations();
+}
 
 QByteArray MyNSApplication::editingAction(const QKeyEvent& event)
 {

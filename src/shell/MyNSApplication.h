@@ -4,7 +4,8 @@
 
 class QKeyEvent;
 
-// The application object. Before normal dispatch it routes the editing
+// The application object. Qt's own dialogs speak the window's language
+// (InterfaceLanguage). Before normal dispatch it routes the editing
 // shortcuts (Control standing for Command: X, C, V, Z, A, and Shift+Z for
 // redo) to the first widget up from the focus that can take the action.
 class MyNSApplication : public QApplication {

@@ -25,10 +25,21 @@ public:
         return result;
     }
 
+    // The same failure told for the window, in the interface's language.
+    // message() stays what logs and the command line say, in English.
+    Result withNote(QString note) const
+    {
+        Result result = *this;
+        result.note_ = std::move(note);
+        return result;
+    }
+
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
 
     const QString& message() const { return message_; }
+    // What the window shows: the note, or the message where there is none.
+    const QString& note() const { return note_.isEmpty() ? message_ : note_; }
     std::optional<int> exitStatus() const { return exitStatus_; }
     const QString& errorName() const { return errorName_; }
 
@@ -57,6 +68,7 @@ public:
 private:
     bool failed_ = false;
     QString message_;
+    QString note_;
     std::optional<int> exitStatus_;
     QString errorName_;
 };

@@ -144,13 +144,7 @@ void AttachedWindow::keyPressEvent(QKeyEvent* event)
 void AttachedWindow::mousePressEvent(QMouseEvent* event)
 {
     if (look_.movableByBackground && event->button() == Qt::LeftButton) {
-        // Let the window manager move it where it can (Wayland insists).
-        if (windowHandle() && windowHandle()->startSystemMove()) {
-            event->accept();
-            return;
-        }
-        dragging_ = true;
-        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        drag_.press(event->globalPosition().toPoint(), frameGeometry().topLeft());
         event->accept();
         return;
     }
@@ -159,16 +153,29 @@ void AttachedWindow::mousePressEvent(QMouseEvent* event)
 
 void AttachedWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragging_) {
-        move(event->globalPosition().toPoint() - dragOffset_);
-        event->accept();
+    const QPoint pointer = event->globalPosition().toPoint();
+    switch (drag_.follow(pointer, event->buttons())) {
+    case BackgroundDrag::Step::None:
+        QDialog::mouseMoveEvent(event);
         return;
+    case BackgroundDrag::Step::Start:
+        // Let the window manager move it where it can (Wayland insists);
+        // the button is known to be down, so the move ends with its release.
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            drag_.release();
+            event->accept();
+            return;
+        }
+        break;
+    case BackgroundDrag::Step::Follow:
+        break;
     }
-    QDialog::mouseMoveEvent(event);
+    move(drag_.origin(pointer));
+    event->accept();
 }
 
 void AttachedWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    dragging_ = false;
+    drag_.release();
     QDialog::mouseReleaseEvent(event);
 }

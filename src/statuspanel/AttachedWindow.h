@@ -1,6 +1,7 @@
 #pragma once
 
 #include "statuspanel/AttachedWindowDelegate.h"
+#include "ui/BackgroundDrag.h"
 
 #include <QColor>
 #include <QDialog>
@@ -80,6 +81,5 @@ private:
     Look look_;
     AttachedWindowDelegate* delegate_ = nullptr;
     int blurRadius_ = 0;
-    QPoint dragOffset_;
-    bool dragging_ = false;
+    BackgroundDrag drag_;
 };

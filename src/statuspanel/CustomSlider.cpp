@@ -19,6 +19,9 @@ void CustomSlider::setValue(double value)
 void CustomSlider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // A slider with nothing behind it must not look like an empty one.
+    if (!isEnabled())
+        painter.setOpacity(0.35);
     cell_.draw(painter, QRectF(rect()), value_, highlighted_);
 }
 

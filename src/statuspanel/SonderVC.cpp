@@ -1,5 +1,6 @@
 #include "statuspanel/SonderVC.h"
 
+#include "platform/Audio.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
 #include "shell/Dispatch.h"
@@ -27,6 +28,9 @@ SonderVC::SonderVC(QWidget* parent) : PopBaseView(parent)
         if (!result)
             TransientNote::show(this, QStringLiteral("无法调节音量。"));
     });
+    settle_.setSingleShot(true);
+    settle_.setInterval(100);
+    connect(&settle_, &QTimer::timeout, this, &SonderVC::followOutsideChange);
     connect(mySoundSlider_, &CustomSlider::moved, this, &SonderVC::changeSound);
     connect(closeSoundButton_, &QToolButton::clicked, this, &SonderVC::closeSoundButtonAction);
 }
@@ -49,9 +53,37 @@ bool SonderVC::isBusy() const
     return reading_ > 0 || writer_->isBusy();
 }
 
+void SonderVC::showEvent(QShowEvent* event)
+{
+    PopBaseView::showEvent(event);
+    if (!outsideChanges_)
+        outsideChanges_ = Platform::current().audio().watchChanges([this] { settle_.start(); });
+}
+
+void SonderVC::hideEvent(QHideEvent* event)
+{
+    PopBaseView::hideEvent(event);
+    outsideChanges_.reset();
+    settle_.stop();
+}
+
+void SonderVC::followOutsideChange()
+{
+    if (writer_->isBusy() || reading_ > 0) {
+        settle_.start();
+        return;
+    }
+    readDevice();
+}
+
 void SonderVC::changeSondValue()
 {
     setPopBaseVDelegate(this);
+    readDevice();
+}
+
+void SonderVC::readDevice()
+{
     movedSinceRead_ = false;
     ++reading_;
     Dispatch::onResult(Dispatch::queue(QStringLiteral("audio")), this, [] { return readMasterVolume(); }, [this](const ResultOf<double>& volume) {

@@ -3,6 +3,9 @@
 #include "statuspanel/PopBaseView.h"
 
 #include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 class CustomSlider;
 class QToolButton;
@@ -18,7 +21,8 @@ using LightVCDelegate = SonderVCDelegate;
 
 // The volume pop-up: a vertical slider over the device volume and a speaker
 // button that makes it silent (the quietest volume, not mute). The device is
-// read and written on the "audio" queue; the slider follows the hand at once.
+// read and written on the "audio" queue; the slider follows the hand at once,
+// and, while it is shown, changes made elsewhere (the sound server's events).
 class SonderVC : public PopBaseView, public PopBaseViewDelegate {
     Q_OBJECT
 public:
@@ -42,7 +46,15 @@ public:
 
     static QString noDeviceToolTip();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void readDevice();
+    // The sound server said the volume changed: read it again once the
+    // hand's own writes are through.
+    void followOutsideChange();
     void showSpeaker(const QString& image);
     void write(double volume);
 
@@ -50,6 +62,9 @@ private:
     SliderWriter* writer_;
     int reading_ = 0;
     bool movedSinceRead_ = false;
+    std::unique_ptr<QObject> outsideChanges_;
+    // Several events come for one change.
+    QTimer settle_;
     QToolButton* closeSoundButton_;
     SonderVCDelegate* sonderVCDelegate_ = nullptr;
     QString speakerImage_;

@@ -5,6 +5,7 @@
 #include "shell/Dispatch.h"
 #include "statuspanel/MStatusAttachedWindow.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -76,14 +77,23 @@ void StatusBarView::mouseDown()
         cleanWindow();
         return;
     }
+    opener_ = nullptr;
     build(anchorPoint());
 }
 
-void StatusBarView::openPanelBelow(const QPointF& anchor)
+void StatusBarView::openPanelBelow(QWidget* button)
 {
     if (!isHiddenWindow_)
         cleanWindow();
-    build(anchor);
+    opener_ = button;
+    build(button->mapToGlobal(QPointF(button->width() / 2.0, button->height())));
+}
+
+QRect StatusBarView::itemGeometry() const
+{
+    if (opener_ && opener_->isVisible())
+        return QRect(opener_->mapToGlobal(QPoint(0, 0)), opener_->size());
+    return trayIcon_ ? trayIcon_->geometry() : QRect();
 }
 
 void StatusBarView::build(const QPointF& anchor)
@@ -115,7 +125,7 @@ void StatusBarView::build(const QPointF& anchor)
     pointerTimer_.start();
     // Where the icon's place is unknown the pointer cannot be followed over
     // it, so nothing else would ever start the check.
-    if (!trayIcon_ || !trayIcon_->geometry().isValid())
+    if (!itemGeometry().isValid())
         scheduleHideCheck();
 }
 
@@ -144,6 +154,12 @@ void StatusBarView::scheduleHideCheck()
 
 void StatusBarView::isHiddenWindow()
 {
+    // A question the panel asked takes the pointer and the focus; the panel
+    // stays for its answer and for a note on what came of it.
+    if (QApplication::activeModalWidget()) {
+        scheduleHideCheck();
+        return;
+    }
     if (!isInSelf_ && !isInWindow_)
         cleanWindow();
 }
@@ -158,7 +174,7 @@ void StatusBarView::cleanWindow()
 
 void StatusBarView::followPointer()
 {
-    const QRect geometry = trayIcon_ ? trayIcon_->geometry() : QRect();
+    const QRect geometry = itemGeometry();
     const bool inside = geometry.isValid() && geometry.contains(QCursor::pos());
     if (inside && !isInSelf_)
         mouseEntered();

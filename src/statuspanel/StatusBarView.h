@@ -22,12 +22,13 @@ public:
     virtual void speedUpButtonAction() {}
 };
 
-// The tray icon and its panel. A click opens a fresh panel below the icon,
-// a second click hides it; it also hides one second after the pointer has
+// The tray icon and its panel. A click opens a fresh panel below the icon
+// (or, without a tray, below the window's button that stands in for it), a
+// second click hides it; it also hides one second after the pointer has
 // left both the icon and the panel, and at once when the panel stops being
-// the key window with the pointer outside both. The tray reports no hover,
-// so the pointer is followed against the icon's geometry while the panel is
-// shown.
+// the key window with the pointer outside both. Neither the tray nor a
+// button under the open panel reports hover, so the pointer is followed
+// against the icon's or the button's geometry while the panel is shown.
 class StatusBarView : public QObject, public MStatusAttachedWindowDelegate, public StatusViewDelegate {
     Q_OBJECT
 public:
@@ -42,8 +43,9 @@ public:
 
     // A click on the item.
     void mouseDown();
-    // Opens the panel hanging below a screen point (used without a tray).
-    void openPanelBelow(const QPointF& anchor);
+    // Opens the panel hanging below a button that stands in for the icon
+    // (used without a tray).
+    void openPanelBelow(QWidget* button);
     void mouseEntered();
     void mouseExited();
 
@@ -72,10 +74,14 @@ private:
     void scheduleHideCheck();
     void followPointer();
     void build(const QPointF& anchor);
+    // Where the icon, or the button that opened the panel, is on the
+    // screen; invalid when that is not known.
+    QRect itemGeometry() const;
 
     QSystemTrayIcon* trayIcon_ = nullptr;
     QPointer<StatusView> statusView_;
     QPointer<MStatusAttachedWindow> attachedWindow_;
+    QPointer<QWidget> opener_;
     StatusBarViewDelegate* delegate_ = nullptr;
     QTimer pointerTimer_;
     bool isInSelf_ = false;

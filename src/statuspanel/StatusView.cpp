@@ -8,6 +8,7 @@
 #include "shell/Logging.h"
 #include "shell/Dispatch.h"
 #include "shell/runner/Runner.h"
+#include "statuspanel/Brightness.h"
 #include "statuspanel/LightVC.h"
 #include "statuspanel/StatusPopBgView.h"
 #include "statuspanel/SystemActions.h"
@@ -62,6 +63,7 @@ void StatusView::awakeFromNib()
     connect(ui_->lightBut, &QAbstractButton::clicked, this, &StatusView::lightButtonAction);
 
     refreshVolumeImage();
+    offerBrightnessOnlyWithBacklight();
     // Every opening announces itself through the shipped "IsOpen" tool.
     Dispatch::global([] {
         const QString isOpen = Platform::current().bundle().pathForResource(QStringLiteral("IsOpen"), QString());
@@ -94,22 +96,45 @@ void StatusView::openSetButtonAction()
 
 void StatusView::sleepButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::Sleep);
+    SystemActions::power(this, SystemActions::PowerAction::Sleep, askPower_);
 }
 
 void StatusView::restartButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::Restart);
+    SystemActions::power(this, SystemActions::PowerAction::Restart, askPower_);
 }
 
 void StatusView::shutdownButtonAction()
 {
-    SystemActions::power(this, SystemActions::PowerAction::ShutDown);
+    SystemActions::power(this, SystemActions::PowerAction::ShutDown, askPower_);
 }
 
 void StatusView::exitAppButtonAction()
 {
     QCoreApplication::exit(0);
+}
+
+QAbstractButton* StatusView::brightnessButton() const
+{
+    return ui_->lightBut;
+}
+
+void StatusView::offerBrightnessOnlyWithBacklight()
+{
+    readingBrightness_ = true;
+    Dispatch::onResult(Dispatch::queue(QStringLiteral("displays")), this, [] { return get_brightness() >= 0.0f; }, [this](bool found) {
+        readingBrightness_ = false;
+        if (found)
+            return;
+        // Light glyphs on the dark panel: the style's own greying barely
+        // shows there.
+        const BundleImage glyph = Platform::current().bundle().imageNamed(QStringLiteral("tab_brightness"));
+        QIcon icon = ui_->lightBut->icon();
+        icon.addPixmap(glyph.tintedPixmap(ui_->lightBut->iconSize(), QColor(0x6E, 0x70, 0x76), devicePixelRatioF()), QIcon::Disabled);
+        ui_->lightBut->setIcon(icon);
+        ui_->lightBut->setEnabled(false);
+        ui_->lightBut->setToolTip(LightVC::noDisplayToolTip());
+    });
 }
 
 void StatusView::refreshVolumeImage()

@@ -3,6 +3,7 @@
 #include "statuspanel/LightVC.h"
 #include "statuspanel/SonderVC.h"
 #include "statuspanel/StatusPopBgView.h"
+#include "statuspanel/SystemActions.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,6 +12,7 @@ namespace Ui {
 class StatusView;
 }
 class HightActionViewController;
+class QAbstractButton;
 
 // Requests the status panel's content sends to its owner; all optional.
 class StatusViewDelegate {
@@ -37,6 +39,8 @@ public:
     void sleepButtonAction();
     void restartButtonAction();
     void shutdownButtonAction();
+    // Answers the questions before power actions in place of the user.
+    void setPowerQuestion(SystemActions::Question ask) { askPower_ = std::move(ask); }
     void exitAppButtonAction();
     // One pop-up of each kind at a time, rising over the panel.
     void sonderButtonAction();
@@ -52,6 +56,9 @@ public:
     QString volumeButtonImage() const { return volumeImage_; }
     // A volume read for the button is still on its way.
     bool isReadingVolume() const { return volumeReads_ > 0; }
+    QAbstractButton* brightnessButton() const;
+    // Whether a display answers is still being asked.
+    bool isReadingBrightness() const { return readingBrightness_; }
 
     // The switch grid's bottom edge is 57 points above the panel's bottom.
     static constexpr int kSwitchGridBottomMargin = 57;
@@ -61,6 +68,9 @@ private:
     void setIcon(QWidget* button, const QString& image, int size);
 
     void refreshVolumeImage();
+    // Without a backlight the brightness pop-up would be an empty track:
+    // its button is disabled and says why.
+    void offerBrightnessOnlyWithBacklight();
     // A pop-up background at x in the panel, 13 points above its bottom.
     StatusPopBgView* popUpBackground(int x);
 
@@ -73,4 +83,6 @@ private:
     QPointer<LightVC> lightVC_;
     QString volumeImage_;
     int volumeReads_ = 0;
+    bool readingBrightness_ = false;
+    SystemActions::Question askPower_;
 };

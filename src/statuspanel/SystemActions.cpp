@@ -3,26 +3,13 @@
 #include "platform/Platform.h"
 #include "platform/Power.h"
 #include "shell/Dispatch.h"
+#include "ui/ConfirmViewController.h"
 #include "ui/TransientNote.h"
 
 #include <QWidget>
 
 namespace SystemActions {
 namespace {
-
-Result perform(PowerAction action)
-{
-    Power& power = Platform::current().power();
-    switch (action) {
-    case PowerAction::Sleep:
-        return power.sleep();
-    case PowerAction::Restart:
-        return power.restart();
-    case PowerAction::ShutDown:
-        break;
-    }
-    return power.shutDown();
-}
 
 // Runs work on the queue; a failure (the platform has logged it) becomes a
 // note in origin's window.
@@ -38,6 +25,18 @@ void run(const QString& service, QWidget* origin, Work work, QString note, std::
 }
 
 } // namespace
+
+PowerQuestion powerQuestion(const Power::Route& route)
+{
+    if (route.action == PowerAction::Sleep)
+        return {QStringLiteral("要进入睡眠吗？"), QStringLiteral("电脑将进入睡眠。应用程序保持打开，唤醒后可以接着工作。"), QStringLiteral("睡眠")};
+    const bool restart = route.action == PowerAction::Restart;
+    const QString then = restart ? QStringLiteral("电脑随后重新启动。") : QStringLiteral("电脑随后关机。");
+    const QString applications = route.applicationsMaySave ? QStringLiteral("正在运行的应用程序会先请你存储工作，")
+                                                           : QStringLiteral("所有应用程序将立即退出，未存储的工作会丢失，");
+    return {restart ? QStringLiteral("要重新启动吗？") : QStringLiteral("要关机吗？"), applications + then,
+            restart ? QStringLiteral("重启") : QStringLiteral("关机")};
+}
 
 QString failureNote(PowerAction action)
 {
@@ -62,9 +61,26 @@ QString openFailureNote()
     return QStringLiteral("无法打开：没有可用的打开方式。");
 }
 
-void power(QWidget* origin, PowerAction action)
+void power(QWidget* origin, PowerAction action, const Question& ask)
 {
-    run(QStringLiteral("power"), origin, [action] { return perform(action); }, failureNote(action));
+    Dispatch::onResult(Dispatch::queue(QStringLiteral("power")), origin, [action] { return Platform::current().power().route(action); },
+                       [origin, ask](const Power::Route& route) {
+                           // A second click while one question is up asks nothing more.
+                           static bool asking = false;
+                           if (!route.asksUser) {
+                               if (asking)
+                                   return;
+                               const PowerQuestion texts = powerQuestion(route);
+                               ConfirmViewController question(texts.title, texts.message, texts.actionTitle);
+                               asking = true;
+                               const bool act = ask ? ask(question) : question.runModal(origin);
+                               asking = false;
+                               if (!act)
+                                   return;
+                           }
+                           run(QStringLiteral("power"), origin, [route] { return Platform::current().power().perform(route); },
+                               failureNote(route.action));
+                       });
 }
 
 void openSettings(QWidget* origin, Workspace::SettingsPage page, std::function<void()> opened)

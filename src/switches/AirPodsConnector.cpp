@@ -10,6 +10,19 @@ Bluetooth& bluetooth()
     return Platform::current().bluetooth();
 }
 
+// The code the system answered with: 0, its status number, or the name of
+// the service's error; what it said when it gave neither.
+QString resultCode(const Result& result)
+{
+    if (result)
+        return QStringLiteral("0");
+    if (result.exitStatus())
+        return QString::number(*result.exitStatus());
+    if (!result.errorName().isEmpty())
+        return result.errorName();
+    return result.message();
+}
+
 } // namespace
 
 bool AirPodsConnector::isAirPods(const QString& name)
@@ -45,7 +58,7 @@ bool AirPodsConnector::connectAirPods()
             continue;
         const Result result = bluetooth().openConnection(device->address);
         // The line names every attempt, a successful one with code 0.
-        qCInfo(lcSwitches).noquote() << QStringLiteral("%1 - failed to connect. %2").arg(device->name).arg(result ? 0 : -1);
+        qCInfo(lcSwitches).noquote() << QStringLiteral("%1 - failed to connect. %2").arg(device->name, resultCode(result));
         if (result)
             return true;
     }

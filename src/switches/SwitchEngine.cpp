@@ -8,6 +8,7 @@
 #include "shell/settings/SettingsStore.h"
 #include "switches/AirPodsConnector.h"
 #include "switches/MTBluetooth.h"
+#include "switches/SwitchCatalog.h"
 
 #include <future>
 #include <vector>
@@ -119,6 +120,24 @@ Result SwitchEngine::toggle(SwitchKind kind)
         break;
     }
     return Result::failure(QStringLiteral("keep-awake and AirPods are switched through their own classes")).warnIfFailed(lcSwitches(), "switch");
+}
+
+SwitchEngine::Change SwitchEngine::change(SwitchKind kind, bool wanted)
+{
+    const Result outcome = kind == SwitchKind::DockAutohide ? setDockHide(wanted) : toggle(kind);
+    const SwitchState after = read(kind);
+    return {judged(kind, wanted, outcome, after), after};
+}
+
+Result SwitchEngine::judged(SwitchKind kind, bool wanted, const Result& outcome, const SwitchState& after)
+{
+    const SwitchInfo& info = SwitchCatalog::info(kind);
+    if (!outcome || !info.hasState || (after.available && after.on == wanted))
+        return outcome;
+    // Nothing said no, yet nothing changed: say that much rather than
+    // nothing at all.
+    const QString now = !after.available ? QStringLiteral("can no longer be read") : after.on ? QStringLiteral("still reads on") : QStringLiteral("still reads off");
+    return Result::failure(QStringLiteral("the system took the change, but %1 %2").arg(info.name, now)).warnIfFailed(lcSwitches(), "switch");
 }
 
 bool SwitchEngine::getShowDesktopIcon()

@@ -37,6 +37,19 @@ public:
     // power. Keep-awake and AirPods have their own classes.
     static Result toggle(SwitchKind kind);
 
+    // A change and the state the system reports after it.
+    struct Change {
+        Result outcome;
+        SwitchState after;
+    };
+    // Asks for `wanted`: the Dock is set to it, any other switch is toggled
+    // (its toggle decides from the system, which the caller has read as the
+    // opposite). The outcome is judged as by judged().
+    static Change change(SwitchKind kind, bool wanted);
+    // A change the system took but that left a switch with a state other
+    // than wanted is refused too, and says so; a refusal keeps its reason.
+    static Result judged(SwitchKind kind, bool wanted, const Result& outcome, const SwitchState& after);
+
     // Hide desktop icons: on = icons hidden.
     static bool getShowDesktopIcon();
     static Result hiddenDesktopIcon();

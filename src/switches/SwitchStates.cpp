@@ -105,26 +105,22 @@ void SwitchStates::probe(const QList<SwitchKind>& kinds)
 void SwitchStates::toggle(SwitchKind kind, std::optional<bool> wanted)
 {
     ++pending_[kind];
-    struct Outcome {
-        Result result;
-        SwitchState state;
-    };
     Dispatch::onResult(
         queue(), this,
         [kind, wanted] {
-            Outcome outcome;
-            outcome.result = wanted ? SwitchEngine::setDockHide(*wanted) : SwitchEngine::toggle(kind);
-            outcome.state = SwitchEngine::read(kind);
-            return outcome;
+            // A toggle decides from the system, so the opposite of what the
+            // system says is what it asks for.
+            const bool target = wanted ? *wanted : !SwitchEngine::read(kind).on;
+            return SwitchEngine::change(kind, target);
         },
-        [this, kind, generation = generation_](const Outcome& outcome) {
+        [this, kind, generation = generation_](const SwitchEngine::Change& change) {
             if (generation != generation_)
                 return;
-            emit toggled(kind, outcome.result);
+            emit toggled(kind, change.outcome);
             if (--pending_[kind] > 0)
                 return;
             pending_.remove(kind);
-            publish(kind, outcome.state);
+            publish(kind, change.after);
         });
 }
 

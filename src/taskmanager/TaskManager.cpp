@@ -234,7 +234,10 @@ void TaskManager::closeButtonAction()
     Dispatch::onResult(
         Dispatch::queue(QStringLiteral("taskmanager")), this, [ending] { return Platform::current().runningApps().endApplications(ending); },
         [this](const Result& result) {
-            result.warnIfFailed(lcTaskManager(), "Ending applications");
+            // A row that left the list at the click and was not ended must
+            // not come back at the next scan without a word.
+            if (!result.warnIfFailed(lcTaskManager(), "Ending applications"))
+                emit endingFailed(result.note());
             // The applications have ended (or were skipped): show the
             // system's view without waiting for the next scan.
             getAllProcess();

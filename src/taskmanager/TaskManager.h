@@ -56,7 +56,7 @@ public:
     void changeSelectCount(int n);
     // Ends every ticked application and drops its record at once; the count
     // text stays until the rebuild that follows the ending. A row whose pid
-    // no longer runs the listed process is skipped.
+    // no longer runs the listed process is skipped, and endingFailed says so.
     void closeButtonAction();
 
     // "选择了: %d/%d 进程" with the first occurrence of n in bold 13 pt.
@@ -96,6 +96,8 @@ signals:
     void memoryChanged(float percent, const AttributedString& text);
     // "%.1f°C".
     void temperatureChanged(const QString& text);
+    // Some of the ticked applications could not be ended: why, for the window.
+    void endingFailed(const QString& note);
 
 private:
     void replaceApplications(const QList<std::shared_ptr<TaskManagerInfo>>& records);

@@ -8,6 +8,7 @@
 #include "taskmanager/TaskManagerModel.h"
 #include "ui/TMProgressView.h"
 #include "ui/TextImageButton.h"
+#include "ui/TransientNote.h"
 #include "ui_TaskManagerViewController.h"
 
 #include <QHeaderView>
@@ -163,6 +164,7 @@ void TaskManagerViewController::awakeFromNib()
         ui_->memoryLabel->setText(text.toHtml());
     });
     connect(manager_, &TaskManager::temperatureChanged, ui_->tempLabel, &QLabel::setText);
+    connect(manager_, &TaskManager::endingFailed, this, [this](const QString& note) { TransientNote::show(this, note); });
 
     manager_->start();
 }

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWindow>
 
 ConfirmViewController::ConfirmViewController(const QString& title, const QString& message, const QString& actionTitle, QWidget* parent)
     : QWidget(parent), ui_(new Ui::ConfirmViewController)
@@ -43,12 +44,16 @@ ConfirmViewController::~ConfirmViewController()
     delete ui_;
 }
 
-bool ConfirmViewController::runModal()
+bool ConfirmViewController::runModal(QWidget* over)
 {
     act_ = false;
     PopStatusAttachedWindow window(this, QPointF(), nullptr, 1, 5.0);
     connect(this, &ConfirmViewController::answered, &window, &QDialog::close);
     window.centerOnScreen();
+    if (over && over->window()->windowHandle()) {
+        window.winId();
+        window.windowHandle()->setTransientParent(over->window()->windowHandle());
+    }
     ui_->cancelButton->setFocus();
     window.exec();
     // The window goes; the question stays with its caller.

@@ -16,7 +16,9 @@ public:
     ~ConfirmViewController() override;
 
     // Shows it as a modal dialog, centred; true when the user chose to act.
-    bool runModal();
+    // Given the window it is about, it stays above that window (which may
+    // itself stay above others, as the tray panel does).
+    bool runModal(QWidget* over = nullptr);
     // What a click on either button does; closes the dialog.
     void choose(bool act);
 

@@ -111,7 +111,7 @@ struct AsMDeleteExecutor::Step {
     int owner = -1;
     State state = State::Pending;
     quint64 bytes = 0;
-    QString reason;
+    QString reason{};
     // Its request with administrator rights, or -1.
     int request = -1;
 

@@ -74,7 +74,7 @@ TEST(CleanupViewTest, TicksDriveTheSelectAllBoxAndTheRemovalButtons)
     const QModelIndex bundle = model->index(2, 0);
     EXPECT_EQ(FileTreeModel::nodeAt(bundle)->nativeName(), "Tool.app");
     EXPECT_EQ(model->rowCount(bundle), 0); // a bundle is one row
-    EXPECT_EQ(model->index(2, FileTreeModel::Size).data().toString(), QStringLiteral("10 byte"));
+    EXPECT_EQ(model->index(2, FileTreeModel::Size).data().toString(), QStringLiteral("10 B"));
 
     dialog.clickCheckBox(dialog.rootNodeArr().first().get());
     EXPECT_EQ(selectAllImage(dialog), QStringLiteral("option_a"));
@@ -170,8 +170,9 @@ TEST(CleanupViewTest, DeletingForGoodAsksFirstWithCancelAsTheAnswerByDefault)
         scanned.dialog.deleteFiles();
         EXPECT_EQ(asked, QStringLiteral("彻底清除所选项目？|将永久删除 2 个项目，共 3.50 KB。删除后无法恢复，也不会放入废纸篓。|彻底清除"));
         EXPECT_EQ(scanned.dialog.isRemove(), c.removed);
-        if (c.removed)
+        if (c.removed) {
             ASSERT_TRUE(finished.wait(30'000));
+        }
         EXPECT_EQ(QFileInfo::exists(root + QStringLiteral("/movies/a.mkv")), !c.removed);
         EXPECT_EQ(QFileInfo::exists(root + QStringLiteral("/notes.txt")), !c.removed);
     }

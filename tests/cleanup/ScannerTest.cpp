@@ -389,8 +389,9 @@ TEST(SystemFolderTest, TheHomeOrAFolderAboveItOrAProtectedOneIsNotCleaned)
         SCOPED_TRACE(c.what);
         const QString why = SystemFolder::whyNotToClean(c.folder);
         EXPECT_EQ(!why.isEmpty(), c.refused) << why.toStdString();
-        if (c.refused)
+        if (c.refused) {
             EXPECT_TRUE(why.contains(c.folder)) << why.toStdString();
+        }
     }
 }
 

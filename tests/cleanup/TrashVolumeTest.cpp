@@ -213,8 +213,9 @@ TEST(TrashVolumeTest, ItemsOnAnotherFileSystemGoToItsOwnTrash)
         EXPECT_TRUE(record.text.contains("\nPath=sub%20dir/photo\n")) << record.text.constData();
         EXPECT_TRUE(record.deleted.isValid());
         EXPECT_EQ(readInfo(trash + "/info/link.trashinfo").path, "link");
-        if (present(copy + "/.Trash") && QByteArray(c.trash) != ".Trash/0")
+        if (present(copy + "/.Trash") && QByteArray(c.trash) != ".Trash/0") {
             EXPECT_TRUE(rawNames(copy + "/.Trash").isEmpty());
+        }
     }
 }
 

@@ -9,6 +9,9 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,10 +88,43 @@ TEST(CliStatsTest, MissingServicesFailClearlyAndKeepStandardOutputClean)
     EXPECT_TRUE(stats[QStringLiteral("memory")].isNull());
     EXPECT_TRUE(stats[QStringLiteral("temperature")].isNull());
     EXPECT_TRUE(stats[QStringLiteral("sensors")].isNull());
-    // The SMC's own message goes to standard error here.
-    EXPECT_TRUE(run.err.contains("Error: no SMC found")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("zelvorn: processor statistics are not available"));
-    EXPECT_TRUE(run.err.contains("zelvorn: no temperature sensor answers"));
+    // No controller means no sensors, which is no failure of its own.
+    EXPECT_FALSE(run.err.contains("SMC")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("temperature")) << run.err.toStdString();
+}
+
+TEST(CliStatsTest, NoSensorIsUnavailableNotAFailure)
+{
+    const struct {
+        const char* machine;
+        std::function<void(Sandbox&)> sensors;
+        const char* sensorLine;
+        std::optional<QString> preference;
+        int status;
+    } cases[] = {
+        {"no hwmon at all", [](Sandbox& s) { s.setEnv("ZELVORN_SYS_ROOT", s.path(QStringLiteral("empty-sys"))); }, "Sensors: unavailable\n", {}, 0},
+        {"hwmon without temperatures", [](Sandbox& s) { FakeSystem::emptyHwmon(s); }, "Sensors: none\n", {}, 0},
+        // A sensor that is there but is not the one asked for does fail.
+        {"the chosen sensor is missing", [](Sandbox& s) { FakeSystem::addHwmon(s, QStringLiteral("acpitz"), {{{}, 30000}}); },
+         "Sensors: TA0P\n", QStringLiteral("TZZZ"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        Sandbox sandbox;
+        const FakeSystem::StatLine idle{0, 0, 0, 100, 0, 0, 0, 0};
+        FakeSystem::writeProcStat(sandbox, {idle});
+        FakeSystem::writeMeminfo(sandbox, 16 * 1024 * 1024, 1024 * 1024, 4 * 1024 * 1024, 3 * 1024 * 1024);
+        c.sensors(sandbox);
+        if (c.preference)
+            sandbox.writeFile(sandbox.configDir() + QStringLiteral("/Zelvorn/Zelvorn.conf"),
+                              QStringLiteral("[General]\nCPUTemperatureSensor=%1\n").arg(*c.preference).toUtf8());
+        const ZelvornRun run = zelvorn({QStringLiteral("stats")});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains("Memory: 75.0%\nTemperature: unavailable\n")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(c.sensorLine)) << run.out.toStdString();
+        EXPECT_EQ(run.err.contains("does not answer"), c.status == 1) << run.err.toStdString();
+    }
 }
 
 TEST(CliAppsTest, RunningNeedsAList)

@@ -21,19 +21,19 @@ void answerLsblkFrom(Sandbox& sandbox, const QString& fixture);
 // One device of an lsblk answer made by a test, with the fields the
 // translation reads; children are its partitions or what it holds.
 struct LsblkDevice {
-    QString kname;
+    QString kname{};
     QString type = QStringLiteral("part");
-    QString fstype;
-    QString label; // null: none
-    QString uuid;
-    QString partuuid;
-    QString mountPoint;
+    QString fstype{};
+    QString label{}; // null: none
+    QString uuid{};
+    QString partuuid{};
+    QString mountPoint{};
     quint64 size = 16'000'000'000;
     bool removable = false;
-    QString tran;
-    QString model;
-    QString pttype;
-    QList<LsblkDevice> children;
+    QString tran{};
+    QString model{};
+    QString pttype{};
+    QList<LsblkDevice> children{};
 };
 QByteArray lsblkJson(const QList<LsblkDevice>& disks);
 void answerLsblk(Sandbox& sandbox, const QList<LsblkDevice>& disks);

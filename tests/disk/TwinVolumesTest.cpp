@@ -215,23 +215,23 @@ TEST(TwinVolumesTest, LinuxCommandsReachTheNamedBlockObject)
 // --- macOS: diskutil ---
 
 struct MacVolume {
-    QString id;
-    QString name; // null: no name at all
-    QString mountPoint;
+    QString id{};
+    QString name{}; // null: no name at all
+    QString mountPoint{};
     bool ejectable = true;
-    QString uuid;
+    QString uuid{};
     QString fileSystem = QStringLiteral("MS-DOS FAT32");
     QString bus = QStringLiteral("USB");
     QString content = QStringLiteral("DOS_FAT_32");
 };
 
 struct MacDisk {
-    QString id;
-    QList<MacVolume> volumes;
+    QString id{};
+    QList<MacVolume> volumes{};
     QString content = QStringLiteral("FDisk_partition_scheme");
     QString volumesKey = QStringLiteral("Partitions");
     // The whole disk's own file system (a RAID set), none for a partitioned disk.
-    std::optional<MacVolume> itself;
+    std::optional<MacVolume> itself{};
 };
 
 QVariantMap macInformation(const MacVolume& volume, const QString& parent)

@@ -97,8 +97,8 @@ TEST(TreeWalkTest, VisitsEveryEntryOnceWhateverDescriptorsItMayKeep)
     QStringList expected;
     // Three levels of three folders with a file each: letting descriptors go
     // and opening them again must neither skip nor repeat an entry.
-    for (const QString& a : {"a", "b", "c"}) {
-        for (const QString& b : {"x", "y", "z"}) {
+    for (const QString a : {"a", "b", "c"}) {
+        for (const QString b : {"x", "y", "z"}) {
             write(dir.filePath(a + "/" + b + "/f"), "1");
             expected << a + "/" << a + "/" + b + "/" << a + "/" + b + "/f";
         }
@@ -200,8 +200,9 @@ TEST(TreeRemovalTest, HostileEntries)
         EXPECT_EQ(report.gone, test.expectGone) << report.detail;
         EXPECT_EQ(report.reason, test.reason) << report.detail;
         EXPECT_TRUE(present(outside + "/precious"));
-        if (!test.expectGone && test.reason == LeftReason::Changed)
+        if (!test.expectGone && test.reason == LeftReason::Changed) {
             EXPECT_TRUE(present(parentPath + "/item"));
+        }
     }
 }
 

@@ -76,12 +76,12 @@ TEST(AboutFactsTest, LinuxMachines)
     const QList<Case> cases{
         {"laptop", laptop, QStringLiteral("Debian GNU/Linux"), QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
          QStringLiteral("LENOVO 20XW0026GE ThinkPad X1 Carbon Gen 9"), QStringLiteral("11th Gen Intel(R) Core(TM) i7-1165G7 @ 2.80GHz"),
-         QStringLiteral("内存大小: 16.00 GB"), QStringLiteral("序列号：PF2ABCDE"), true},
+         QStringLiteral("16.00 GiB"), QStringLiteral("PF2ABCDE"), true},
         {"desktop", desktopWithoutBacklight, QStringLiteral("Fedora Linux"), QStringLiteral("Fedora Linux 40 (Workstation Edition)"), QString(),
-         QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"), QStringLiteral("内存大小: 32.00 GB"), QStringLiteral("序列号：(null)"), false},
+         QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"), QStringLiteral("32.00 GiB"), QString(), false},
         {"arm board", armBoard, QStringLiteral("Raspbian GNU/Linux"), QStringLiteral("Raspbian GNU/Linux 11 (bullseye)"),
-         QStringLiteral("Raspberry Pi 4 Model B Rev 1.4"), QStringLiteral("ARM Cortex-A72"), QStringLiteral("内存大小: 3.79 GB"),
-         QStringLiteral("序列号：(null)"), false},
+         QStringLiteral("Raspberry Pi 4 Model B Rev 1.4"), QStringLiteral("ARM Cortex-A72"), QStringLiteral("3.79 GiB"), QString(),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.machine);
@@ -93,8 +93,8 @@ TEST(AboutFactsTest, LinuxMachines)
         EXPECT_EQ(facts.osVersion, c.osVersion);
         EXPECT_EQ(facts.model, c.model);
         EXPECT_EQ(facts.cpu, c.cpu);
-        EXPECT_EQ(AboutThisMac::memoryText(facts), c.memory);
-        EXPECT_EQ(AboutThisMac::serialText(facts), c.serial);
+        EXPECT_EQ(AboutThisMac::memorySize(facts), c.memory);
+        EXPECT_EQ(facts.serialNumber, c.serial);
         EXPECT_EQ(Platform::current().systemInfo().hasAdjustableBacklight(), c.backlight);
     }
 }
@@ -149,8 +149,8 @@ TEST(AboutFactsTest, MacFactsFromSysctlSwVersAndIoreg)
     EXPECT_EQ(facts.model, QStringLiteral("Macmini8,1"));
     EXPECT_EQ(facts.kernelType, QStringLiteral("Darwin"));
     EXPECT_EQ(facts.cpuFrequency, std::optional<quint32>(3'200'000'000u));
-    EXPECT_EQ(AboutThisMac::memoryText(facts), QStringLiteral("内存大小: 16.00 GB"));
-    EXPECT_EQ(AboutThisMac::serialText(facts), QStringLiteral("序列号：C07XK0ABJYVW"));
+    EXPECT_EQ(AboutThisMac::memorySize(facts), QStringLiteral("16.00 GiB"));
+    EXPECT_EQ(facts.serialNumber, QStringLiteral("C07XK0ABJYVW"));
     // A Mac mini has no adjustable brightness; the test ignores letter case.
     EXPECT_FALSE(Platform::current().systemInfo().hasAdjustableBacklight());
     sandbox.answer(QStringLiteral("sysctl"), {QStringLiteral("hw.model")}, "hw.model: MACMINI9,1\n");
@@ -183,8 +183,38 @@ TEST(AboutViewTest, LabelsShowTheMachine)
     const auto text = [&view](const char* name) { return view.findChild<QLabel*>(QLatin1String(name))->text(); };
     EXPECT_EQ(text("versionName"), QStringLiteral("Fedora Linux"));
     EXPECT_EQ(text("cpuName"), QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"));
-    EXPECT_EQ(text("memorySize"), QStringLiteral("内存大小: 32.00 GB"));
-    EXPECT_EQ(text("serName"), QStringLiteral("序列号：(null)"));
+    EXPECT_EQ(text("memorySize"), QStringLiteral("32.00 GiB"));
+    // This desktop names neither its model nor its serial number.
+    EXPECT_EQ(text("compterVerion"), QStringLiteral("—"));
+    EXPECT_EQ(text("serName"), QStringLiteral("—"));
+    // Every row in one style: a caption without a colon, the value beside it.
+    const QList<QPair<const char*, const char*>> rows{
+        {"modelCaption", "compterVerion"}, {"cpuCaption", "cpuName"}, {"memoryCaption", "memorySize"}, {"serialCaption", "serName"}};
+    for (const auto& [caption, value] : rows) {
+        const QLabel* captionLabel = view.findChild<QLabel*>(QLatin1String(caption));
+        const QLabel* valueLabel = view.findChild<QLabel*>(QLatin1String(value));
+        ASSERT_TRUE(captionLabel && valueLabel) << caption;
+        EXPECT_FALSE(captionLabel->text().contains(QLatin1Char(':')) || captionLabel->text().contains(QChar(0xFF1A))) << caption;
+        EXPECT_FALSE(valueLabel->text().contains(QLatin1Char(':')) || valueLabel->text().contains(QChar(0xFF1A))) << value;
+        EXPECT_EQ(captionLabel->x(), view.findChild<QLabel*>(QStringLiteral("modelCaption"))->x()) << caption;
+        EXPECT_EQ(valueLabel->x(), view.findChild<QLabel*>(QStringLiteral("compterVerion"))->x()) << value;
+    }
+}
+
+// The report names sysctl keys and the IOKit registry: on Linux it would be
+// a column of "(null)".
+TEST(AboutReportTest, WrittenOnTheMacProfileOnly)
+{
+    for (const QString& profile : {QStringLiteral("linux"), QStringLiteral("macos")}) {
+        Sandbox sandbox(profile);
+        MachineFacts facts;
+        facts.model = QStringLiteral("Macmini8,1");
+        testing::internal::CaptureStderr();
+        AboutThisMac::printReport(facts, {}, Result::failure(QString()));
+        const QString written = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(written.contains(QStringLiteral("sysctl:")), profile == QLatin1String("macos")) << written.toStdString();
+        EXPECT_EQ(written.isEmpty(), profile == QLatin1String("linux")) << written.toStdString();
+    }
 }
 
 TEST(AboutCliTest, JsonWithMissingValuesAsNull)
@@ -197,7 +227,7 @@ TEST(AboutCliTest, JsonWithMissingValuesAsNull)
     const QJsonObject about = QJsonDocument::fromJson(run.out.toUtf8()).object();
     EXPECT_EQ(about[QStringLiteral("osName")], QStringLiteral("Fedora Linux"));
     EXPECT_EQ(about[QStringLiteral("cpu")], QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"));
-    EXPECT_EQ(about[QStringLiteral("memory")], QStringLiteral("32.00 GB"));
+    EXPECT_EQ(about[QStringLiteral("memory")], QStringLiteral("32.00 GiB"));
     EXPECT_TRUE(about[QStringLiteral("model")].isNull());
     EXPECT_TRUE(about[QStringLiteral("serial")].isNull());
 

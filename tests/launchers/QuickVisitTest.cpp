@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A PATH that holds only the sandbox's stand-ins and what the stand-in
@@ -99,27 +101,43 @@ TEST(QuickVisitLinuxTest, MissingToolsAreNamed)
     Sandbox sandbox;
     LinuxDesktop desktop(sandbox);
     sandbox.setEnv("XDG_SESSION_TYPE", QStringLiteral("wayland"));
-    const QList<QPair<const char*, QString>> cases{
-        {"desktop", QStringLiteral("显示桌面")},
-        {"terminal", QStringLiteral("x-terminal-emulator")},
-        {"control", QStringLiteral("gnome-control-center")},
-        {"launcher", QStringLiteral("GNOME Shell")},
-        {"applications", QStringLiteral("xdg-open")},
-        {"disks", QStringLiteral("gnome-disks")},
-        {"backup", QStringLiteral("deja-dup")},
+    // What is missing, in English for the log and the command line and in
+    // Chinese for the window.
+    const struct {
+        const char* name;
+        QString message;
+        QString note;
+    } cases[] = {
+        {"desktop", QStringLiteral("this desktop offers no way to show the desktop"), QStringLiteral("此桌面不提供显示桌面的方式")},
+        {"terminal", QStringLiteral("no terminal is installed (x-terminal-emulator, gnome-terminal,"), QStringLiteral("未安装终端（x-terminal-emulator、")},
+        {"control", QStringLiteral("no system settings tool is installed (gnome-control-center"), QStringLiteral("未安装系统设置工具")},
+        {"launcher", QStringLiteral("no application grid (GNOME Shell)"), QStringLiteral("此桌面没有应用程序网格（GNOME Shell）")},
+        {"applications", QStringLiteral("no file manager opener is installed (xdg-open)"), QStringLiteral("未安装文件管理器的打开工具（xdg-open）")},
+        {"disks", QStringLiteral("no disk tool is installed (gnome-disks, partitionmanager)"), QStringLiteral("未安装磁盘工具（gnome-disks、partitionmanager）")},
+        {"backup", QStringLiteral("no backup tool is installed (deja-dup,"), QStringLiteral("未安装备份工具（deja-dup、")},
     };
-    for (const auto& [name, missing] : cases) {
-        SCOPED_TRACE(name);
-        const Result available = QuickVisit::available(row(name));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result available = QuickVisit::available(row(c.name));
         EXPECT_FALSE(available.ok());
-        EXPECT_TRUE(available.message().contains(missing)) << available.message().toStdString();
-        EXPECT_FALSE(QuickVisit::open(row(name)).ok());
+        EXPECT_TRUE(available.message().contains(c.message)) << available.message().toStdString();
+        EXPECT_TRUE(available.note().startsWith(c.note)) << available.note().toStdString();
+        EXPECT_FALSE(QuickVisit::open(row(c.name)).ok());
     }
     EXPECT_TRUE(sandbox.calls().isEmpty());
 
-    const ZelvornRun run = runZelvorn({QStringLiteral("open"), QStringLiteral("terminal")});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("x-terminal-emulator"))) << run.err.toStdString();
+    // The command line says it in English alone.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QPair<QString, QByteArray> commands[] = {
+        {QStringLiteral("terminal"), "zelvorn: cannot open terminal: no terminal is installed (x-terminal-emulator, gnome-terminal,"},
+        {QStringLiteral("documents"), "zelvorn: cannot open documents: no file manager opener is installed (xdg-open)\n"},
+    };
+    for (const auto& [place, said] : commands) {
+        const ZelvornRun run = runZelvorn({QStringLiteral("open"), place});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(said))) << run.err.toStdString();
+        EXPECT_FALSE(std::any_of(run.err.cbegin(), run.err.cend(), [](QChar ch) { return ch.unicode() >= 0x3000; })) << run.err.toStdString();
+    }
     EXPECT_EQ(runZelvorn({QStringLiteral("open"), QStringLiteral("nowhere")}).status, 1);
 }
 

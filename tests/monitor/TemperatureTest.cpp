@@ -6,11 +6,13 @@
 #include "platform/Preferences.h"
 #include "platform/SmcTransport.h"
 #include "support/FakeSystem.h"
+#include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "taskmanager/TaskManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -73,6 +75,24 @@ TEST_F(TemperatureTest, DefaultSensorFollowsTheControllersKeys)
          {QStringLiteral("TC0P")},
          QStringLiteral("TC0P"),
          51.0f},
+        // From 128 °C the key is a float: the processor must not drop out
+        // of the list and hand the default to the ambient sensor.
+        {"a processor at 130 °C",
+         [](Sandbox& s) {
+             FakeSystem::addHwmon(s, QStringLiteral("acpitz"), {{{}, 27800}});
+             FakeSystem::addHwmon(s, QStringLiteral("k10temp"), {{QStringLiteral("Tctl"), 130000}});
+         },
+         {QStringLiteral("TA0P"), QStringLiteral("TC0P")},
+         QStringLiteral("TC0P"),
+         130.0f},
+        {"an Intel package at 128 °C and no TC0P",
+         [](Sandbox& s) {
+             FakeSystem::addHwmon(s, QStringLiteral("acpitz"), {{{}, 27800}});
+             FakeSystem::addHwmon(s, QStringLiteral("coretemp"), {{QStringLiteral("Core 0"), 128000}});
+         },
+         {QStringLiteral("TA0P"), QStringLiteral("TC0C")},
+         QStringLiteral("TC0C"),
+         128.0f},
         {"no temperatures at all", [](Sandbox& s) { FakeSystem::emptyHwmon(s); }, {}, QStringLiteral("TC0P"), -273.15f},
     };
     for (const Case& c : cases) {
@@ -111,8 +131,8 @@ TEST_F(TemperatureTest, ControllerAnswersWithTheKeysBytes)
     SMCValue past;
     EXPECT_NE(SMCReadKeyAtIndex(count, past), 0);
     SMCClose();
-    // A T key of another type is no sensor.
-    EXPECT_EQ(TemperatureReader::sensorNames(), (QStringList{QStringLiteral("TA0P"), QStringLiteral("TC0P")}));
+    // Too hot for an sp78 is still a sensor.
+    EXPECT_EQ(TemperatureReader::sensorNames(), (QStringList{QStringLiteral("TA0P"), QStringLiteral("TA1P"), QStringLiteral("TC0P")}));
 }
 
 TEST_F(TemperatureTest, ReadingsAreDecodedByTheirType)
@@ -194,7 +214,7 @@ TEST_F(TemperatureTest, PreferencePicksTheSensor)
         {std::nullopt, 61.25f},
         {QStringLiteral("CPUTemperatureSensorDefault"), 61.25f},
         {QStringLiteral("TA0P"), 33.0f},
-        // Not in the sensor list (a float key), still read by name.
+        // Too cold for an sp78: a float key, read as one.
         {QStringLiteral("TA1P"), -200.0f},
         {QStringLiteral("TZZZ"), -273.15f},
     };
@@ -223,21 +243,16 @@ TEST_F(TemperatureTest, SensorListIsTakenOncePerProcess)
     EXPECT_FLOAT_EQ(TemperatureReader().temperatureOfSensorWithName(QStringLiteral("TC0P")), 50.0f);
 }
 
-TEST_F(TemperatureTest, NoControllerIsReportedOnceUntilOneWasFoundAndLost)
+TEST_F(TemperatureTest, NoControllerIsADebugLineOnceUntilOneWasFoundAndLost)
 {
-    const struct {
-        const char* profile;
-        const char* printed;
-    } cases[] = {
-        // No hwmon folder on Linux; no IOKit in this build's macOS profile.
-        {"linux", "Error: no SMC found\n"},
-        {"macos", "Error: no SMC found\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.profile);
+    const QString noSmc = QStringLiteral("No SMC found: this machine reports no temperature sensors");
+    // No hwmon folder on Linux; no IOKit in this build's macOS profile.
+    for (const char* profile : {"linux", "macos"}) {
+        SCOPED_TRACE(profile);
         TemperatureReader::resetForTesting();
-        Sandbox sandbox(QString::fromLatin1(c.profile));
+        Sandbox sandbox(QString::fromLatin1(profile));
         sandbox.setEnv("ZELVORN_SYS_ROOT", sandbox.path(QStringLiteral("empty-sys")));
+        LogCapture log;
         testing::internal::CaptureStdout();
         const std::optional<QStringList> sensors = TemperatureReader::sensorNames();
         // Every refresh asks again; the line is not repeated.
@@ -248,19 +263,22 @@ TEST_F(TemperatureTest, NoControllerIsReportedOnceUntilOneWasFoundAndLost)
         EXPECT_FALSE(sensors.has_value());
         EXPECT_EQ(TemperatureReader().defaultSensor(), QStringLiteral("TC0P"));
         EXPECT_FLOAT_EQ(temperature, -273.15f);
-        EXPECT_EQ(printed, std::string(c.printed));
+        EXPECT_EQ(printed, std::string());
+        EXPECT_EQ(log.count(noSmc), 1);
+        const QStringList logged = log.messages();
+        EXPECT_FALSE(std::any_of(logged.cbegin(), logged.cend(), [](const QString& line) { return line.contains(QStringLiteral("Error")); }));
     }
 
     // Found, then lost: said once more.
     TemperatureReader::resetForTesting();
     Sandbox sandbox;
     FakeSystem::addHwmon(sandbox, QStringLiteral("acpitz"), {{{}, 30000}});
-    testing::internal::CaptureStdout();
+    LogCapture log;
     EXPECT_FLOAT_EQ(TemperatureReader().temperatureOfSensorWithName(QStringLiteral("TA0P")), 30.0f);
     sandbox.setEnv("ZELVORN_SYS_ROOT", sandbox.path(QStringLiteral("empty-sys")));
     for (int refresh = 0; refresh < 3; ++refresh)
         TemperatureReader().temperatureOfSensorWithName(QStringLiteral("TA0P"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: no SMC found\n");
+    EXPECT_EQ(log.count(noSmc), 1);
 }
 
 TEST_F(TemperatureTest, ControllerRefusesMalformedCalls)

@@ -29,56 +29,8 @@ protected:
     DBusMock logind{system, QStringLiteral("logind")};
 };
 
-TEST_F(LinuxPowerTest, WithoutASessionManagerLogindIsAskedInteractively)
-{
-    Power& power = Platform::current().power();
-    EXPECT_TRUE(power.sleep());
-    EXPECT_TRUE(power.restart());
-    EXPECT_TRUE(power.shutDown());
-    const QList<DBusMock::Call> calls = logind.calls(kLogin);
-    EXPECT_EQ(methods(calls), (QStringList{QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")}));
-    for (const DBusMock::Call& call : calls)
-        EXPECT_EQ(call.arguments, QVariantList{true});
-}
-
-TEST_F(LinuxPowerTest, TheDesktopsSessionManagerEndsTheSessionAndSleepStaysWithLogind)
-{
-    struct Case {
-        const char* service;
-        const char* path;
-        const char* interface;
-        const char* shutDown;
-        const char* restart;
-        const char* signature;
-        QVariantList arguments;
-    };
-    const Case cases[] = {
-        {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", "Shutdown", "Reboot", "", {}},
-        {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", "logoutAndShutdown", "logoutAndReboot", "", {}},
-        // Applications may save first.
-        {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager", "Shutdown", "Restart", "b", {true}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.service);
-        const QString path = QLatin1String(c.path);
-        DBusMock manager(session, QLatin1String(c.service), path, QLatin1String(c.interface));
-        ASSERT_TRUE(manager.isRunning());
-        for (const char* method : {c.shutDown, c.restart})
-            manager.addMethod(path, QLatin1String(c.interface), QLatin1String(method), QLatin1String(c.signature), QString(), QString());
-        logind.clearCalls(kLogin);
-
-        Power& power = Platform::current().power();
-        EXPECT_TRUE(power.shutDown());
-        EXPECT_TRUE(power.restart());
-        EXPECT_TRUE(power.sleep());
-        const QList<DBusMock::Call> asked = manager.calls(path);
-        EXPECT_EQ(methods(asked), (QStringList{QLatin1String(c.shutDown), QLatin1String(c.restart)}));
-        for (const DBusMock::Call& call : asked)
-            EXPECT_EQ(call.arguments, c.arguments);
-        EXPECT_EQ(methods(logind.calls(kLogin)), QStringList{QStringLiteral("Suspend")});
-    }
-}
-
+// Where each action goes is the tray panel's test (PowerActionsTest); here
+// what comes back when the service says no.
 TEST_F(LinuxPowerTest, ARefusalIsReportedAndNeverForcedThroughLogind)
 {
     const QString path = QStringLiteral("/org/gnome/SessionManager");
@@ -90,14 +42,28 @@ TEST_F(LinuxPowerTest, ARefusalIsReportedAndNeverForcedThroughLogind)
     logind.addMethod(kLogin, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Suspend"), QStringLiteral("b"), QString(),
                      QStringLiteral("raise dbus.exceptions.DBusException('Access denied', name='org.freedesktop.DBus.Error.AccessDenied')"));
 
-    const Result shutDown = Platform::current().power().shutDown();
+    Power& power = Platform::current().power();
+    const Power::Route route = power.route(Power::Action::ShutDown);
+    EXPECT_EQ(route.via, iface);
+    EXPECT_TRUE(route.asksUser);
+    const Result shutDown = power.perform(route);
     EXPECT_FALSE(shutDown);
     EXPECT_EQ(shutDown.errorName(), QStringLiteral("org.gnome.SessionManager.NotInRunning"));
-    const Result sleep = Platform::current().power().sleep();
+    const Result sleep = power.perform(power.route(Power::Action::Sleep));
     EXPECT_FALSE(sleep);
     EXPECT_EQ(sleep.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
     EXPECT_TRUE(sleep.describe().contains(QStringLiteral("Access denied"))) << sleep.describe().toStdString();
     EXPECT_EQ(methods(logind.calls(kLogin)), QStringList{QStringLiteral("Suspend")});
+}
+
+TEST_F(LinuxPowerTest, AManagerThatLeftIsNotReplacedByLogind)
+{
+    // Asked about GNOME's way, which went before the answer came.
+    Power::Route route;
+    route.action = Power::Action::Restart;
+    route.via = QStringLiteral("org.gnome.SessionManager");
+    EXPECT_FALSE(Platform::current().power().perform(route));
+    EXPECT_TRUE(logind.calls(kLogin).isEmpty());
 }
 
 TEST(LinuxPowerNoServiceTest, NoLogindIsAFailure)
@@ -105,8 +71,9 @@ TEST(LinuxPowerNoServiceTest, NoLogindIsAFailure)
     Sandbox sandbox;
     PrivateBus system(sandbox, PrivateBus::Kind::System);
     PrivateBus session(sandbox, PrivateBus::Kind::Session);
-    EXPECT_FALSE(Platform::current().power().sleep());
-    EXPECT_FALSE(Platform::current().power().shutDown());
+    Power& power = Platform::current().power();
+    EXPECT_FALSE(power.perform(power.route(Power::Action::Sleep)));
+    EXPECT_FALSE(power.perform(power.route(Power::Action::ShutDown)));
 }
 
 TEST(LinuxKeepAwakeTest, HoldsAScreenSaverCookie)
@@ -151,9 +118,11 @@ TEST(MacPowerTest, FinderScriptsAndCaffeinate)
     sandbox.writeFile(QStringLiteral("toolroot/usr/bin/caffeinate"), "#!/bin/sh\necho \"caffeinate $*\" >> \"$STANDIN_LOG\"\nexec sleep 30\n");
     QFile::setPermissions(sandbox.path(QStringLiteral("toolroot/usr/bin/caffeinate")), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
     Power& power = Platform::current().power();
-    power.sleep();
-    power.restart();
-    power.shutDown();
+    for (Power::Action action : {Power::Action::Sleep, Power::Action::Restart, Power::Action::ShutDown}) {
+        const Power::Route route = power.route(action);
+        EXPECT_FALSE(route.asksUser) << "Finder asks nothing first";
+        power.perform(route);
+    }
     QStringList sources;
     for (const QStringList& call : sandbox.callsOf(QStringLiteral("osascript")))
         sources << call.value(1);

@@ -4,16 +4,22 @@
 #include "shell/settings/SettingsStore.h"
 #include "statuspanel/StatusAttachedWindow.h"
 #include "support/DBusMock.h"
+#include "support/DesktopSettings.h"
 #include "support/HttpServer.h"
 #include "support/RunZelvorn.h"
 #include "support/Sandbox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,9 +32,11 @@ AppDelegate::Options noTray()
 
 class LaunchTest : public ::testing::Test {
 protected:
-    void settingsWith(const QVariant& isFirstTime)
+    void settingsWith(const QVariant& isFirstTime, bool updateServer = true)
     {
-        QVariantMap settings{{QStringLiteral("InstallURL"), server.baseUrl()}, {QStringLiteral("FontLight"), QStringLiteral("Noto Sans CJK SC Light")}};
+        QVariantMap settings{{QStringLiteral("FontLight"), QStringLiteral("Noto Sans CJK SC Light")}};
+        if (updateServer)
+            settings.insert(QStringLiteral("InstallURL"), server.baseUrl());
         if (isFirstTime.isValid())
             settings.insert(QStringLiteral("IsFristTime"), isFirstTime);
         sandbox.writeFile(SettingsStore::path(), PropertyList::serialize(settings, PropertyList::Format::Xml));
@@ -62,6 +70,12 @@ TEST_F(LaunchTest, LaterRunsAndMissingFlagSendNothing)
         settingsWith(value);
         EXPECT_EQ(launches(1), 0);
     }
+}
+
+TEST_F(LaunchTest, ABuildWithoutAnUpdateServerReportsNothing)
+{
+    settingsWith(QStringLiteral("0"), false);
+    EXPECT_EQ(launches(1), 0);
 }
 
 TEST_F(LaunchTest, StartsOnTheTaskManager)
@@ -109,6 +123,62 @@ TEST(SingleInstanceProcessTest, SecondProcessExitsZeroAndRaisesTheFirst)
 
     first.terminate();
     first.waitForFinished(10000);
+}
+
+// The processes whose parent is this one and that still run (a zombie has
+// ended, it only waits to be reaped).
+QList<qint64> runningChildren()
+{
+    QList<qint64> children;
+    const QString self = QString::number(::getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces.
+        const QString line = QString::fromUtf8(stat.readAll());
+        const QStringList fields = line.mid(line.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (fields.value(1) == self && fields.value(0) != QLatin1String("Z"))
+            children << entry.toLongLong();
+    }
+    return children;
+}
+
+TEST(WindowProcessTest, SigtermEndsTheWindowCleanlyAndLeavesNoChild)
+{
+    Sandbox sandbox;
+    // Every setting the switches follow is there to be followed.
+    ASSERT_TRUE(DesktopSettings::use(sandbox));
+    PrivateBus system(sandbox, PrivateBus::Kind::System);
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
+    SettingsStore::seedFromBundle();
+    SettingsStore::setValue(QStringLiteral("IsFristTime"), QStringLiteral("1"));
+    // Whatever the window leaves behind is handed to this process.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const QList<qint64> ours = runningChildren();
+
+    QProcess window;
+    window.setProcessChannelMode(QProcess::ForwardedChannels);
+    window.start(zelvornExecutable(), {});
+    ASSERT_TRUE(window.waitForStarted());
+    const QString socket = sandbox.runtimeDir() + QStringLiteral("/zelvorn/") + QStringLiteral(ZELVORN_APP_ID) + QStringLiteral(".instance");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 30'000));
+    // Past start-up, with every watch in place.
+    QTest::qWait(2000);
+
+    window.terminate();
+    ASSERT_TRUE(window.waitForFinished(30'000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit) << "the signal is handled, not fatal";
+    EXPECT_EQ(window.exitCode(), 0);
+    QList<qint64> left;
+    const bool noneLeft = QTest::qWaitFor([&] {
+        left = runningChildren();
+        for (qint64 pid : ours)
+            left.removeAll(pid);
+        return left.isEmpty();
+    }, 3000);
+    EXPECT_TRUE(noneLeft) << left.size() << " processes of the window outlived it";
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 class WindowStateTest : public ::testing::Test {

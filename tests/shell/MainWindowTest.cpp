@@ -9,6 +9,7 @@
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "ui/ConfirmViewController.h"
 #include "ui/TransientNote.h"
 
 #include <QApplication>
@@ -104,7 +105,7 @@ TEST(MainWindowTest, KeysHideAndQuit)
     EXPECT_EQ(delegate.quits, 1);
 }
 
-TEST(MainWindowTest, PowerMenuAsksLogindWithoutASessionManager)
+TEST(MainWindowTest, PowerMenuAsksFirstThenLogindWithoutASessionManager)
 {
     Sandbox sandbox;
     PrivateBus system(sandbox, PrivateBus::Kind::System);
@@ -112,6 +113,11 @@ TEST(MainWindowTest, PowerMenuAsksLogindWithoutASessionManager)
     DBusMock logind(system, QStringLiteral("logind"));
     ASSERT_TRUE(logind.isRunning());
     MainViewController controller;
+    QStringList asked;
+    controller.setPowerQuestion([&](ConfirmViewController& question) {
+        asked << question.actionTitle();
+        return true;
+    });
     QMenu* menu = controller.powerMenu();
     QStringList titles;
     for (QAction* action : menu->actions()) {
@@ -131,6 +137,7 @@ TEST(MainWindowTest, PowerMenuAsksLogindWithoutASessionManager)
         },
         10000));
     EXPECT_EQ(methods, (QStringList{QStringLiteral("PowerOff"), QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")}));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("关机"), QStringLiteral("睡眠"), QStringLiteral("重启"), QStringLiteral("关机")}));
     EXPECT_EQ(TransientNote::current(&controller), nullptr);
 }
 
@@ -145,6 +152,7 @@ TEST(MainWindowTest, FailuresOfItsActionsAreNotedInTheWindow)
                      QStringLiteral("b"), QString(),
                      QStringLiteral("raise dbus.exceptions.DBusException('Access denied', name='org.freedesktop.DBus.Error.AccessDenied')"));
     MainViewController controller;
+    controller.setPowerQuestion([](ConfirmViewController&) { return true; });
     controller.show();
     controller.sleepButtonAction();
     ASSERT_TRUE(QTest::qWaitFor([&] { return TransientNote::current(&controller) != nullptr; }, 10000));

@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QThread>
+
 #include <algorithm>
+#include <memory>
+#include <thread>
 
 #include <unistd.h>
 
@@ -140,8 +145,10 @@ TEST_F(RunnerTest, PipeCommandJoinsStandardErrorWhenAsked)
     const QByteArray error = "The domain/default pair of (com.apple.finder, Missing) does not exist\n";
     sandbox.answer(QStringLiteral("defaults"), {QStringLiteral("read"), QStringLiteral("com.apple.finder"), QStringLiteral("Missing")}, {}, 1, error);
     const QStringList args{QStringLiteral("-c"), QStringLiteral("defaults read com.apple.finder Missing")};
+    LogCapture log;
     EXPECT_EQ(PipeCommand(QStringLiteral("/bin/bash"), args, true, false), QString::fromUtf8(error));
     EXPECT_EQ(PipeCommand(QStringLiteral("/bin/bash"), args, false, true), QStringLiteral(""));
+    EXPECT_TRUE(log.messages().filter(QStringLiteral("MergedChannels")).isEmpty()) << "a joined channel has no error stream to read";
 }
 
 TEST_F(RunnerTest, PipeCommandDecodesOnlyValidUtf8)
@@ -206,6 +213,28 @@ TEST_F(RunnerTest, MacScriptsGoThroughOsascript)
     EXPECT_EQ(failed.exitStatus(), 1);
 
     EXPECT_FALSE(RunBundleScript(QStringLiteral("NoSuchScript")).ok());
+}
+
+// The kernel ties the signal to the thread that started the child: a thread
+// that ends stands in here for a program that is killed.
+TEST(ChildProcessTest, AChildThatStaysEndsWithItsStarter)
+{
+    std::unique_ptr<QProcess> child;
+    qint64 pid = 0;
+    QThread* main = QThread::currentThread();
+    std::thread starter([&] {
+        child = std::make_unique<QProcess>();
+        endWithStarter(*child);
+        child->start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        if (child->waitForStarted())
+            pid = child->processId();
+        // Looked after by this thread from now on; it does not end it.
+        child->moveToThread(main);
+    });
+    starter.join();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(child->waitForFinished(5000)) << "still running after its starter went";
+    EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
 }
 
 TEST_F(RunnerTest, NoSafeTemporaryFolderRunsNothing)

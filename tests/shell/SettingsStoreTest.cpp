@@ -172,8 +172,9 @@ TEST_F(SeedTest, AfterAnUpgradeTheProgramsKeysAreShippedAndTheUsersKept)
         const QVariantMap now = SettingsStore::load();
         const QVariantMap fresh = shipped();
         EXPECT_EQ(now.value(QStringLiteral("VersionCheck")), fresh.value(QStringLiteral("VersionCheck")));
-        EXPECT_EQ(now.value(QStringLiteral("IniURL")), fresh.value(QStringLiteral("IniURL")));
-        EXPECT_EQ(now.value(QStringLiteral("UpdateURL")), fresh.value(QStringLiteral("UpdateURL")));
+        // This build names no update server: the old address goes.
+        EXPECT_FALSE(now.contains(QStringLiteral("IniURL")));
+        EXPECT_FALSE(now.contains(QStringLiteral("UpdateURL")));
         EXPECT_EQ(now.value(QStringLiteral("IsFristTime")), QStringLiteral("1"));
         EXPECT_EQ(now.value(QStringLiteral("FontLight")), QStringLiteral("User Light"));
         EXPECT_EQ(now.value(QStringLiteral("openNight")), true);
@@ -182,6 +183,22 @@ TEST_F(SeedTest, AfterAnUpgradeTheProgramsKeysAreShippedAndTheUsersKept)
         EXPECT_EQ(now.value(QStringLiteral("Custom")), QStringLiteral("kept"));
         EXPECT_EQ(rawFile().startsWith("bplist00"), format == Format::Binary);
     }
+}
+
+TEST(UpdateAddressesTest, FollowTheServerTheBuildNames)
+{
+    const QVariantMap below{{QStringLiteral("IniURL"), QStringLiteral("https://updates.example.org/zelvorn/update/Zelvorn.plist")},
+                            {QStringLiteral("UpdateURL"), QStringLiteral("https://updates.example.org/zelvorn/download/")},
+                            {QStringLiteral("InstallURL"), QStringLiteral("https://updates.example.org/zelvorn")}};
+    const QPair<QString, QVariantMap> cases[] = {
+        {QString(), {}},
+        {QStringLiteral("  "), {}},
+        {QStringLiteral("https://updates.example.org/zelvorn"), below},
+        {QStringLiteral("https://updates.example.org/zelvorn//"), below},
+    };
+    for (const auto& [server, addresses] : cases)
+        EXPECT_EQ(SettingsStore::updateAddresses(server), addresses) << server.toStdString();
+    EXPECT_TRUE(SettingsStore::builtUpdateAddresses().isEmpty()) << "the test build names no update server";
 }
 
 TEST_F(SeedTest, AFileThatDoesNotParseIsMovedAsideAndSeededAfresh)

@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -132,9 +133,9 @@ TEST_F(UpdateCheckTest, TheInstallReportLogsLittleAndNoControlCharacters)
     server.respond(QStringLiteral("/userinfo.php"), forged);
     LogCapture log;
     InstallRequest::sendInstallRequest();
-    const QStringList lines = log.messages().filter(QStringLiteral("响应"));
+    const QStringList lines = log.messages().filter(QStringLiteral("answered"));
     ASSERT_EQ(lines.size(), 1);
-    const QString prefix = QStringLiteral("响应: HTTP 200, more than 65536 bytes: ");
+    const QString prefix = QStringLiteral("The first-run report was answered: HTTP 200, more than 65536 bytes: ");
     ASSERT_TRUE(lines[0].startsWith(prefix)) << lines[0].toStdString();
     const QString excerpt = lines[0].mid(prefix.size());
     EXPECT_LE(excerpt.size(), InstallRequest::kLoggedCharacters);
@@ -198,8 +199,20 @@ TEST_F(UpdateCheckTest, InstallButtonOpensTheDownloadPage)
     EXPECT_EQ(sandbox.callsOf(QStringLiteral("xdg-open")).value(0), QStringList{server.baseUrl() + QStringLiteral("/download/")});
 }
 
-TEST_F(UpdateCheckTest, InstallRequestCarriesTheMachineId)
+// A machine id, and what sd_id128_get_machine_app_specific() makes of it
+// with this program's application id.
+constexpr char kMachineId[] = "3d1219c7a0b14b0c9f0e2a6d4c5b8e71";
+constexpr char kAppSpecificId[] = "1C35F7B7-26E4-4497-9C19-D491A8CD80E3";
+
+TEST_F(UpdateCheckTest, InstallRequestCarriesTheApplicationSpecificIdOnly)
 {
+    sandbox.setEnv("ZELVORN_MACHINE_ID", sandbox.writeFile(QStringLiteral("etc/machine-id"), QByteArray(kMachineId) + "\n"));
+    // Readable here, as it is to root and on machines that open it up.
+    const QString dmi = sandbox.path(QStringLiteral("sys"));
+    sandbox.writeFile(dmi + QStringLiteral("/class/dmi/id/product_uuid"), "4c4c4544-0042-3510-8052-b4c04f4e3332\n");
+    sandbox.setEnv("ZELVORN_SYS_ROOT", dmi);
+
+    LogCapture log;
     InstallRequest::sendInstallRequest();
     const QStringList requests = server.requests();
     ASSERT_EQ(requests.size(), 1);
@@ -208,7 +221,32 @@ TEST_F(UpdateCheckTest, InstallRequestCarriesTheMachineId)
     const QUrlQuery query(target);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("ptype")), QStringLiteral("Zelvorn"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("install")), QStringLiteral("1"));
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("uid")), InstallRequest::getOrCreateUID());
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("uid")), QLatin1String(kAppSpecificId));
+    EXPECT_FALSE(requests.first().contains(QStringLiteral("4c4c4544"), Qt::CaseInsensitive));
+    EXPECT_FALSE(requests.first().contains(QLatin1String(kMachineId), Qt::CaseInsensitive));
+    // The server did not know the page: its error names the address, which
+    // the log must not repeat with the identifier in it.
+    const QString logged = log.messages().join(QLatin1Char('\n'));
+    EXPECT_TRUE(logged.contains(QStringLiteral("not delivered"))) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QLatin1String(kAppSpecificId), Qt::CaseInsensitive)) << logged.toStdString();
+}
+
+TEST_F(UpdateCheckTest, ABuildWithoutAnUpdateServerAsksNoOne)
+{
+    QVariantMap settings = SettingsStore::load();
+    for (const QString& key : {QStringLiteral("IniURL"), QStringLiteral("UpdateURL"), QStringLiteral("InstallURL")})
+        settings.remove(key);
+    sandbox.writeFile(SettingsStore::path(), PropertyList::serialize(settings, PropertyList::Format::Xml));
+    // Not even the reachability test goes out.
+    SettingsStore::setValue(QStringLiteral("ReachabilityHost"), QStringLiteral("no-such-host.invalid"));
+
+    const auto dialog = check();
+    EXPECT_EQ(dialog->shownArea(), Area::FromPackageManager);
+    const QLabel* said = dialog->findChild<QLabel*>(QStringLiteral("noUpdateLabel"));
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text(), QString::fromUtf16(UpdateCheck::kPackageManagerText));
+    InstallRequest::sendInstallRequest();
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().join(' ').toStdString();
 }
 
 TEST_F(UpdateCheckTest, DeadServerDoesNotHangTheRequest)
@@ -233,7 +271,7 @@ TEST(InstallUrlTest, MissingUidAndOddCharactersAreEncoded)
 
 TEST(HardwareUuidTest, MachineIdIsNeverSentAsItIs)
 {
-    const QByteArray machineId = "3d1219c7a0b14b0c9f0e2a6d4c5b8e71";
+    const QByteArray machineId = kMachineId;
     const QString id = LinuxSystemInfo::appSpecificId(machineId, QByteArray(16, 'z'));
     EXPECT_EQ(id.size(), 36);
     EXPECT_EQ(id.at(14), QLatin1Char('4')) << "a version 4 UUID";

@@ -322,8 +322,9 @@ TEST(LinuxLoginItemsTest, RemovesUserEntriesAndMasksTheMachinesOwn)
         EXPECT_EQ(byName(after, c.name), nullptr);
         EXPECT_EQ(byName(after, QStringLiteral("FromSystem")), nullptr);
         EXPECT_EQ(sandbox.userEntry(fileName).contains("Hidden=true"), c.userFileHidden);
-        if (!c.userFileHidden)
+        if (!c.userFileHidden) {
             EXPECT_FALSE(QFileInfo::exists(sandbox.userFolder() + QLatin1Char('/') + fileName));
+        }
     }
     QFile system(systemFile);
     ASSERT_TRUE(system.open(QIODevice::ReadOnly));

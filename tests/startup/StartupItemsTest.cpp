@@ -2,15 +2,20 @@
 
 #include "startup/StartupItems.h"
 #include "startup/StartupItemsModel.h"
+#include "shell/InterfaceLanguage.h"
 #include "startup/StartupItemsViewController.h"
 #include "support/RunZelvorn.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableView>
+#include <QTranslator>
 
 #include <QDir>
 #include <QProcess>
@@ -18,6 +23,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -151,6 +158,32 @@ TEST(StartupItemsViewTest, TheChooserAddsAFolderAndCancellingAddsNothing)
         return !view.startupItems()->isScan() && view.model()->rowCount() == 1
             && view.model()->index(0, 0).data(StartupItemsModel::PathRole).toString() == folder;
     }, 5000));
+}
+
+TEST(StartupItemsViewTest, TheChooserSpeaksTheWindowsLanguage)
+{
+    AutostartSandbox sandbox;
+    QTranslator* translator = InterfaceLanguage::installQtTranslations();
+    ASSERT_NE(translator, nullptr) << "Qt's catalogues are installed with ./dev deps";
+    StartupItemsViewController view;
+    view.show();
+    view.addButtonAction();
+    QFileDialog* chooser = view.fileChooser();
+    ASSERT_NE(chooser, nullptr);
+    const auto label = [chooser](const char* name) { return chooser->findChild<QLabel*>(QLatin1String(name))->text(); };
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+    };
+    // Qt's own words: "Look in:", "File name:", "Files of type:", "Cancel".
+    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+        EXPECT_TRUE(chinese(label(name))) << name << ": " << label(name).toStdString();
+    const QDialogButtonBox* buttons = chooser->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text(), QStringLiteral("添加")) << "our own word stays";
+    chooser->reject();
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 TEST(StartupCliTest, ListAddAndRemove)

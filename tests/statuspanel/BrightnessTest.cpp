@@ -2,11 +2,13 @@
 #include "statuspanel/Brightness.h"
 #include "statuspanel/CustomSlider.h"
 #include "statuspanel/LightVC.h"
+#include "statuspanel/StatusView.h"
 #include "support/DBusMock.h"
 #include "support/FakeSystem.h"
 #include "support/Sandbox.h"
 #include "ui/TransientNote.h"
 
+#include <QAbstractButton>
 #include <QDBusMessage>
 #include <QFile>
 #include <QTest>
@@ -154,6 +156,20 @@ TEST_F(BrightnessTest, PopUpKeepsTheBacklightLitAndNotesARefusal)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !light->isBusy(); }, 10000));
     ASSERT_NE(TransientNote::current(&window), nullptr);
     EXPECT_EQ(level(acpi), "1");
+}
+
+TEST(BrightnessNoDisplayTest, ThePanelsBrightnessButtonIsOffWithoutABacklightAndSaysWhy)
+{
+    for (const bool backlight : {true, false}) {
+        Sandbox sandbox;
+        sandbox.setEnv("ZELVORN_SYS_ROOT", sandbox.path(QStringLiteral("sys")));
+        if (backlight)
+            FakeSystem::addBacklight(sandbox, QStringLiteral("intel_backlight"), 50, 100);
+        StatusView panel;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isReadingBrightness(); }, 10000));
+        EXPECT_EQ(panel.brightnessButton()->isEnabled(), backlight);
+        EXPECT_EQ(panel.brightnessButton()->toolTip(), backlight ? QStringLiteral("屏幕亮度") : LightVC::noDisplayToolTip());
+    }
 }
 
 TEST(BrightnessNoDisplayTest, NoDeviceReadsMinusOne)

@@ -7,10 +7,16 @@
 #include "support/PulseServer.h"
 #include "support/Sandbox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +119,50 @@ TEST_F(SliderPopUpTest, AMoveBeforeTheReadingArrivesIsNotUndoneByIt)
     ASSERT_TRUE(settled(&sound));
     EXPECT_EQ(sound.mySoundSlider()->value(), 0.7);
     EXPECT_EQ(pulse.rawVolume(), qRound(0.7 * kNorm));
+}
+
+// The children of this process that run the given program.
+int childrenRunning(const QByteArray& program)
+{
+    int count = 0;
+    const QByteArray self = QByteArray::number(::getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ..."
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1) == program && fields.value(1) == self && fields.value(0) != "Z")
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(SliderPopUpTest, TheShownSliderFollowsAChangeMadeElsewhere)
+{
+    ASSERT_TRUE(pulse.isRunning());
+    pulse.setRawVolume(kNorm / 2);
+    QWidget window;
+    auto* sound = new SonderVC(&window);
+    window.show();
+    sound->changeSondValue();
+    ASSERT_TRUE(settled(sound));
+    EXPECT_NEAR(sound->mySoundSlider()->value(), 0.5, 0.01);
+    ASSERT_TRUE(QTest::qWaitFor([] { return childrenRunning("pactl") == 1; }, 5000)) << "listening to the sound server";
+    QTest::qWait(300);
+
+    // pactl set-sink-volume @DEFAULT_SINK@ 20% in a terminal.
+    pulse.setRawVolume(kNorm / 5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(sound->mySoundSlider()->value() - 0.2) < 0.01; }, 5000)) << sound->mySoundSlider()->value();
+
+    // Out of sight it stops listening.
+    window.hide();
+    EXPECT_TRUE(QTest::qWaitFor([] { return childrenRunning("pactl") == 0; }, 5000));
+    pulse.setRawVolume(kNorm);
+    QTest::qWait(500);
+    EXPECT_NEAR(sound->mySoundSlider()->value(), 0.2, 0.01);
 }
 
 TEST(SliderPopUpMissingServiceTest, SlidersWithoutTheirServiceAreDisabledWithATip)

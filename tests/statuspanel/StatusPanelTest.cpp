@@ -5,11 +5,15 @@
 #include "statuspanel/SystemActions.h"
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
+#include "ui/ConfirmViewController.h"
 #include "ui/TransientNote.h"
 
+#include <QCursor>
+#include <QDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +116,39 @@ TEST_F(StatusPanelTest, WithoutTheIconsPlaceTheHideCheckIsArmedAtOpening)
     EXPECT_FALSE(item.panelHidden());
 }
 
+TEST_F(StatusPanelTest, OpenedFromTheWindowsButtonItStaysWhileThePointerRestsThere)
+{
+    QWidget window;
+    window.setGeometry(200, 200, 300, 200);
+    QToolButton button(&window);
+    button.setGeometry(240, 10, 30, 30);
+    window.show();
+    QCursor::setPos(button.mapToGlobal(button.rect().center()));
+    item.openPanelBelow(&button);
+    QTest::qWait(1600);
+    EXPECT_FALSE(item.panelHidden()) << "the button stands where the tray icon would";
+
+    QCursor::setPos(QPoint(5, 900));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item.panelHidden(); }, 2500));
+}
+
+TEST_F(StatusPanelTest, ItWaitsForTheAnswerToAQuestionItAsked)
+{
+    item.mouseDown();
+    item.mouseInWindow(true);
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    // The question takes the pointer and the focus.
+    item.mouseInWindow(false);
+    item.attachedWindow()->closeMattachedWindow();
+    QTest::qWait(1500);
+    EXPECT_FALSE(item.panelHidden()) << "its note on what came of it shows here";
+
+    question.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item.panelHidden(); }, 2500));
+}
+
 TEST_F(StatusPanelTest, OpeningRunsTheIsOpenTool)
 {
     item.mouseDown();
@@ -138,11 +175,14 @@ TEST(StatusViewTest, PowerButtonsKeepThePanelOpenAndNoteARefusal)
     item.mouseDown();
     item.mouseInWindow(true);
     StatusView* view = item.statusView();
+    int asked = 0;
+    view->setPowerQuestion([&](ConfirmViewController&) { return ++asked > 0; });
     view->sleepButtonAction();
     view->restartButtonAction();
     view->shutdownButtonAction();
     const QStringList expected{QStringLiteral("Suspend"), QStringLiteral("Reboot"), QStringLiteral("PowerOff")};
     EXPECT_TRUE(QTest::qWaitFor([&] { return logindMethods(logind) == expected; }, 10000)) << logindMethods(logind).join(' ').toStdString();
+    EXPECT_EQ(asked, 3) << "logind confirms nothing itself";
     EXPECT_FALSE(item.panelHidden());
     EXPECT_EQ(TransientNote::current(view), nullptr);
 

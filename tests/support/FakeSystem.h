@@ -21,20 +21,22 @@ void writeProcStat(Sandbox& sandbox, const QList<StatLine>& processors);
 void writeMeminfo(Sandbox& sandbox, quint64 totalKb, quint64 freeKb, quint64 activeKb, quint64 inactiveKb, quint64 unevictableKb = 0);
 
 // One process under the fake /proc, owned by the test's user.
+// Every member has an initializer, so a designated initializer may name
+// only what a case is about.
 struct FakeProcess {
     qint32 pid = 0;
     qint32 parent = 1;
     // The program /proc/<pid>/exe points at.
-    QString executable;
+    QString executable{};
     // Its arguments; NUL-separated in the file.
-    QStringList arguments;
+    QStringList arguments{};
     // "NAME=value" entries of /proc/<pid>/environ.
-    QStringList environment;
+    QStringList environment{};
     // The unified cgroup path ("0::<path>"); none when empty.
-    QString cgroup;
+    QString cgroup{};
     quint64 startTime = 1000;
     // The folder's name when it is not the pid (odd entries of /proc).
-    QString folder;
+    QString folder{};
 };
 void addProcess(Sandbox& sandbox, const FakeProcess& process);
 

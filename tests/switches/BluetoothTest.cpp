@@ -136,7 +136,7 @@ TEST_F(BluetoothTest, ConnectTriesAirPodsInListOrderUntilOneConnects)
 
     LogCapture log;
     EXPECT_TRUE(AirPodsConnector::connectAirPods());
-    EXPECT_EQ(log.count(QStringLiteral("Jo's AirPods - failed to connect. -1")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Jo's AirPods - failed to connect. org.bluez.Error.Failed")), 1);
     EXPECT_EQ(log.count(QStringLiteral("AirPods Pro - failed to connect. 0")), 1);
     EXPECT_EQ(methodsCalled(first), QStringList{QStringLiteral("Connect")});
     EXPECT_EQ(methodsCalled(second), QStringList{QStringLiteral("Connect")});

@@ -4,10 +4,11 @@
 #include "platform/SwitchBackend.h"
 #include "shell/settings/SettingsStore.h"
 #include "support/DBusMock.h"
+#include "support/FakeShell.h"
 #include "support/Fixtures.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
-#include "switches/DesktopSettings.h"
+#include "support/DesktopSettings.h"
 #include "switches/KeepAwake.h"
 #include "switches/SwitchEngine.h"
 
@@ -51,8 +52,6 @@ TEST_F(LinuxSwitchesTest, ToggleChangesTheSettingAndTheNextProbeSeesIt)
         QString after;
     };
     const Case cases[] = {
-        {SwitchKind::DesktopIcons, kBackground, QStringLiteral("show-desktop-icons"), QStringLiteral("true"), false, QStringLiteral("false")},
-        {SwitchKind::DesktopIcons, kBackground, QStringLiteral("show-desktop-icons"), QStringLiteral("false"), true, QStringLiteral("true")},
         {SwitchKind::DarkMode, kInterface, QStringLiteral("color-scheme"), QStringLiteral("'default'"), false, QStringLiteral("'prefer-dark'")},
         {SwitchKind::DarkMode, kInterface, QStringLiteral("color-scheme"), QStringLiteral("'prefer-dark'"), true, QStringLiteral("'default'")},
         {SwitchKind::DarkMode, kInterface, QStringLiteral("color-scheme"), QStringLiteral("'prefer-light'"), false, QStringLiteral("'prefer-dark'")},
@@ -60,11 +59,7 @@ TEST_F(LinuxSwitchesTest, ToggleChangesTheSettingAndTheNextProbeSeesIt)
         {SwitchKind::HiddenFiles, kGtk4, QStringLiteral("show-hidden"), QStringLiteral("true"), true, QStringLiteral("false")},
         {SwitchKind::DoNotDisturb, kNotifications, QStringLiteral("show-banners"), QStringLiteral("true"), false, QStringLiteral("false")},
         {SwitchKind::DoNotDisturb, kNotifications, QStringLiteral("show-banners"), QStringLiteral("false"), true, QStringLiteral("true")},
-        {SwitchKind::DockAutohide, kDock, QStringLiteral("dock-fixed"), QStringLiteral("true"), false, QStringLiteral("false")},
-        {SwitchKind::DockAutohide, kDock, QStringLiteral("dock-fixed"), QStringLiteral("false"), true, QStringLiteral("true")},
     };
-    // A desktop that names itself GNOME but lacks the icons extension falls
-    // back to the old key.
     sandbox.setEnv("XDG_CURRENT_DESKTOP", QStringLiteral("ubuntu:GNOME"));
     for (const Case& c : cases) {
         const std::string label = (c.schema + QLatin1Char(' ') + c.key + QStringLiteral(" = ") + c.before).toStdString();
@@ -83,8 +78,8 @@ TEST_F(LinuxSwitchesTest, ToggleChangesTheSettingAndTheNextProbeSeesIt)
 TEST_F(LinuxSwitchesTest, ProbesSideBySideAnswerInTheOrderAsked)
 {
     DesktopSettings::set(kInterface, QStringLiteral("color-scheme"), QStringLiteral("'prefer-dark'"));
-    DesktopSettings::set(kDock, QStringLiteral("dock-fixed"), QStringLiteral("false"));
-    const QList<SwitchKind> kinds{SwitchKind::DarkMode, SwitchKind::DoNotDisturb, SwitchKind::DockAutohide, SwitchKind::HiddenFiles};
+    DesktopSettings::set(kColor, QStringLiteral("night-light-enabled"), QStringLiteral("true"));
+    const QList<SwitchKind> kinds{SwitchKind::DarkMode, SwitchKind::DoNotDisturb, SwitchKind::NightShift, SwitchKind::HiddenFiles};
     const QList<SwitchState> states = SwitchEngine::readAll(kinds);
     ASSERT_EQ(states.size(), kinds.size());
     for (qsizetype i = 0; i < kinds.size(); ++i) {
@@ -152,34 +147,86 @@ TEST_F(LinuxSwitchesTest, DesktopIconsUseTheRunningDesktopsMechanism)
     EXPECT_EQ(DesktopSettings::get(kBackground, QStringLiteral("show-desktop-icons")), QStringLiteral("true")) << "the old key is left alone";
 }
 
-TEST_F(LinuxSwitchesTest, DesktopIconsOnGnomeSwitchTheIconsExtension)
+const QString kDing = QStringLiteral("ding@rastersoft.com");
+const QString kDashToDock = QStringLiteral("dash-to-dock@micxgx.gmail.com");
+
+// GNOME draws desktop icons and a dock only through extensions of the
+// running shell: a schema that is merely installed changes nothing.
+TEST(GnomeExtensionSwitchesTest, OfferedOnlyWhereTheRunningShellUsesThem)
 {
-    sandbox.setEnv("XDG_CURRENT_DESKTOP", QStringLiteral("GNOME"));
-    const QString ding = QStringLiteral("ding@rastersoft.com");
-    sandbox.writeFile(QStringLiteral("data/gnome-shell/extensions/ding@rastersoft.com/metadata.json"), "{\"uuid\": \"ding@rastersoft.com\"}\n");
     struct Case {
         const char* label;
-        QByteArray info;
-        bool hidden;
-        QString command;
+        bool shell;
+        std::optional<bool> ding;  // installed, and whether it runs
+        std::optional<bool> dock;
+        bool dockSchema;
+        bool icons;
+        bool iconsHidden;
+        bool dockOffered;
     };
     const Case cases[] = {
-        {"GNOME 45 and later, enabled", "ding@rastersoft.com\n  Name: Desktop Icons NG (DING)\n  Enabled: Yes\n  State: ACTIVE\n", false,
-         QStringLiteral("disable")},
-        {"GNOME 45 and later, disabled", "ding@rastersoft.com\n  Name: Desktop Icons NG (DING)\n  Enabled: No\n  State: INACTIVE\n", true,
-         QStringLiteral("enable")},
-        {"GNOME 40, disabled", "ding@rastersoft.com\n  Name: Desktop Icons NG (DING)\n  State: DISABLED\n", true, QStringLiteral("enable")},
+        {"no shell", false, true, true, true, false, false, false},
+        {"a shell without the extensions (the old icons key is read by nobody)", true, {}, {}, true, false, false, false},
+        {"icons extension running", true, true, {}, true, true, false, false},
+        {"icons extension switched off: switching it on shows the icons", true, false, {}, true, true, true, false},
+        {"dock running", true, {}, true, true, false, false, true},
+        {"dock installed but switched off", true, {}, false, true, false, false, false},
+        {"dock running without its schema", true, {}, true, false, false, false, false},
     };
     for (const Case& c : cases) {
-        sandbox.clearCalls();
-        sandbox.answer(QStringLiteral("gnome-extensions"), {QStringLiteral("info"), ding}, c.info);
-        EXPECT_TRUE(SwitchEngine::isAvailable(SwitchKind::DesktopIcons)) << c.label;
-        EXPECT_EQ(SwitchEngine::getShowDesktopIcon(), c.hidden) << c.label;
-        SwitchEngine::hiddenDesktopIcon();
-        const QList<QStringList> calls = sandbox.callsOf(QStringLiteral("gnome-extensions"));
-        ASSERT_FALSE(calls.isEmpty()) << c.label;
-        EXPECT_EQ(calls.last(), (QStringList{c.command, ding})) << c.label;
+        Sandbox sandbox;
+        QStringList schemas = DesktopSettings::kAllSchemas;
+        if (!c.dockSchema)
+            schemas.removeAll(kDock);
+        ASSERT_TRUE(DesktopSettings::use(sandbox, schemas)) << c.label;
+        PrivateBus session(sandbox, PrivateBus::Kind::Session);
+        std::unique_ptr<FakeShell> shell;
+        if (c.shell) {
+            shell = std::make_unique<FakeShell>(session);
+            ASSERT_TRUE(shell->isRunning()) << c.label;
+            if (c.ding)
+                shell->add(kDing, *c.ding);
+            if (c.dock)
+                shell->add(kDashToDock, *c.dock);
+        }
+        EXPECT_EQ(SwitchEngine::isAvailable(SwitchKind::DesktopIcons), c.icons) << c.label;
+        const SwitchState icons = SwitchEngine::read(SwitchKind::DesktopIcons);
+        EXPECT_EQ(icons.available, c.icons) << c.label;
+        EXPECT_EQ(icons.on, c.iconsHidden) << c.label;
+        EXPECT_EQ(SwitchEngine::isAvailable(SwitchKind::DockAutohide), c.dockOffered) << c.label;
+        EXPECT_EQ(SwitchEngine::read(SwitchKind::DockAutohide).available, c.dockOffered) << c.label;
+        if (!c.icons) {
+            EXPECT_FALSE(SwitchEngine::hiddenDesktopIcon().ok()) << c.label;
+        }
+        if (!c.dockOffered) {
+            EXPECT_FALSE(SwitchEngine::setDockHide(true).ok()) << c.label;
+        }
+        EXPECT_EQ(DesktopSettings::get(kBackground, QStringLiteral("show-desktop-icons")), QStringLiteral("true")) << c.label;
+        EXPECT_EQ(DesktopSettings::get(kDock, QStringLiteral("dock-fixed")), c.dockSchema ? QStringLiteral("true") : QString()) << c.label;
     }
+}
+
+TEST(GnomeExtensionSwitchesTest, DesktopIconsSwitchTheIconsExtensionInTheShell)
+{
+    Sandbox sandbox;
+    ASSERT_TRUE(DesktopSettings::use(sandbox));
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
+    FakeShell shell(session);
+    ASSERT_TRUE(shell.isRunning());
+    shell.add(kDing, true);
+
+    EXPECT_TRUE(SwitchEngine::hiddenDesktopIcon().ok());
+    EXPECT_TRUE(SwitchEngine::getShowDesktopIcon());
+    EXPECT_TRUE(SwitchEngine::toggle(SwitchKind::DesktopIcons).ok());
+    EXPECT_FALSE(SwitchEngine::getShowDesktopIcon());
+    EXPECT_EQ(shell.requests(), (QStringList{QStringLiteral("DisableExtension ") + kDing, QStringLiteral("EnableExtension ") + kDing}));
+
+    // The shell's own words for a refusal.
+    shell.refuse(kDing, QStringLiteral("Extension is not compatible with the current GNOME version"));
+    const Result refused = SwitchEngine::hiddenDesktopIcon();
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.describe().contains(QStringLiteral("not compatible"))) << refused.describe().toStdString();
+    EXPECT_FALSE(SwitchEngine::getShowDesktopIcon());
     EXPECT_EQ(DesktopSettings::get(kBackground, QStringLiteral("show-desktop-icons")), QStringLiteral("true")) << "the old key is left alone";
 }
 
@@ -250,6 +297,10 @@ void refuseWrites(Sandbox& sandbox, const QString& schema, const QString& key)
 TEST_F(LinuxSwitchesTest, RefusedWritesAreReportedWithTheToolsReason)
 {
     SettingsStore::seedFromBundle();
+    PrivateBus session(sandbox, PrivateBus::Kind::Session);
+    FakeShell shell(session);
+    ASSERT_TRUE(shell.isRunning());
+    shell.add(kDashToDock, true);
     struct Case {
         SwitchKind kind;
         QString schema;
@@ -338,39 +389,52 @@ TEST_F(LinuxSwitchesTest, KdeColourSchemeAndNotificationInhibition)
     EXPECT_EQ(DesktopSettings::get(kNotifications, QStringLiteral("show-banners")), QStringLiteral("true")) << "GNOME's key is left alone";
 }
 
-TEST_F(LinuxSwitchesTest, DockSchemaShippedByTheExtensionItself)
+TEST(GnomeExtensionSwitchesTest, TheDockSwitchWritesTheSchemaOfTheDockThatRuns)
 {
     struct Case {
         const char* label;
+        QString uuid;
+        // Where the dock ships its own schema; null for the installed one.
         QString folder;
     };
     const Case cases[] = {
-        {"per user", QStringLiteral("data/gnome-shell/extensions/dash-to-dock@micxgx.gmail.com/schemas")},
-        {"system", QStringLiteral("system-data/gnome-shell/extensions/ubuntu-dock@ubuntu.com/schemas")},
+        {"installed schema", QStringLiteral("ubuntu-dock@ubuntu.com"), QString()},
+        {"per user", kDashToDock, QStringLiteral("data/gnome-shell/extensions/dash-to-dock@micxgx.gmail.com/schemas")},
+        {"system", QStringLiteral("ubuntu-dock@ubuntu.com"), QStringLiteral("system-data/gnome-shell/extensions/ubuntu-dock@ubuntu.com/schemas")},
     };
     for (const Case& c : cases) {
-        Sandbox inner;
+        Sandbox sandbox;
         QStringList schemas = DesktopSettings::kAllSchemas;
-        schemas.removeAll(kDock);
-        ASSERT_TRUE(DesktopSettings::use(inner, schemas));
-        inner.setEnv("XDG_DATA_DIRS", inner.path(QStringLiteral("system-data")));
-        const QString dir = inner.path(c.folder);
-        QDir().mkpath(dir);
-        ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("schemas/") + kDock + QStringLiteral(".gschema.xml")),
-                                dir + QLatin1Char('/') + kDock + QStringLiteral(".gschema.xml")));
-        QProcess compile;
-        compile.start(QStringLiteral("glib-compile-schemas"), {dir});
-        ASSERT_TRUE(compile.waitForFinished(30'000) && compile.exitCode() == 0) << c.label;
+        if (!c.folder.isNull())
+            schemas.removeAll(kDock);
+        ASSERT_TRUE(DesktopSettings::use(sandbox, schemas));
+        sandbox.setEnv("XDG_DATA_DIRS", sandbox.path(QStringLiteral("system-data")));
+        QStringList schemaDir;
+        if (!c.folder.isNull()) {
+            const QString dir = sandbox.path(c.folder);
+            QDir().mkpath(dir);
+            ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("schemas/") + kDock + QStringLiteral(".gschema.xml")),
+                                    dir + QLatin1Char('/') + kDock + QStringLiteral(".gschema.xml")));
+            QProcess compile;
+            compile.start(QStringLiteral("glib-compile-schemas"), {dir});
+            ASSERT_TRUE(compile.waitForFinished(30'000) && compile.exitCode() == 0) << c.label;
+            schemaDir = {QStringLiteral("--schemadir"), dir};
+        }
+        PrivateBus session(sandbox, PrivateBus::Kind::Session);
+        FakeShell shell(session);
+        ASSERT_TRUE(shell.isRunning());
+        shell.add(c.uuid, true);
 
         EXPECT_TRUE(SwitchEngine::isAvailable(SwitchKind::DockAutohide)) << c.label;
         const SwitchState before = SwitchEngine::read(SwitchKind::DockAutohide);
         EXPECT_TRUE(before.available) << c.label;
+        EXPECT_FALSE(before.on) << c.label << ": fixed by default";
         EXPECT_TRUE(SwitchEngine::toggle(SwitchKind::DockAutohide).ok()) << c.label;
-        EXPECT_EQ(SwitchEngine::read(SwitchKind::DockAutohide).on, !before.on) << c.label;
+        EXPECT_TRUE(SwitchEngine::read(SwitchKind::DockAutohide).on) << c.label;
         QProcess get;
-        get.start(QStringLiteral("gsettings"), {QStringLiteral("--schemadir"), dir, QStringLiteral("get"), kDock, QStringLiteral("dock-fixed")});
+        get.start(QStringLiteral("gsettings"), schemaDir + QStringList{QStringLiteral("get"), kDock, QStringLiteral("dock-fixed")});
         get.waitForFinished(10'000);
-        EXPECT_EQ(QString::fromUtf8(get.readAllStandardOutput()).trimmed(), before.on ? QStringLiteral("true") : QStringLiteral("false")) << c.label;
+        EXPECT_EQ(QString::fromUtf8(get.readAllStandardOutput()).trimmed(), QStringLiteral("false")) << c.label;
     }
 }
 

@@ -3,7 +3,7 @@
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
 #include "switches/SwitchCatalog.h"
-#include "switches/DesktopSettings.h"
+#include "support/DesktopSettings.h"
 #include "switches/HightActionVC.h"
 #include "switches/HightActionViewController.h"
 #include "switches/KeepAwake.h"
@@ -109,6 +109,7 @@ TEST_F(MacPanelTest, ClickFlipsAtOnceThenShowsWhatTheSystemReports)
         QStringList{QStringLiteral("write"), QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop"), QStringLiteral("FALSE")}));
     // The stand-in Finder kept its icons, and the button says so.
     EXPECT_EQ(main.buttonImage(1), QStringLiteral("Disabled"));
+    EXPECT_TRUE(main.button(1)->toolTip().contains(QStringLiteral("desktop-icons still reads off"))) << main.button(1)->toolTip().toStdString();
 
     // The Dock asks for the opposite of what was shown, before reading.
     answerDefaults({QStringLiteral("read"), QStringLiteral("com.apple.dock"), QStringLiteral("autohide")}, "1\n");
@@ -179,19 +180,6 @@ class LinuxPanelFixture : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(DesktopSettings::use(sandbox)); }
 
-    // A gsettings first on PATH that refuses to write one key and passes
-    // everything else to the real tool.
-    void refuseWrites(const QString& schema, const QString& key)
-    {
-        const QString script = QStringLiteral(
-                                   "#!/bin/sh\n"
-                                   "case \"$*\" in *\"set %1 %2 \"*) echo \"The key is not writable\" >&2; exit 1 ;; esac\n"
-                                   "exec /usr/bin/gsettings \"$@\"\n")
-                                   .arg(schema, key);
-        QFile::setPermissions(sandbox.writeFile(QStringLiteral("bin/gsettings"), script.toUtf8()),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
     Sandbox sandbox;
     PrivateBus system{sandbox, PrivateBus::Kind::System};
     PrivateBus session{sandbox, PrivateBus::Kind::Session};
@@ -245,18 +233,38 @@ TEST_F(LinuxPanelFixture, BothPanelsFollowChangesMadeElsewhere)
 
 TEST_F(LinuxPanelFixture, RefusedToggleFlipsBackAndSaysWhy)
 {
-    refuseWrites(kInterface, QStringLiteral("color-scheme"));
-    HightActionViewController status;
-    ASSERT_TRUE(settled(status));
-    ASSERT_FALSE(status.showsOn(2));
-    status.button(2)->click();
-    EXPECT_TRUE(status.showsOn(2)) << "flips at once";
-    ASSERT_TRUE(settled(status));
-    EXPECT_FALSE(status.showsOn(2));
-    EXPECT_EQ(status.iconImage(2), SwitchCatalog::info(SwitchKind::DarkMode).statusIcons.off);
-    EXPECT_TRUE(status.button(2)->toolTip().contains(QStringLiteral("not writable"))) << status.button(2)->toolTip().toStdString();
+    struct Case {
+        const char* label;
+        // What the desktop's gsettings does with the write.
+        QByteArray answer;
+        QString why;
+    };
+    const Case cases[] = {
+        {"says no", "echo \"The key is not writable\" >&2; exit 1", QStringLiteral("not writable")},
+        {"says yes and changes nothing", "exit 0", QStringLiteral("dark-mode still reads off")},
+    };
+    for (const Case& c : cases) {
+        const QString script = QStringLiteral("#!/bin/sh\ncase \"$*\" in *\"set %1 color-scheme \"*) %2 ;; esac\nexec /usr/bin/gsettings \"$@\"\n")
+                                   .arg(kInterface, QString::fromLatin1(c.answer));
+        QFile::setPermissions(sandbox.writeFile(QStringLiteral("bin/gsettings"), script.toUtf8()),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        HightActionViewController status;
+        ASSERT_TRUE(settled(status)) << c.label;
+        ASSERT_FALSE(status.showsOn(2)) << c.label;
+        status.button(2)->click();
+        EXPECT_TRUE(status.showsOn(2)) << c.label << ": flips at once";
+        ASSERT_TRUE(settled(status)) << c.label;
+        EXPECT_FALSE(status.showsOn(2)) << c.label;
+        EXPECT_EQ(status.iconImage(2), SwitchCatalog::info(SwitchKind::DarkMode).statusIcons.off) << c.label;
+        EXPECT_TRUE(status.button(2)->toolTip().contains(c.why)) << c.label << ": " << status.button(2)->toolTip().toStdString();
+    }
 
     // The next click that goes through puts the caption back.
+    HightActionViewController status;
+    ASSERT_TRUE(settled(status));
+    status.button(2)->click();
+    ASSERT_TRUE(settled(status));
+    EXPECT_TRUE(status.button(2)->toolTip().startsWith(QStringLiteral("没能切换"))) << status.button(2)->toolTip().toStdString();
     sandbox.writeFile(QStringLiteral("bin/gsettings"), "#!/bin/sh\nexec /usr/bin/gsettings \"$@\"\n");
     status.button(2)->click();
     ASSERT_TRUE(settled(status));

@@ -3,7 +3,7 @@
 #include "support/DBusMock.h"
 #include "support/RunZelvorn.h"
 #include "support/Sandbox.h"
-#include "switches/DesktopSettings.h"
+#include "support/DesktopSettings.h"
 #include "switches/SwitchCatalog.h"
 
 #include <QDBusMessage>
@@ -59,7 +59,7 @@ TEST_F(SwitchCliTest, SwitchesJsonListsEverySwitchWithStableKeys)
         byName.insert(entry.value(QStringLiteral("name")).toString(), entry);
     }
     const std::tuple<const char*, bool, bool> expected[] = {
-        {"dark-mode", true, true},     {"desktop-icons", true, false}, {"hidden-files", true, false}, {"do-not-disturb", true, false},
+        {"dark-mode", true, true},     {"desktop-icons", false, false}, {"hidden-files", true, false}, {"do-not-disturb", true, false},
         {"night-shift", true, false},  {"dock-autohide", false, false}, {"keep-awake", false, false},
         {"bluetooth", false, false},   {"airpods", false, false},
     };
@@ -129,6 +129,15 @@ TEST_F(SwitchCliTest, NightShiftReadsTheDesktopAndARefusalIsReported)
     }
     EXPECT_EQ(DesktopSettings::get(color, key), QStringLiteral("true"));
     EXPECT_FALSE(SettingsStore::boolValue(SettingsStore::value(QStringLiteral("openNight"))));
+
+    // One that says yes and changes nothing: said as the panels say it.
+    QFile::setPermissions(sandbox.writeFile(QStringLiteral("bin/gsettings"),
+                                            "#!/bin/sh\ncase \"$*\" in *\"set \"*) exit 0 ;; esac\nexec /usr/bin/gsettings \"$@\"\n"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    run = zelvorn({QStringLiteral("switch"), QStringLiteral("dark-mode"), QStringLiteral("on")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QStringLiteral("off\n"));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("dark-mode did not switch on: the system took the change, but dark-mode still reads off"))) << run.err.toStdString();
 }
 
 TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)
@@ -141,7 +150,10 @@ TEST_F(SwitchCliTest, BadRequestsExitWithAClearMessage)
     } cases[] = {
         {{QStringLiteral("switch"), QStringLiteral("warp-drive")}, 2, QStringLiteral("unknown switch \"warp-drive\"")},
         {{QStringLiteral("switch"), QStringLiteral("dark-mode"), QStringLiteral("sideways")}, 2, QStringLiteral("unknown action \"sideways\"")},
-        {{QStringLiteral("switch"), QStringLiteral("dock-autohide"), QStringLiteral("on")}, 1, QStringLiteral("dock-autohide (隐藏程序坞) is not available")},
+        // No GNOME Shell runs, so no dock or icons extension: the old icons
+        // key is there, but nothing reads it.
+        {{QStringLiteral("switch"), QStringLiteral("dock-autohide"), QStringLiteral("on")}, 1, QStringLiteral("dock-autohide is not available")},
+        {{QStringLiteral("switch"), QStringLiteral("desktop-icons"), QStringLiteral("off")}, 1, QStringLiteral("is not available")},
         {{QStringLiteral("switch"), QStringLiteral("bluetooth")}, 1, QStringLiteral("没有运行")},
         {{QStringLiteral("switch")}, 2, QStringLiteral("usage: zelvorn switch NAME")},
         {{QStringLiteral("switches"), QStringLiteral("--yaml")}, 2, QStringLiteral("usage: zelvorn switches")},

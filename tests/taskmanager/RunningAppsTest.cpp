@@ -306,6 +306,8 @@ TEST_F(EndApplicationsTest, AnotherProcessBehindTheListedPidIsLeftAlone)
         const Result result = Platform::current().runningApps().endApplications({stale});
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.message().contains(QString::number(pid))) << result.describe().toStdString();
+        // The window names the application rather than its pid.
+        EXPECT_EQ(result.note(), QStringLiteral("未能结束：“Kept”已不是列表里的那个进程（它可能已经退出）。"));
     }
     QTest::qWait(100);
     EXPECT_EQ(apps.process(pid)->state(), QProcess::Running);
@@ -318,6 +320,7 @@ TEST(EndApplicationsMacTest, KillsThroughBinKillAndRefusesGroupPids)
     const auto application = [](qint32 pid) { return LaunchedApplication{.pid = pid, .name = QStringLiteral("x")}; };
     const Result result = Platform::current().runningApps().endApplications({application(-1), application(0), application(1), application(4242)});
     EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.note(), QStringLiteral("未能结束：“x”不是可以结束的进程；“x”不是可以结束的进程；“x”不是可以结束的进程。"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sandbox.callsOf(QStringLiteral("kill")).isEmpty(); }, 5000));
     QTest::qWait(200);
     EXPECT_EQ(sandbox.callsOf(QStringLiteral("kill")), (QList<QStringList>{{QStringLiteral("-9"), QStringLiteral("4242")}}));

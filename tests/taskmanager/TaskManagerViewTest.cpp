@@ -7,6 +7,7 @@
 #include "ui/TMProgressBar.h"
 #include "ui/TMProgressView.h"
 #include "ui/TextImageButton.h"
+#include "ui/TransientNote.h"
 
 #include <QLabel>
 #include <QMap>
@@ -148,6 +149,28 @@ TEST(TaskManagerViewTest, ListsTicksAndEndsTheTickedApplications)
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first().data(TaskManagerModel::PidRole).toLongLong(), started[1]);
+}
+
+TEST(TaskManagerViewTest, AnApplicationThatWasNotEndedIsNamedInTheWindow)
+{
+    AppSandbox apps;
+    const QString program = apps.installApp(QStringLiteral("kept.desktop"), QStringLiteral("Kept"));
+    const qint64 pid = apps.launch(program);
+    TaskManagerViewController view;
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listedPids(view) == QList<qint64>{pid}; }, 5000));
+    // As if the application had been restarted under the same pid since
+    // the list was taken: the process there is not the one listed.
+    ++view.taskManager()->allApplications().first()->startTime;
+
+    clickTick(view, 0);
+    QTest::mouseClick(view.closeBut(), Qt::LeftButton, {}, QPoint(48, 15));
+    EXPECT_TRUE(listedPids(view).isEmpty()) << "the row leaves at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TransientNote::current(&view) != nullptr; }, 5000));
+    EXPECT_EQ(TransientNote::current(&view)->text(), QStringLiteral("未能结束：“Kept”已不是列表里的那个进程（它可能已经退出）。"));
+    // It was left alone, and the next scan lists it again.
+    EXPECT_EQ(apps.process(pid)->state(), QProcess::Running);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listedPids(view) == QList<qint64>{pid}; }, 5000));
 }
 
 TEST(TaskManagerViewTest, FiguresFollowTheController)

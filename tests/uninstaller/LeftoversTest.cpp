@@ -63,8 +63,9 @@ TEST(RelatedFilesTest, MatchingTellsExactFromLoose)
     for (const auto& c : cases) {
         const RelatedAppFilesScanner::TermMatch match = RelatedAppFilesScanner::matchEntry(QString::fromUtf8(c.entry), c.terms);
         EXPECT_EQ(match.length, c.length) << c.entry;
-        if (c.outcome != None)
+        if (c.outcome != None) {
             EXPECT_EQ(match.exact, c.outcome == Exact) << c.entry;
+        }
     }
     EXPECT_EQ(RelatedAppFilesScanner::termsOf("Foo Bar", "com.foobar.FooBar"), (QStringList{"Foo Bar", "FooBar", "com.foobar.FooBar"}));
     EXPECT_EQ(RelatedAppFilesScanner::termsOf("Fapp", "org.foo.Fapp"), (QStringList{"Fapp", "org.foo.Fapp"}));
@@ -143,8 +144,9 @@ TEST(RelatedFilesTest, OffersWhatIsNamedAfterTheApplicationTickingOnlyExactNames
             groups.insert(c.app, leftovers.of(c.app));
         const AppItemRef item = byPath(groups.value(c.app), c.path);
         EXPECT_EQ(bool(item), c.offer != NotOffered) << c.path.toStdString() << " for " << c.app.toStdString();
-        if (item)
+        if (item) {
             EXPECT_EQ(item->offeredTicked, c.offer == Ticked) << c.path.toStdString() << " for " << c.app.toStdString();
+        }
     }
 }
 

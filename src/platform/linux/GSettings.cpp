@@ -82,8 +82,3 @@ Result GSettings::setBool(const QString& schema, const QString& key, bool value,
 {
     return set(schema, key, value ? QStringLiteral("true") : QStringLiteral("false"), schemaDir);
 }
-
-QStringList GSettings::monitorArguments(const QString& schema, const QString& schemaDir)
-{
-    return withDir(schemaDir, {QStringLiteral("monitor"), schema});
-}

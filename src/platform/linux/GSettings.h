@@ -3,7 +3,6 @@
 #include "shell/Result.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +23,4 @@ public:
     // value in GVariant text form.
     static Result set(const QString& schema, const QString& key, const QString& value, const QString& schemaDir = {});
     static Result setBool(const QString& schema, const QString& key, bool value, const QString& schemaDir = {});
-    // The arguments of `gsettings monitor` for a whole schema.
-    static QStringList monitorArguments(const QString& schema, const QString& schemaDir = {});
 };

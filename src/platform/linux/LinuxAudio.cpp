@@ -3,6 +3,7 @@
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -15,6 +16,20 @@ QString sinkIndex(quint32 device)
 {
     return QString::number(device - 1);
 }
+
+// Holds `pactl subscribe` and ends it with the watch.
+class ServerEvents : public QObject {
+public:
+    ServerEvents() : process(new QProcess(this)) {}
+    ~ServerEvents() override
+    {
+        process->disconnect(this);
+        process->kill();
+        process->waitForFinished(1000);
+    }
+
+    QProcess* process;
+};
 
 } // namespace
 
@@ -122,6 +137,36 @@ Result LinuxAudio::setVolume(quint32 device, float volume)
 Audio::Support LinuxAudio::muteSupport(quint32 device)
 {
     return device == 0 ? Support::Missing : Support::Settable;
+}
+
+std::unique_ptr<QObject> LinuxAudio::watchChanges(std::function<void()> changed)
+{
+    auto watch = std::make_unique<ServerEvents>();
+    QProcess* process = watch->process;
+    // It runs as long as the slider is shown, so it must not outlive us.
+    endWithStarter(*process);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process->setProcessEnvironment(environment);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::readyReadStandardOutput, watch.get(), [process, changed = std::move(changed)] {
+        bool touched = false;
+        while (process->canReadLine()) {
+            // "Event 'change' on sink #0"; the server's events name a new
+            // default sink.
+            const QByteArray line = process->readLine();
+            touched = touched || line.contains(" on sink #") || line.contains(" on server");
+        }
+        if (touched)
+            changed();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, watch.get(), [](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            qCWarning(lcPlatform, "Audio: pactl subscribe could not be started; outside volume changes are not followed");
+    });
+    process->start(QStringLiteral("pactl"), {QStringLiteral("subscribe")});
+    return watch;
 }
 
 Result LinuxAudio::setMute(quint32 device, bool mute)

@@ -22,6 +22,8 @@ public:
     Result setVolume(quint32 device, float volume) override;
     Support muteSupport(quint32 device) override;
     Result setMute(quint32 device, bool mute) override;
+    // The sound server's own change events, through `pactl subscribe`.
+    std::unique_ptr<QObject> watchChanges(std::function<void()> changed) override;
 
     static std::optional<float> parseVolume(const QByteArray& output);
 

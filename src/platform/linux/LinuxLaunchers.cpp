@@ -19,8 +19,15 @@ struct Tool {
     QStringList arguments;
 };
 
+// What a launcher lacks, in English for the log and the command line and
+// in Chinese for the window.
+struct Missing {
+    QString english;
+    QString chinese;
+};
+
 // The first installed tool as a command line; failure naming what is missing.
-ResultOf<QStringList> firstInstalled(const QList<Tool>& tools, const QString& missing)
+ResultOf<QStringList> firstInstalled(const QList<Tool>& tools, const Missing& missing)
 {
     for (const Tool& tool : tools) {
         const QString path = QStandardPaths::findExecutable(tool.program);
@@ -30,7 +37,8 @@ ResultOf<QStringList> firstInstalled(const QList<Tool>& tools, const QString& mi
     QStringList names;
     for (const Tool& tool : tools)
         names << tool.program;
-    return Result::failure(QStringLiteral("未安装%1（%2）").arg(missing, names.join(QStringLiteral("、"))));
+    return Result::failure(QStringLiteral("no %1 is installed (%2)").arg(missing.english, names.join(QStringLiteral(", "))))
+        .withNote(QStringLiteral("未安装%1（%2）").arg(missing.chinese, names.join(QStringLiteral("、"))));
 }
 
 // Only an X11 window manager takes _NET_SHOWING_DESKTOP from another client.
@@ -54,18 +62,19 @@ QString lastExisting(QStandardPaths::StandardLocation location)
     return {};
 }
 
-ResultOf<QStringList> openFolder(const QString& folder, const QString& what)
+ResultOf<QStringList> openFolder(const QString& folder, const Missing& what)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return Result::failure(QStringLiteral("%1不存在").arg(what));
-    return firstInstalled({{QStringLiteral("xdg-open"), {folder}}}, QStringLiteral("文件管理器的打开工具"));
+        return Result::failure(QStringLiteral("there is no %1").arg(what.english)).withNote(QStringLiteral("%1不存在").arg(what.chinese));
+    return firstInstalled({{QStringLiteral("xdg-open"), {folder}}}, {QStringLiteral("file manager opener"), QStringLiteral("文件管理器的打开工具")});
 }
 
 ResultOf<QStringList> settingsTool()
 {
     const QStringList command = LinuxWorkspace::settingsCommand(Workspace::SettingsPage::Main);
     if (command.isEmpty())
-        return Result::failure(QStringLiteral("未安装系统设置工具（gnome-control-center、systemsettings…）"));
+        return Result::failure(QStringLiteral("no system settings tool is installed (gnome-control-center, systemsettings…)"))
+            .withNote(QStringLiteral("未安装系统设置工具（gnome-control-center、systemsettings…）"));
     return QStringList{QStandardPaths::findExecutable(command.first())} + command.mid(1);
 }
 
@@ -74,10 +83,10 @@ ResultOf<QStringList> launcherCommand(Launcher launcher)
     switch (launcher) {
     case Launcher::Desktop:
         if (!isX11Session())
-            return Result::failure(QStringLiteral("此桌面不提供显示桌面的方式"));
-        return firstInstalled({{QStringLiteral("wmctrl"), {QStringLiteral("-k"), QStringLiteral("on")}}}, QStringLiteral("显示桌面工具"));
+            return Result::failure(QStringLiteral("this desktop offers no way to show the desktop")).withNote(QStringLiteral("此桌面不提供显示桌面的方式"));
+        return firstInstalled({{QStringLiteral("wmctrl"), {QStringLiteral("-k"), QStringLiteral("on")}}}, {QStringLiteral("tool to show the desktop"), QStringLiteral("显示桌面工具")});
     case Launcher::ControlCenter: {
-        const ResultOf<QStringList> gnome = firstInstalled({{QStringLiteral("gnome-control-center"), {}}}, QString());
+        const ResultOf<QStringList> gnome = firstInstalled({{QStringLiteral("gnome-control-center"), {}}}, {});
         return gnome ? gnome : settingsTool();
     }
     case Launcher::Terminal:
@@ -89,24 +98,24 @@ ResultOf<QStringList> launcherCommand(Launcher launcher)
                                {QStringLiteral("mate-terminal"), {}},
                                {QStringLiteral("lxterminal"), {}},
                                {QStringLiteral("xterm"), {}}},
-                              QStringLiteral("终端"));
+                              {QStringLiteral("terminal"), QStringLiteral("终端")});
     case Launcher::Launchpad:
         break;
     case Launcher::Applications:
-        return openFolder(lastExisting(QStandardPaths::ApplicationsLocation), QStringLiteral("应用程序文件夹"));
+        return openFolder(lastExisting(QStandardPaths::ApplicationsLocation), {QStringLiteral("applications folder"), QStringLiteral("应用程序文件夹")});
     case Launcher::Documents:
-        return openFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QStringLiteral("文稿文件夹"));
+        return openFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), {QStringLiteral("documents folder"), QStringLiteral("文稿文件夹")});
     case Launcher::DesktopFolder:
-        return openFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), QStringLiteral("桌面文件夹"));
+        return openFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), {QStringLiteral("desktop folder"), QStringLiteral("桌面文件夹")});
     case Launcher::SystemSettings:
         return settingsTool();
     case Launcher::DiskUtility:
-        return firstInstalled({{QStringLiteral("gnome-disks"), {}}, {QStringLiteral("partitionmanager"), {}}}, QStringLiteral("磁盘工具"));
+        return firstInstalled({{QStringLiteral("gnome-disks"), {}}, {QStringLiteral("partitionmanager"), {}}}, {QStringLiteral("disk tool"), QStringLiteral("磁盘工具")});
     case Launcher::TimeMachine:
         return firstInstalled({{QStringLiteral("deja-dup"), {}}, {QStringLiteral("timeshift-launcher"), {}}, {QStringLiteral("backintime-qt"), {}}},
-                              QStringLiteral("备份工具"));
+                              {QStringLiteral("backup tool"), QStringLiteral("备份工具")});
     }
-    return Result::failure(QStringLiteral("未知的启动项"));
+    return Result::failure(QStringLiteral("unknown launcher")).withNote(QStringLiteral("未知的启动项"));
 }
 
 const QString kShell = QStringLiteral("org.gnome.Shell");
@@ -117,7 +126,7 @@ Result shellAvailable()
     const QDBusConnection bus = Bus::session();
     if (bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kShell).value())
         return {};
-    return Result::failure(QStringLiteral("此桌面没有应用程序网格（GNOME Shell）"));
+    return Result::failure(QStringLiteral("this desktop has no application grid (GNOME Shell)")).withNote(QStringLiteral("此桌面没有应用程序网格（GNOME Shell）"));
 }
 
 Result showApplications()

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxPower.h"
 
 #include "platform/linux/Bus.h"
+#include "platform/linux/SessionManager.h"
 #include "shell/Logging.h"
 
 #include <QDBusMessage>
@@ -11,9 +12,7 @@ namespace {
 const QString& kScreenSaverService = Bus::ScreenSaver::kFreedesktopService;
 const QString& kScreenSaverPath = Bus::ScreenSaver::kFreedesktopPath;
 
-} // namespace
-
-Result LinuxPower::callLogind(const char* method)
+Result callLogind(const char* method)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                                                        QStringLiteral("org.freedesktop.login1.Manager"), QLatin1String(method));
@@ -24,28 +23,38 @@ Result LinuxPower::callLogind(const char* method)
     return {};
 }
 
-Result LinuxPower::endSession(SessionManager::Ending ending, const char* logindMethod)
+} // namespace
+
+Power::Route LinuxPower::route(Action action)
 {
-    // logind ends every application at once; the session manager lets them
+    Route route;
+    route.action = action;
+    // Sleep ends nothing; only logind does it.
+    if (action == Action::Sleep)
+        return route;
+    // logind ends every application at once; a session manager lets them
     // save or cancel, so it goes first.
-    if (std::optional<Result> asked = SessionManager::end(ending))
-        return asked->warnIfFailed(lcPlatform(), "Session manager");
-    return callLogind(logindMethod).warnIfFailed(lcPlatform(), "Power action");
+    if (const SessionManager::Manager* manager = SessionManager::running()) {
+        route.via = QLatin1String(manager->service);
+        route.asksUser = manager->asksUser;
+        route.applicationsMaySave = manager->applicationsMaySave;
+    }
+    return route;
 }
 
-Result LinuxPower::sleep()
+Result LinuxPower::perform(const Route& route)
 {
-    return callLogind("Suspend").warnIfFailed(lcPlatform(), "Power action");
-}
-
-Result LinuxPower::restart()
-{
-    return endSession(SessionManager::Ending::Restart, "Reboot");
-}
-
-Result LinuxPower::shutDown()
-{
-    return endSession(SessionManager::Ending::ShutDown, "PowerOff");
+    if (!route.via.isEmpty()) {
+        const SessionManager::Manager* manager = SessionManager::named(route.via);
+        if (!manager)
+            return Result::failure(QStringLiteral("no session manager %1").arg(route.via)).warnIfFailed(lcPlatform(), "Session manager");
+        // What the user agreed to, or what asks them itself: never logind
+        // in its place.
+        return SessionManager::end(*manager, route.action == Action::Restart ? SessionManager::Ending::Restart : SessionManager::Ending::ShutDown)
+            .warnIfFailed(lcPlatform(), "Session manager");
+    }
+    return callLogind(route.action == Action::Sleep ? "Suspend" : route.action == Action::Restart ? "Reboot" : "PowerOff")
+        .warnIfFailed(lcPlatform(), "Power action");
 }
 
 ResultOf<quint32> LinuxPower::preventDisplaySleep(const QString& reason)

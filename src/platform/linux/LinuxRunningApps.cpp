@@ -341,11 +341,11 @@ Result LinuxRunningApps::endApplications(const QList<LaunchedApplication>& appli
     const int procFd = ::open(QFile::encodeName(procRoot_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (procFd < 0)
         return Result::failure(QStringLiteral("Cannot read %1").arg(procRoot_));
-    QStringList skipped;
+    NotEnded skipped;
     QList<Ending> endings;
     for (const LaunchedApplication& listed : applications) {
         if (!isSignallable(listed.pid)) {
-            skipped << QStringLiteral("%1 (not a process that may be signalled)").arg(listed.pid);
+            skipped.add(listed, NotEnded::Why::NotSignallable);
             continue;
         }
         Ending ending{listed, openProcessHandle(listed.pid)};
@@ -354,13 +354,16 @@ Result LinuxRunningApps::endApplications(const QList<LaunchedApplication>& appli
         if (!sameProcess(procFd, listed)) {
             if (ending.pidfd >= 0)
                 ::close(ending.pidfd);
-            skipped << QStringLiteral("%1 (no longer the listed %2)").arg(listed.pid).arg(listed.name);
+            skipped.add(listed, NotEnded::Why::NoLongerListed);
             continue;
         }
         if (sendSignal(ending.pidfd, listed.pid, SIGTERM) != 0) {
-            skipped << QStringLiteral("%1 (%2)").arg(listed.pid).arg(QString::fromLocal8Bit(::strerror(errno)));
+            const int error = errno;
             if (ending.pidfd >= 0)
                 ::close(ending.pidfd);
+            // Gone between the check and the signal: ended all the same.
+            if (error != ESRCH)
+                skipped.add(listed, NotEnded::Why::Refused, error);
             continue;
         }
         endings.append(ending);
@@ -391,7 +394,5 @@ Result LinuxRunningApps::endApplications(const QList<LaunchedApplication>& appli
             ::close(ending.pidfd);
     }
     ::close(procFd);
-    if (!skipped.isEmpty())
-        return Result::failure(QStringLiteral("Not ended: %1").arg(skipped.join(QStringLiteral(", "))));
-    return {};
+    return skipped.result();
 }

@@ -2,18 +2,17 @@
 
 #include "platform/linux/Bus.h"
 #include "platform/linux/GSettings.h"
+#include "platform/linux/SettingsWatch.h"
+#include "platform/linux/ShellExtensions.h"
 #include "shell/Logging.h"
 #include "shell/runner/Runner.h"
 
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace {
 
@@ -33,11 +32,15 @@ const QStringList kFileChooserSchemas{QStringLiteral("org.gtk.gtk4.Settings.File
 // Enabling or disabling an extension shows up here.
 const QString kShell = QStringLiteral("org.gnome.shell");
 
+// GNOME draws desktop icons only through this extension; nothing has read
+// org.gnome.desktop.background show-desktop-icons since GNOME 3.28.
 const QString kDingUuid = QStringLiteral("ding@rastersoft.com");
+// The docks that read the dash-to-dock settings: the extension itself and
+// Ubuntu's build of it.
+const QStringList kDockUuids{QStringLiteral("dash-to-dock@micxgx.gmail.com"), QStringLiteral("ubuntu-dock@ubuntu.com")};
 const QString kMateBackground = QStringLiteral("org.mate.background");
 const QString kNemoDesktop = QStringLiteral("org.nemo.desktop");
 const QString kNemoLayout = QStringLiteral("desktop-layout");
-const QString kLegacyBackground = QStringLiteral("org.gnome.desktop.background");
 const QString kShowDesktopIcons = QStringLiteral("show-desktop-icons");
 // Nemo's "primary::secondary" monitors layout; the default shows the icons
 // on the primary monitor only.
@@ -51,7 +54,6 @@ const QString kNotificationService = QStringLiteral("org.freedesktop.Notificatio
 const QString kNotificationPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
-constexpr int kExtensionsTimeoutMs = 10'000;
 constexpr int kToolTimeoutMs = 10'000;
 constexpr int kBusTimeoutMs = 5000;
 
@@ -78,11 +80,6 @@ CommandResult runTool(const QString& name, const QStringList& arguments, int tim
     return RunCommand(tool, arguments, options);
 }
 
-CommandResult gnomeExtensions(const QStringList& arguments)
-{
-    return runTool(QStringLiteral("gnome-extensions"), arguments, kExtensionsTimeoutMs);
-}
-
 // GNOME Shell loads extensions from these folders, the user's own first.
 QStringList extensionFolders()
 {
@@ -92,32 +89,22 @@ QStringList extensionFolders()
     return folders;
 }
 
-// Looking first spares a round trip to the shell on desktops without the
-// extension.
-bool dingInstalled()
+// The compiled schemas an extension ships with the dash-to-dock schema
+// among them, found the way GNOME Shell finds an extension; null when it
+// ships none.
+QString ownDockSchemas(const QString& uuid)
 {
+    const QString file = kDashToDock + QStringLiteral(".gschema.xml");
     for (const QString& folder : extensionFolders()) {
-        if (QFileInfo(folder + QLatin1Char('/') + kDingUuid).isDir())
-            return true;
+        const QString extension = folder + QLatin1Char('/') + uuid;
+        if (!QFileInfo(extension).isDir())
+            continue;
+        const QString schemas = extension + QStringLiteral("/schemas");
+        if (QFileInfo::exists(schemas + QStringLiteral("/gschemas.compiled")) && QFileInfo::exists(schemas + QLatin1Char('/') + file))
+            return schemas;
+        return {};
     }
-    return false;
-}
-
-// "Enabled: Yes" on current GNOME Shell, "State: ENABLED" or "ACTIVE" on
-// older ones.
-std::optional<bool> extensionEnabled(const QByteArray& info)
-{
-    std::optional<bool> fromState;
-    for (const QByteArray& raw : info.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith("Enabled:"))
-            return line.mid(8).trimmed() == "Yes";
-        if (line.startsWith("State:")) {
-            const QByteArray state = line.mid(6).trimmed();
-            fromState = state == "ENABLED" || state == "ACTIVE";
-        }
-    }
-    return fromState;
+    return {};
 }
 
 Result callSession(const QString& service, const QString& path, const QString& interface, const QString& method,
@@ -169,57 +156,32 @@ std::optional<QString> currentColorScheme()
     return std::nullopt;
 }
 
+using Desktop = LinuxSwitchBackend::Desktop;
+
 // Follows the settings and services the switches read, and says so.
 class ChangeWatch : public QObject {
     Q_OBJECT
 public:
-    ChangeWatch(const QList<QStringList>& monitors, const QStringList& services, bool notificationProperties, std::function<void()> changed)
-        : monitors_(monitors), changed_(std::move(changed))
+    ChangeWatch(const QList<SettingsWatch::Schema>& schemas, const QStringList& services, Desktop desktop, std::function<void()> changed)
+        : changed_(std::move(changed))
     {
-        startNextMonitor();
-        if (!services.isEmpty()) {
-            auto* watcher = new QDBusServiceWatcher(this);
-            watcher->setConnection(Bus::session());
-            watcher->setWatchedServices(services);
-            connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { changed_(); });
-        }
-        if (notificationProperties)
+        new SettingsWatch(schemas, [this] { changed_(); }, this);
+        auto* watcher = new QDBusServiceWatcher(this);
+        watcher->setConnection(Bus::session());
+        watcher->setWatchedServices(services);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { changed_(); });
+        if (desktop == Desktop::Kde)
             Bus::session().connect(kNotificationService, kNotificationPath, kProperties, QStringLiteral("PropertiesChanged"), this,
-                                   SLOT(propertiesChanged()));
-    }
-
-    ~ChangeWatch() override
-    {
-        for (QProcess* process : findChildren<QProcess*>()) {
-            process->disconnect(this);
-            process->kill();
-            process->waitForFinished(1000);
-        }
+                                   SLOT(busSignal()));
+        if (desktop == Desktop::Gnome)
+            Bus::session().connect(ShellExtensions::kService, ShellExtensions::kPath, ShellExtensions::kInterface,
+                                   QStringLiteral("ExtensionStateChanged"), this, SLOT(busSignal()));
     }
 
 private slots:
-    void propertiesChanged() { changed_(); }
+    void busSignal() { changed_(); }
 
 private:
-    // Starting a process costs the window's thread a few milliseconds: one
-    // monitor per turn of the event loop keeps the window answering.
-    void startNextMonitor()
-    {
-        if (monitors_.isEmpty())
-            return;
-        auto* process = new QProcess(this);
-        // A schema this desktop lacks is no news.
-        process->setStandardErrorFile(QProcess::nullDevice());
-        connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
-            process->readAllStandardOutput();
-            changed_();
-        });
-        process->start(QStringLiteral("gsettings"), monitors_.takeFirst());
-        if (!monitors_.isEmpty())
-            QTimer::singleShot(0, this, &ChangeWatch::startNextMonitor);
-    }
-
-    QList<QStringList> monitors_;
     std::function<void()> changed_;
 };
 
@@ -239,50 +201,37 @@ LinuxSwitchBackend::Desktop LinuxSwitchBackend::runningDesktop()
     return Desktop::Other;
 }
 
-QList<LinuxSwitchBackend::IconMechanism> LinuxSwitchBackend::iconMechanisms()
+std::optional<LinuxSwitchBackend::IconMechanism> LinuxSwitchBackend::iconMechanism()
 {
     switch (runningDesktop()) {
     case Desktop::Mate:
-        return {IconMechanism::Mate};
+        return IconMechanism::Mate;
     case Desktop::Cinnamon:
-        return {IconMechanism::Nemo};
+        return IconMechanism::Nemo;
     case Desktop::Gnome:
-        // Without the icons extension, the key older GNOME's file manager read.
-        return {IconMechanism::DesktopIconsExtension, IconMechanism::LegacyGnome};
+        return IconMechanism::DesktopIconsExtension;
     case Desktop::Kde:
     case Desktop::Other:
-        return {};
+        break;
     }
-    return {};
+    return std::nullopt;
 }
-
-namespace {
-
-// The compiled schemas folder of the first extension that ships the Dock's
-// schema, the way GNOME Shell finds an extension's settings; null when none.
-QString dockExtensionSchemaDir()
-{
-    const QString file = kDashToDock + QStringLiteral(".gschema.xml");
-    for (const QString& folder : extensionFolders()) {
-        const QStringList extensions = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QString& uuid : extensions) {
-            const QString schemas = folder + QLatin1Char('/') + uuid + QStringLiteral("/schemas");
-            if (QFileInfo::exists(schemas + QStringLiteral("/gschemas.compiled")) && QFileInfo::exists(schemas + QLatin1Char('/') + file))
-                return schemas;
-        }
-    }
-    return {};
-}
-
-} // namespace
 
 QString LinuxSwitchBackend::dockSchemaDir()
 {
-    const QString own = dockExtensionSchemaDir();
-    if (!own.isNull())
-        return own;
-    if (GSettings::hasKey(kDashToDock, kDockFixed))
-        return QStringLiteral("");
+    if (runningDesktop() != Desktop::Gnome)
+        return {};
+    // A dock schema with no dock in the shell to read it changes nothing.
+    for (const QString& uuid : kDockUuids) {
+        const std::optional<ShellExtensions::State> dock = ShellExtensions::state(uuid);
+        if (!dock || !dock->active)
+            continue;
+        const QString own = ownDockSchemas(uuid);
+        if (!own.isNull())
+            return own;
+        if (GSettings::hasKey(kDashToDock, kDockFixed))
+            return QStringLiteral("");
+    }
     return {};
 }
 
@@ -290,13 +239,13 @@ bool LinuxSwitchBackend::hasMechanism(IconMechanism mechanism)
 {
     switch (mechanism) {
     case IconMechanism::DesktopIconsExtension:
-        return dingInstalled() && gnomeExtensions({QStringLiteral("info"), kDingUuid}).succeeded();
+        // Installed as far as the running shell knows, enabled or not:
+        // enabling it is what shows the icons.
+        return ShellExtensions::state(kDingUuid).has_value();
     case IconMechanism::Mate:
         return GSettings::hasKey(kMateBackground, kShowDesktopIcons);
     case IconMechanism::Nemo:
         return GSettings::hasKey(kNemoDesktop, kNemoLayout);
-    case IconMechanism::LegacyGnome:
-        return GSettings::hasKey(kLegacyBackground, kShowDesktopIcons);
     }
     return false;
 }
@@ -305,21 +254,13 @@ std::optional<bool> LinuxSwitchBackend::iconsHidden(IconMechanism mechanism)
 {
     switch (mechanism) {
     case IconMechanism::DesktopIconsExtension: {
-        if (!dingInstalled())
+        const std::optional<ShellExtensions::State> ding = ShellExtensions::state(kDingUuid);
+        if (!ding)
             return std::nullopt;
-        const CommandResult info = gnomeExtensions({QStringLiteral("info"), kDingUuid});
-        if (!info.succeeded())
-            return std::nullopt;
-        const std::optional<bool> enabled = extensionEnabled(info.output);
-        if (!enabled) {
-            qCWarning(lcSwitches).noquote() << "Cannot tell from gnome-extensions whether" << kDingUuid << "is enabled";
-            return std::nullopt;
-        }
-        return !*enabled;
+        return !ding->active;
     }
-    case IconMechanism::Mate:
-    case IconMechanism::LegacyGnome: {
-        const std::optional<bool> shown = GSettings::getBool(mechanism == IconMechanism::Mate ? kMateBackground : kLegacyBackground, kShowDesktopIcons);
+    case IconMechanism::Mate: {
+        const std::optional<bool> shown = GSettings::getBool(kMateBackground, kShowDesktopIcons);
         if (!shown)
             return std::nullopt;
         return !*shown;
@@ -337,14 +278,10 @@ std::optional<bool> LinuxSwitchBackend::iconsHidden(IconMechanism mechanism)
 Result LinuxSwitchBackend::setIconsHidden(IconMechanism mechanism, bool hidden)
 {
     switch (mechanism) {
-    case IconMechanism::DesktopIconsExtension: {
-        const QString verb = hidden ? QStringLiteral("disable") : QStringLiteral("enable");
-        return gnomeExtensions({verb, kDingUuid}).outcome(QStringLiteral("gnome-extensions ") + verb).warnIfFailed(lcSwitches(), "switch");
-    }
+    case IconMechanism::DesktopIconsExtension:
+        return ShellExtensions::setEnabled(kDingUuid, !hidden).warnIfFailed(lcSwitches(), "switch");
     case IconMechanism::Mate:
         return GSettings::setBool(kMateBackground, kShowDesktopIcons, !hidden);
-    case IconMechanism::LegacyGnome:
-        return GSettings::setBool(kLegacyBackground, kShowDesktopIcons, !hidden);
     case IconMechanism::Nemo:
         return GSettings::set(kNemoDesktop, kNemoLayout, hidden ? kNemoHidden : kNemoShown);
     }
@@ -355,12 +292,10 @@ bool LinuxSwitchBackend::isAvailable(SwitchKind kind)
 {
     const Desktop desktop = runningDesktop();
     switch (kind) {
-    case SwitchKind::DesktopIcons:
-        for (IconMechanism mechanism : iconMechanisms()) {
-            if (hasMechanism(mechanism))
-                return true;
-        }
-        return false;
+    case SwitchKind::DesktopIcons: {
+        const std::optional<IconMechanism> mechanism = iconMechanism();
+        return mechanism && hasMechanism(*mechanism);
+    }
     case SwitchKind::DarkMode:
         if (desktop == Desktop::Kde)
             return !QStandardPaths::findExecutable(kColorSchemeTool).isEmpty();
@@ -386,7 +321,7 @@ bool LinuxSwitchBackend::isAvailable(SwitchKind kind)
     case SwitchKind::NightShift:
         return desktop == Desktop::Gnome && GSettings::hasKey(kColorPlugin, kNightLight);
     case SwitchKind::DockAutohide:
-        return desktop == Desktop::Gnome && !dockSchemaDir().isNull();
+        return !dockSchemaDir().isNull();
     case SwitchKind::AirPods:
     case SwitchKind::Bluetooth:
         return false;
@@ -396,19 +331,19 @@ bool LinuxSwitchBackend::isAvailable(SwitchKind kind)
 
 ResultOf<bool> LinuxSwitchBackend::desktopIconsHidden()
 {
-    for (IconMechanism mechanism : iconMechanisms()) {
-        if (const std::optional<bool> hidden = iconsHidden(mechanism))
-            return *hidden;
-    }
+    const std::optional<IconMechanism> mechanism = iconMechanism();
+    if (!mechanism)
+        return notOffered("desktop icons");
+    if (const std::optional<bool> hidden = iconsHidden(*mechanism))
+        return *hidden;
     return notOffered("desktop icons");
 }
 
 Result LinuxSwitchBackend::setDesktopIconsHidden(bool hidden)
 {
-    for (IconMechanism mechanism : iconMechanisms()) {
-        if (hasMechanism(mechanism))
-            return setIconsHidden(mechanism, hidden);
-    }
+    const std::optional<IconMechanism> mechanism = iconMechanism();
+    if (mechanism && hasMechanism(*mechanism))
+        return setIconsHidden(*mechanism, hidden);
     return notOffered("desktop icons").warnIfFailed(lcSwitches(), "switch");
 }
 
@@ -550,8 +485,6 @@ ResultOf<bool> LinuxSwitchBackend::nightShift()
 
 ResultOf<bool> LinuxSwitchBackend::dockHidden()
 {
-    if (runningDesktop() != Desktop::Gnome)
-        return notOffered("Dock");
     const QString dir = dockSchemaDir();
     if (dir.isNull())
         return notOffered("Dock");
@@ -563,7 +496,7 @@ ResultOf<bool> LinuxSwitchBackend::dockHidden()
 
 Result LinuxSwitchBackend::setDockHidden(bool hide)
 {
-    const QString dir = runningDesktop() == Desktop::Gnome ? dockSchemaDir() : QString();
+    const QString dir = dockSchemaDir();
     if (dir.isNull())
         return notOffered("Dock").warnIfFailed(lcSwitches(), "switch");
     return GSettings::setBool(kDashToDock, kDockFixed, !hide, dir);
@@ -571,30 +504,33 @@ Result LinuxSwitchBackend::setDockHidden(bool hide)
 
 std::unique_ptr<QObject> LinuxSwitchBackend::watchChanges(std::function<void()> changed)
 {
-    QList<QStringList> monitors;
+    QList<SettingsWatch::Schema> schemas;
     for (const QString& schema : kFileChooserSchemas)
-        monitors << GSettings::monitorArguments(schema);
-    switch (runningDesktop()) {
+        schemas << SettingsWatch::Schema{schema, {}};
+    const Desktop desktop = runningDesktop();
+    switch (desktop) {
     case Desktop::Gnome:
-        for (const QString& schema : {kInterface, kNotifications, kColorPlugin, kLegacyBackground, kShell})
-            monitors << GSettings::monitorArguments(schema);
-        // An installed schema and an extension's own may both be there.
-        monitors << GSettings::monitorArguments(kDashToDock);
-        if (const QString own = dockExtensionSchemaDir(); !own.isNull())
-            monitors << GSettings::monitorArguments(kDashToDock, own);
+        for (const QString& schema : {kInterface, kNotifications, kColorPlugin, kShell, kDashToDock})
+            schemas << SettingsWatch::Schema{schema, {}};
+        // A dock's own schema as well as an installed one.
+        for (const QString& uuid : kDockUuids) {
+            if (const QString own = ownDockSchemas(uuid); !own.isNull())
+                schemas << SettingsWatch::Schema{kDashToDock, own};
+        }
         break;
     case Desktop::Mate:
-        monitors << GSettings::monitorArguments(kMateBackground);
+        schemas << SettingsWatch::Schema{kMateBackground, {}};
         break;
     case Desktop::Cinnamon:
-        monitors << GSettings::monitorArguments(kNemoDesktop);
+        schemas << SettingsWatch::Schema{kNemoDesktop, {}};
         break;
     case Desktop::Kde:
     case Desktop::Other:
         break;
     }
-    const QStringList services{Bus::ScreenSaver::kGnomeService, Bus::ScreenSaver::kFreedesktopService, kNotificationService};
-    return std::make_unique<ChangeWatch>(monitors, services, runningDesktop() == Desktop::Kde, std::move(changed));
+    const QStringList services{Bus::ScreenSaver::kGnomeService, Bus::ScreenSaver::kFreedesktopService, kNotificationService,
+                               ShellExtensions::kService};
+    return std::make_unique<ChangeWatch>(schemas, services, desktop, std::move(changed));
 }
 
 #include "LinuxSwitchBackend.moc"

@@ -7,7 +7,8 @@
 
 // Desktop settings through gsettings and the desktop's own services. A
 // switch is offered only where the running desktop (XDG_CURRENT_DESKTOP)
-// uses its mechanism: GNOME's settings on GNOME, the colour scheme and
+// uses its mechanism: GNOME's settings on GNOME, its desktop icons and Dock
+// only through extensions the running shell knows, the colour scheme and
 // notification inhibition on KDE Plasma, the desktop icons of MATE and
 // Cinnamon; a schema that is merely installed offers nothing.
 class LinuxSwitchBackend : public SwitchBackend {
@@ -39,17 +40,15 @@ public:
     enum class Desktop { Gnome, Kde, Mate, Cinnamon, Other };
     static Desktop runningDesktop();
 
-    // What hides the desktop icons on the running desktop, in the order
-    // tried.
-    enum class IconMechanism { DesktopIconsExtension, Mate, Nemo, LegacyGnome };
-    static QList<IconMechanism> iconMechanisms();
-
-    // Where the dash-to-dock schema is: an empty folder for the installed
-    // schemas, else the schemas folder of the extension that ships it (the
-    // user's extensions first, then the system's); null when there is none.
-    static QString dockSchemaDir();
-
 private:
+    // What hides the desktop icons on the running desktop.
+    enum class IconMechanism { DesktopIconsExtension, Mate, Nemo };
+    static std::optional<IconMechanism> iconMechanism();
+
+    // Where the settings of the dock that runs in GNOME Shell now are: an
+    // empty folder for the installed schemas, else the schemas folder of the
+    // dock extension; null when no dock runs.
+    static QString dockSchemaDir();
     static bool hasMechanism(IconMechanism mechanism);
     static std::optional<bool> iconsHidden(IconMechanism mechanism);
     static Result setIconsHidden(IconMechanism mechanism, bool hidden);

@@ -140,16 +140,22 @@ QString LinuxSystemInfo::appSpecificId(const QByteArray& machineIdHex, const QBy
 
 SystemInfo::HardwareUuid LinuxSystemInfo::hardwareUuid()
 {
+    // Never the DMI product UUID, even where it can be read: that one names
+    // the hardware for good, to anyone. The derived identifier says nothing
+    // about the machine id and changes with the application id.
+    QStringList candidates{QStringLiteral("/etc/machine-id"), QStringLiteral("/var/lib/dbus/machine-id")};
+    const QString chosen = qEnvironmentVariable("ZELVORN_MACHINE_ID");
+    if (!chosen.isEmpty())
+        candidates = {chosen};
     HardwareUuid result;
-    const QByteArray product = readTrimmed(platform_.sysRoot() + QStringLiteral("/class/dmi/id/product_uuid"));
-    if (!QUuid::fromString(QLatin1String(product)).isNull()) {
+    for (const QString& path : std::as_const(candidates)) {
+        const QByteArray machineId = readTrimmed(path);
+        if (machineId.isEmpty())
+            continue;
         result.serviceFound = true;
-        result.uuid = QString::fromLatin1(product).toUpper();
-        return result;
+        result.uuid = appSpecificId(machineId, kApplicationId);
+        break;
     }
-    const QByteArray machineId = readTrimmed(QStringLiteral("/etc/machine-id"));
-    result.serviceFound = !machineId.isEmpty();
-    result.uuid = appSpecificId(machineId, kApplicationId);
     return result;
 }
 

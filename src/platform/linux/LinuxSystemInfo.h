@@ -18,9 +18,9 @@ public:
     bool systemVersion(quint32& major, quint32& minor, quint32& bugFix, long& errorCode) override;
     // AccountsService's icon for the user, else ~/.face.
     QString userPicturePath() override;
-    // The DMI product UUID when readable (root only); otherwise an identifier
-    // of this program derived from /etc/machine-id, which must not be sent
-    // out as it is.
+    // An identifier of this program derived from the machine id
+    // (/etc/machine-id, else D-Bus's copy, or the file ZELVORN_MACHINE_ID
+    // names), as machine-id(5) asks of anything that leaves the machine.
     HardwareUuid hardwareUuid() override;
 
     // user; nice; system + irq + softirq + steal; idle + iowait.

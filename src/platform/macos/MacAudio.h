@@ -13,6 +13,7 @@ public:
     Result setVolume(quint32, float) override { return missing(); }
     Support muteSupport(quint32) override { return Support::Missing; }
     Result setMute(quint32, bool) override { return missing(); }
+    std::unique_ptr<QObject> watchChanges(std::function<void()>) override { return nullptr; }
 
 private:
     static Result missing() { return Result::failure(QStringLiteral("CoreAudio is not available in this build")); }

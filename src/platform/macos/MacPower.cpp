@@ -29,18 +29,26 @@ MacPower::~MacPower()
     }
 }
 
-Result MacPower::sleep()
+Power::Route MacPower::route(Action action)
 {
-    return finder(platform_, "sleep");
+    // Finder acts without a confirmation of its own; it asks applications
+    // to quit, and they may save or refuse.
+    Route route;
+    route.action = action;
+    route.applicationsMaySave = true;
+    return route;
 }
 
-Result MacPower::restart()
+Result MacPower::perform(const Route& route)
 {
-    return finder(platform_, "restart");
-}
-
-Result MacPower::shutDown()
-{
+    switch (route.action) {
+    case Action::Sleep:
+        return finder(platform_, "sleep");
+    case Action::Restart:
+        return finder(platform_, "restart");
+    case Action::ShutDown:
+        break;
+    }
     return finder(platform_, "shut down");
 }
 

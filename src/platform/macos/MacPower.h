@@ -17,9 +17,8 @@ public:
     explicit MacPower(Platform& platform);
     ~MacPower() override;
 
-    Result sleep() override;
-    Result restart() override;
-    Result shutDown() override;
+    Route route(Action action) override;
+    Result perform(const Route& route) override;
     ResultOf<quint32> preventDisplaySleep(const QString& reason) override;
     Result releaseDisplaySleep(quint32 id) override;
 

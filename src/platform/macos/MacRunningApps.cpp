@@ -5,15 +5,13 @@
 
 Result MacRunningApps::endApplications(const QList<LaunchedApplication>& applications)
 {
-    QStringList refused;
+    NotEnded refused;
     for (const LaunchedApplication& application : applications) {
         if (!isSignallable(application.pid)) {
-            refused << QString::number(application.pid);
+            refused.add(application, NotEnded::Why::NotSignallable);
             continue;
         }
         LaunchCommand(platform_.toolPath(QStringLiteral("/bin/kill")), {QStringLiteral("-9"), QString::asprintf("%d", application.pid)});
     }
-    if (!refused.isEmpty())
-        return Result::failure(QStringLiteral("Not a process that may be signalled: %1").arg(refused.join(QStringLiteral(", "))));
-    return {};
+    return refused.result();
 }

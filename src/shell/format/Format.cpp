@@ -37,7 +37,7 @@ float leadingFloat(const QString& text)
 QString convertSize2String(quint64 n)
 {
     if (n <= 999)
-        return QStringLiteral("%1 byte").arg(n);
+        return QStringLiteral("%1 B").arg(n);
     if (n <= 999999)
         return printFloat("%0.2f KB", float(n) / 1000.0f);
     if (n <= 999999999)
@@ -55,7 +55,7 @@ namespace PublicUtilities {
 QString convertVolSpace(quint64 n)
 {
     if (n < 1000)
-        return printFloat("%.0f byte", float(n));
+        return printFloat("%.0f B", float(n));
     if (n <= 999999)
         return printFloat("%0.0f KB", float(double(n) / 1000.0));
     if (n <= 999999999)
@@ -68,7 +68,7 @@ QString convertVolSpace(quint64 n)
 QString longlongDiskSize(qint64 n)
 {
     if (n < 1000)
-        return printFloat("%.0f byte", float(n));
+        return printFloat("%.0f B", float(n));
     if (n <= 999999)
         return printFloat("%0.2f KB", float(double(n) / 1000.0));
     if (n <= 999999999)
@@ -81,14 +81,14 @@ QString longlongDiskSize(qint64 n)
 QString longlongConvertVolSpace(qint64 n)
 {
     if (n <= 1023)
-        return printFloat("%.0f byte", float(n));
+        return printFloat("%.0f B", float(n));
     if (n <= 1048575)
-        return printFloat("%0.2f KB", std::ldexp(float(n), -10));
+        return printFloat("%0.2f KiB", std::ldexp(float(n), -10));
     if (n <= 1073741823)
-        return printFloat("%0.2f MB", std::ldexp(float(n), -20));
+        return printFloat("%0.2f MiB", std::ldexp(float(n), -20));
     if (n > 1099511627775LL)
-        return printFloat("%0.2f TB", std::ldexp(float(n), -40));
-    return printFloat("%0.2f GB", std::ldexp(float(n), -30));
+        return printFloat("%0.2f TiB", std::ldexp(float(n), -40));
+    return printFloat("%0.2f GiB", std::ldexp(float(n), -30));
 }
 
 quint64 volSpaceFromString(const QString& text)

@@ -6,10 +6,13 @@
 #include <QString>
 #include <QtGlobal>
 
-// Size texts are a number, one space and "byte", "KB", "MB", "GB" or "TB",
-// computed in single precision and printed with round-half-even on the binary
-// value, so a count just below a unit boundary can print as 1000.00 of the
-// smaller unit.
+// Size texts are a number, one space and a unit: "B" below a kilobyte, then
+// "KB", "MB", "GB", "TB" for powers of 1000 and "KiB", "MiB", "GiB", "TiB"
+// for powers of 1024, so a reader never has to guess which a figure uses.
+// Computed in single precision and printed with round-half-even on the
+// binary value, so a count just below a unit boundary can print as 1000.00
+// of the smaller unit. "B" reads the same in the window and on the command
+// line.
 
 // Decimal units up to GB, two decimals.
 QString convertSize2String(quint64 bytes);
@@ -22,7 +25,7 @@ namespace PublicUtilities {
 QString convertVolSpace(quint64 bytes);
 // Decimal units up to TB, two decimals; a negative count prints as bytes.
 QString longlongDiskSize(qint64 bytes);
-// Binary units (1024) up to TB, two decimals.
+// Binary units (1024) up to TiB, two decimals.
 QString longlongConvertVolSpace(qint64 bytes);
 // Reads a size text back into bytes; texts in bytes read as 0.
 quint64 volSpaceFromString(const QString& text);

@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 
 // Erasing a large volume runs through a temporary-file runner.
@@ -120,7 +124,9 @@ CommandResult RunCommand(const QString& program, const QStringList& arguments, c
         process.waitForFinished();
     }
     result.output = process.readAllStandardOutput();
-    result.errorOutput = process.readAllStandardError();
+    // Joined, the error text is already in the output.
+    if (!options.joinStandardError)
+        result.errorOutput = process.readAllStandardError();
     if (process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     return result;
@@ -208,6 +214,17 @@ bool LaunchCommand(const QString& launchPath, const QStringList& arguments)
         return true;
     qCWarning(lcRunner).noquote() << "Could not start" << launchPath;
     return false;
+}
+
+void endWithStarter(QProcess& process)
+{
+    const pid_t starter = ::getpid();
+    process.setChildProcessModifier([starter] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The starter may have gone before the request was made.
+        if (::getppid() != starter)
+            ::_exit(1);
+    });
 }
 
 QString shellQuote(const QString& value)

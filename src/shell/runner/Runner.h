@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 // How programs are started and how their output comes back.
 //
 // Temporary-file runners hand a shell line to /bin/sh with its standard
@@ -67,6 +69,11 @@ QString PipeCommand(const QString& launchPath, const QStringList& arguments, boo
 // Starts the program detached (no zombie is left) and returns at once; its
 // output goes where the program's own goes. False when it was not started.
 bool LaunchCommand(const QString& launchPath, const QStringList& arguments);
+
+// A child that runs beside the program (a watcher) ends with it, however
+// the program ends: the kernel sends it SIGTERM when the thread that
+// started it goes, so start it from the main thread. Call before start().
+void endWithStarter(QProcess& process);
 
 // Quotes a value for a shell line so that it stays one word whatever it holds:
 // single quotes, an embedded quote written as '\''.

@@ -32,6 +32,37 @@ const QStringList& userKeys()
     return keys;
 }
 
+namespace {
+
+// Each update address and what follows the server in it.
+const QList<QPair<QString, QString>>& addressPaths()
+{
+    static const QList<QPair<QString, QString>> paths{{QStringLiteral("IniURL"), QStringLiteral("/update/Zelvorn.plist")},
+                                                      {QStringLiteral("UpdateURL"), QStringLiteral("/download/")},
+                                                      {QStringLiteral("InstallURL"), QString()}};
+    return paths;
+}
+
+} // namespace
+
+QVariantMap updateAddresses(const QString& server)
+{
+    QString base = server.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QVariantMap addresses;
+    if (base.isEmpty())
+        return addresses;
+    for (const auto& [key, path] : addressPaths())
+        addresses.insert(key, base + path);
+    return addresses;
+}
+
+QVariantMap builtUpdateAddresses()
+{
+    return updateAddresses(QStringLiteral(ZELVORN_UPDATE_URL));
+}
+
 void seedFromBundle()
 {
     const QString target = path();
@@ -41,11 +72,13 @@ void seedFromBundle()
         return;
     }
     bool shippedOk = false;
-    const QVariantMap fresh = PropertyList::readDictionary(shipped, nullptr, &shippedOk);
+    QVariantMap fresh = PropertyList::readDictionary(shipped, nullptr, &shippedOk);
     if (!shippedOk) {
         qCWarning(lcSettings).noquote() << "The shipped" << shipped << "does not parse";
         return;
     }
+    const QVariantMap addresses = builtUpdateAddresses();
+    fresh.insert(addresses);
     QDir().mkpath(QFileInfo(target).path());
 
     if (QFileInfo::exists(target)) {
@@ -58,6 +91,11 @@ void seedFromBundle()
             for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it) {
                 if (!userKeys().contains(it.key()) || !current.contains(it.key()))
                     merged.insert(it.key(), it.value());
+            }
+            // Earlier builds shipped a placeholder server.
+            for (const auto& address : addressPaths()) {
+                if (!addresses.contains(address.first))
+                    merged.remove(address.first);
             }
             if (merged != current && !PropertyList::writeDictionary(target, merged, format))
                 qCWarning(lcSettings).noquote() << "Cannot bring" << target << "up to the shipped settings";
@@ -72,7 +110,7 @@ void seedFromBundle()
         }
         qCWarning(lcSettings).noquote() << "Settings file" << target << "did not parse; moved to" << brokenPath() << "and seeded afresh";
     }
-    if (!QFile::copy(shipped, target)) {
+    if (!PropertyList::writeDictionary(target, fresh, PropertyList::Format::Xml)) {
         qCWarning(lcSettings).noquote() << "Cannot create" << target;
         return;
     }

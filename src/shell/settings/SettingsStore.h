@@ -16,14 +16,21 @@ namespace SettingsStore {
 QString path();
 // Where a file that did not parse is moved aside.
 QString brokenPath();
-// Brings the user's copy up to the shipped one, at every start: a missing
-// file is copied; a file that does not parse is moved to brokenPath() and
-// replaced by a fresh copy; otherwise the keys the program owns (version,
-// build, addresses) take the shipped values while the user's own keys
-// (userKeys()) keep theirs.
+// Brings the user's copy up to the shipped one and this build's update
+// addresses, at every start: a missing file is created; a file that does not
+// parse is moved to brokenPath() and replaced by a fresh one; otherwise the
+// keys the program owns (version, build, addresses) take the shipped values
+// while the user's own keys (userKeys()) keep theirs. An update address this
+// build does not name is removed, so an old one is never used.
 void seedFromBundle();
 // The keys the user's use writes: "IsFristTime", the typefaces, "openNight".
 const QStringList& userKeys();
+// "IniURL" (the published update information), "UpdateURL" (the download
+// page) and "InstallURL" (where the first-run report goes) below an update
+// server; none for an empty one.
+QVariantMap updateAddresses(const QString& server);
+// Those of the server this build was made for (ZELVORN_UPDATE_URL).
+QVariantMap builtUpdateAddresses();
 
 // Empty when the file is missing or unreadable (ok false).
 QVariantMap load(bool* ok = nullptr);

@@ -12,11 +12,11 @@ QString getOrCreateUID()
 {
     const SystemInfo::HardwareUuid found = Platform::current().systemInfo().hardwareUuid();
     if (!found.serviceFound) {
-        qCWarning(lcUpdate).noquote() << "❌ 无法找到 IOPlatformExpertDevice 服务";
+        qCWarning(lcUpdate).noquote() << "The machine's identity cannot be found";
         return {};
     }
     if (found.uuid.isNull())
-        qCWarning(lcUpdate).noquote() << "❌ 无法读取硬件 UUID 属性";
+        qCWarning(lcUpdate).noquote() << "The machine's identifier cannot be read";
     return found.uuid;
 }
 
@@ -43,14 +43,26 @@ QString printableExcerpt(const QByteArray& body)
 
 void sendInstallRequest()
 {
-    const QUrl url = installUrl(getOrCreateUID());
-    const Http::Response response = Http::getBlocking(url, kTimeoutMs, kMaxReplyBytes);
+    // A build without an update server of its own (a distribution's) has
+    // no one to tell.
+    if (QBLinkUrl::GetUrl(QStringLiteral("InstallURL")).isNull()) {
+        qCDebug(lcUpdate).noquote() << "No first-run report: this build names no update server";
+        return;
+    }
+    const QString uid = getOrCreateUID();
+    const Http::Response response = Http::getBlocking(installUrl(uid), kTimeoutMs, kMaxReplyBytes);
     if (!response.ok && !response.tooLarge) {
-        qCWarning(lcUpdate).noquote() << QStringLiteral("请求失败: %1").arg(response.error);
+        // Network errors quote the address, identifier and all.
+        QString error = response.error;
+        if (!uid.isEmpty())
+            error.replace(uid, QStringLiteral("…"), Qt::CaseInsensitive);
+        qCWarning(lcUpdate).noquote() << QStringLiteral("The first-run report was not delivered: %1").arg(error);
         return;
     }
     const QString length = response.tooLarge ? QStringLiteral("more than %1").arg(kMaxReplyBytes) : QString::number(response.body.size());
-    qCInfo(lcUpdate).noquote() << QStringLiteral("响应: HTTP %1, %2 bytes: %3").arg(response.status).arg(length, printableExcerpt(response.body));
+    qCInfo(lcUpdate).noquote() << QStringLiteral("The first-run report was answered: HTTP %1, %2 bytes: %3")
+                                      .arg(response.status)
+                                      .arg(length, printableExcerpt(response.body));
 }
 
 } // namespace InstallRequest

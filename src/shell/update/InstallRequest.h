@@ -20,7 +20,8 @@ QString getOrCreateUID();
 // "(null)" for a missing uid, percent-encoded.
 QUrl installUrl(const QString& uid);
 // Sends the request and waits for it (bounded); logs the error, or the
-// status, the length and the start of the reply.
+// status, the length and the start of the reply. Sends nothing where no
+// "InstallURL" is set (a build without an update server).
 void sendInstallRequest();
 // The first kLoggedCharacters printable characters of a reply: the server's
 // text must not reach a terminal as control sequences.

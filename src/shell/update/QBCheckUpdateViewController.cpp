@@ -74,11 +74,25 @@ void QBCheckUpdateViewController::whatIsNewVersionDiff(const UpdateOutcome& outc
 {
     ui_->checkProgressView->hide();
     ui_->noNetworkView->setVisible(outcome.area == UpdateOutcome::Area::NoNetwork);
-    // A failed check says so where "up to date" would stand.
-    failed_ = outcome.area == UpdateOutcome::Area::CheckFailed;
-    ui_->noUpdateLabel->setText(failed_ ? QString::fromUtf16(UpdateCheck::kCheckFailedText) : QStringLiteral("已是最新版本"));
-    ui_->noUpdateHint->setVisible(!failed_);
-    ui_->noUpdateView->setVisible(outcome.area == UpdateOutcome::Area::NoUpdate || failed_);
+    // A failed check, and a build whose updates come with the system, say so
+    // where "up to date" would stand.
+    area_ = outcome.area;
+    switch (area_) {
+    case UpdateOutcome::Area::CheckFailed:
+        ui_->noUpdateLabel->setText(QString::fromUtf16(UpdateCheck::kCheckFailedText));
+        ui_->noUpdateHint->clear();
+        break;
+    case UpdateOutcome::Area::FromPackageManager:
+        ui_->noUpdateLabel->setText(QString::fromUtf16(UpdateCheck::kPackageManagerText));
+        ui_->noUpdateHint->setText(QString::fromUtf16(UpdateCheck::kPackageManagerHint));
+        break;
+    default:
+        ui_->noUpdateLabel->setText(QStringLiteral("已是最新版本"));
+        ui_->noUpdateHint->setText(QStringLiteral("您正在使用 Zelvorn 的最新版本。"));
+        break;
+    }
+    ui_->noUpdateView->setVisible(area_ == UpdateOutcome::Area::NoUpdate || area_ == UpdateOutcome::Area::CheckFailed
+                                  || area_ == UpdateOutcome::Area::FromPackageManager);
     ui_->haveUpdateView->setVisible(outcome.area == UpdateOutcome::Area::NewVersion);
 
     if (outcome.area == UpdateOutcome::Area::NewVersion) {
@@ -126,8 +140,11 @@ QBCheckUpdateViewController::Area QBCheckUpdateViewController::shownArea() const
 {
     if (!ui_->noNetworkView->isHidden())
         return Area::NoNetwork;
-    if (!ui_->noUpdateView->isHidden())
-        return failed_ ? Area::CheckFailed : Area::NoUpdate;
+    if (!ui_->noUpdateView->isHidden()) {
+        if (area_ == UpdateOutcome::Area::CheckFailed)
+            return Area::CheckFailed;
+        return area_ == UpdateOutcome::Area::FromPackageManager ? Area::FromPackageManager : Area::NoUpdate;
+    }
     if (!ui_->haveUpdateView->isHidden())
         return Area::NewVersion;
     return Area::Checking;

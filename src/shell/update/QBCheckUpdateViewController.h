@@ -28,7 +28,7 @@ public:
     void whatIsNewVersionDiff(const UpdateOutcome& outcome);
 
     // For views and tests.
-    enum class Area { Checking, NoNetwork, NoUpdate, NewVersion, CheckFailed };
+    enum class Area { Checking, NoNetwork, NoUpdate, NewVersion, CheckFailed, FromPackageManager };
     Area shownArea() const;
     bool isCheckDone() const { return done_; }
     QString versionMessage() const;
@@ -47,5 +47,5 @@ private:
     Ui::QBCheckUpdateViewController* ui_;
     QPointer<QDialog> superDelegate_;
     bool done_ = false;
-    bool failed_ = false;
+    UpdateOutcome::Area area_ = UpdateOutcome::Area::NoUpdate;
 };

@@ -38,6 +38,9 @@ std::optional<QVariantMap> downloadVersionInfo()
 FetchResult fetch()
 {
     FetchResult result;
+    result.hasServer = !QBLinkUrl::GetUrl(QStringLiteral("IniURL")).isNull();
+    if (!result.hasServer)
+        return result;
     result.networkUsable = isCanBeUseNetWork();
     if (result.networkUsable)
         result.offered = downloadVersionInfo();
@@ -46,6 +49,11 @@ FetchResult fetch()
 
 UpdateOutcome outcomeOf(const FetchResult& fetched, const QFont& noteFont)
 {
+    if (!fetched.hasServer) {
+        UpdateOutcome outcome;
+        outcome.area = UpdateOutcome::Area::FromPackageManager;
+        return outcome;
+    }
     if (!fetched.networkUsable) {
         UpdateOutcome outcome;
         outcome.area = UpdateOutcome::Area::NoNetwork;

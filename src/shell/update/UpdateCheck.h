@@ -10,7 +10,8 @@
 // What the update dialog shows once the check is done.
 struct UpdateOutcome {
     // CheckFailed: the information could not be had or made no sense.
-    enum class Area { NoNetwork, NoUpdate, NewVersion, CheckFailed };
+    // FromPackageManager: this build has no update server of its own.
+    enum class Area { NoNetwork, NoUpdate, NewVersion, CheckFailed, FromPackageManager };
 
     struct Note {
         int number = 0;
@@ -42,6 +43,9 @@ inline constexpr qint64 kMaxReplyBytes = 1024 * 1024;
 inline constexpr int kMaxNotesShown = 50;
 // What the dialog says when the check failed.
 inline constexpr char16_t kCheckFailedText[] = u"检查更新失败，请稍后再试。";
+// What it says where the system's package manager brings the updates.
+inline constexpr char16_t kPackageManagerText[] = u"Zelvorn 的更新由系统的软件包管理器提供";
+inline constexpr char16_t kPackageManagerHint[] = u"请用系统的软件更新工具（如“软件”或 apt）获取新版本。";
 
 // Whether the network can be used (the host is the "ReachabilityHost" setting).
 bool isCanBeUseNetWork();
@@ -50,6 +54,8 @@ bool isCanBeUseNetWork();
 // dictionary.
 std::optional<QVariantMap> downloadVersionInfo();
 struct FetchResult {
+    // False for a build without an update server ("IniURL"): nothing is asked.
+    bool hasServer = true;
     bool networkUsable = false;
     std::optional<QVariantMap> offered;
 };

@@ -22,8 +22,7 @@ inline const QStringList kAllSchemas{
     QStringLiteral("org.nemo.desktop"),
 };
 
-// Also puts a failing gnome-extensions stand-in first on PATH, so no test
-// reaches a real GNOME Shell, and names GNOME as the running desktop.
+// Also names GNOME as the running desktop.
 bool use(Sandbox& sandbox, const QStringList& schemas = kAllSchemas);
 // The raw value as gsettings prints it; empty when missing.
 QString get(const QString& schema, const QString& key);

@@ -1,4 +1,4 @@
-#include "switches/DesktopSettings.h"
+#include "support/DesktopSettings.h"
 
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
@@ -26,8 +26,6 @@ bool use(Sandbox& sandbox, const QStringList& schemas)
     sandbox.setEnv("GSETTINGS_SCHEMA_DIR", dir);
     sandbox.setEnv("XDG_DATA_DIRS", sandbox.path(QStringLiteral("no-system-data")));
     sandbox.setEnv("XDG_CURRENT_DESKTOP", QStringLiteral("GNOME"));
-    sandbox.useStandins({QStringLiteral("gnome-extensions")});
-    sandbox.answerAnything(QStringLiteral("gnome-extensions"), {}, 2, "Extension \"ding@rastersoft.com\" doesn't exist\n");
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "launchers/AboutThisMacViewController.h"
 #include "launchers/QuickVisitViewController.h"
 #include "shell/AboutViewController.h"
+#include "shell/Dispatch.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/MainViewController.h"
 #include "shell/format/RemovalText.h"
@@ -39,7 +40,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTableView>
-#include <QThreadPool>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -524,6 +524,6 @@ int main(int argc, char** argv)
     ok &= Screenshots::saveUninstaller(dir);
     qputenv("HOME", home.filePath(QStringLiteral("home")).toUtf8());
     ok &= saveCleanup(dir);
-    QThreadPool::globalInstance()->waitForDone();
+    Dispatch::finishBackgroundWork();
     return ok ? 0 : 1;
 }

@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     if (!delegate.applicationDidFinishLaunching())
         return 0;
     const int status = app.exec();
-    // Let background work that is still running hand over before the
-    // objects it reports to go away.
-    Dispatch::waitForBackgroundWork(3000);
+    // No job may outlive the profile and the objects it uses, which go
+    // when main returns.
+    Dispatch::finishBackgroundWork();
     return status;
 }

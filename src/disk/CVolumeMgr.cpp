@@ -75,6 +75,36 @@ bool skippedByInformation(const QVariantMap& info)
     return total >= 1 && total <= 29'999'999;
 }
 
+void appendPartition(const QVariantMap& entry, const std::function<QVariantMap(const QString&)>& informationOf, QString& recoveryId,
+                     QString& booterId, bool& remembered, QVariantList& result)
+{
+    if (skippedByListEntry(entry))
+        return;
+    const QString identifier = str(entry, "DeviceIdentifier");
+    const QVariantMap info = informationOf(identifier);
+    if (info.isEmpty() || skippedByInformation(info))
+        return;
+    const QVariantMap description = CVolumeMgr::MakeVolumeInfo(info);
+    const QString name = str(description, "volumeName");
+    const bool ejectable = isTrue(info, "Ejectable");
+    if (oneOf(name, {"iSCPreboot", "xART", "Hardware"}) && !ejectable)
+        return;
+    if (oneOf(name, {"Preboot", "Recovery", "VM"})) {
+        if (str(info, "MountPoint").isEmpty())
+            return;
+        if (!remembered) {
+            recoveryId = str(info, "RecoveryDeviceIdentifier");
+            booterId = str(info, "BooterDeviceIdentifier");
+            remembered = true;
+        }
+        if (name == QLatin1String("Recovery") && identifier == recoveryId)
+            return;
+        if (name == QLatin1String("Preboot") && identifier == booterId)
+            return;
+    }
+    result.append(description);
+}
+
 } // namespace
 
 std::optional<ResultOf<QVariantList>> CVolumeMgr::enumDiskVolumesInfo()
@@ -90,15 +120,20 @@ std::optional<ResultOf<QVariantList>> CVolumeMgr::enumDiskVolumesInfo()
         qCWarning(lcDisk).noquote() << "diskutil list error" << list.describe();
         return Result(list);
     }
+    return ResultOf<QVariantList>(volumesOf(list.value(), &QBGetDiskInfo));
+}
+
+QVariantList CVolumeMgr::volumesOf(const QVariantMap& list, const std::function<QVariantMap(const QString&)>& informationOf)
+{
     QVariantList result;
-    for (const QVariant& diskValue : list.value().value(QStringLiteral("AllDisksAndPartitions")).toList()) {
+    for (const QVariant& diskValue : list.value(QStringLiteral("AllDisksAndPartitions")).toList()) {
         const QVariantMap disk = diskValue.toMap();
         QVariantList entries = disk.value(QStringLiteral("Partitions")).toList();
         if (entries.isEmpty()) {
             entries = disk.value(QStringLiteral("APFSVolumes")).toList();
             const bool skipDisk = entries.isEmpty() && !str(disk, "Content").isEmpty();
             if (!skipDisk) {
-                const QVariantMap info = QBGetDiskInfo(str(disk, "DeviceIdentifier"));
+                const QVariantMap info = informationOf(str(disk, "DeviceIdentifier"));
                 if (info.contains(QStringLiteral("FilesystemName")))
                     result.append(MakeVolumeInfo(info));
             }
@@ -109,40 +144,9 @@ std::optional<ResultOf<QVariantList>> CVolumeMgr::enumDiskVolumesInfo()
         QString booterId;
         bool remembered = false;
         for (const QVariant& entry : entries)
-            appendPartition(entry.toMap(), recoveryId, booterId, remembered, result);
+            appendPartition(entry.toMap(), informationOf, recoveryId, booterId, remembered, result);
     }
-    return ResultOf<QVariantList>(result);
-}
-
-bool CVolumeMgr::appendPartition(const QVariantMap& entry, QString& recoveryId, QString& booterId, bool& remembered,
-                                 QVariantList& result)
-{
-    if (skippedByListEntry(entry))
-        return false;
-    const QString identifier = str(entry, "DeviceIdentifier");
-    const QVariantMap info = QBGetDiskInfo(identifier);
-    if (info.isEmpty() || skippedByInformation(info))
-        return false;
-    const QVariantMap description = MakeVolumeInfo(info);
-    const QString name = str(description, "volumeName");
-    const bool ejectable = isTrue(info, "Ejectable");
-    if (oneOf(name, {"iSCPreboot", "xART", "Hardware"}) && !ejectable)
-        return false;
-    if (oneOf(name, {"Preboot", "Recovery", "VM"})) {
-        if (str(info, "MountPoint").isEmpty())
-            return false;
-        if (!remembered) {
-            recoveryId = str(info, "RecoveryDeviceIdentifier");
-            booterId = str(info, "BooterDeviceIdentifier");
-            remembered = true;
-        }
-        if (name == QLatin1String("Recovery") && identifier == recoveryId)
-            return false;
-        if (name == QLatin1String("Preboot") && identifier == booterId)
-            return false;
-    }
-    result.append(description);
-    return true;
+    return result;
 }
 
 QVariantMap CVolumeMgr::QBGetDiskInfo(const QString& deviceIdentifier)

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // Builds the list of volumes a person manages from the disk utility's disk
@@ -20,15 +21,15 @@ public:
     // Volume descriptions in disk order, or why the disk list could not be
     // read; none when the guard refuses (ask again once it is down).
     std::optional<ResultOf<QVariantList>> enumDiskVolumesInfo();
-    QVariantMap QBGetDiskInfo(const QString& deviceIdentifier);
+    // The rules over a disk list, asking informationOf for each device's
+    // information dictionary (empty when there is none).
+    static QVariantList volumesOf(const QVariantMap& list, const std::function<QVariantMap(const QString&)>& informationOf);
+    static QVariantMap QBGetDiskInfo(const QString& deviceIdentifier);
     static QVariantMap MakeVolumeInfo(const QVariantMap& information);
     // The volume's name, or for a volume without one what tells it apart.
     static QString volumeNameFor(const QVariantMap& information);
     static void changeIValue();
 
 private:
-    bool appendPartition(const QVariantMap& entry, QString& recoveryId, QString& booterId, bool& remembered,
-                         QVariantList& result);
-
     Guard guard_;
 };

@@ -1,8 +1,10 @@
 #include "shell/Dispatch.h"
+#include "shell/ThreadSanitizer.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QMetaObject>
+#include <QEvent>
+#include <QEventLoop>
+#include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -12,26 +14,141 @@
 #include <QMutexLocker>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#ifdef ZELVORN_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace Dispatch {
+namespace {
+
+// Work crosses threads through Qt's queues, whose locks ThreadSanitizer
+// cannot see (Qt is not built with it), so each crossing is told to it. The
+// key is the object that carries the work, which the receiving side gets
+// from Qt as an argument: it takes over before it reads anything the
+// sender wrote.
+#ifdef ZELVORN_THREAD_SANITIZER
+void handOver(const void* key)
+{
+    __tsan_release(const_cast<void*>(key));
+}
+
+void takeOver(const void* key)
+{
+    __tsan_acquire(const_cast<void*>(key));
+}
+#else
+void handOver(const void*) {}
+void takeOver(const void*) {}
+#endif
+
+// The pool is told when a job has ended too, so that a wait for the pool
+// counts every job as done before it.
+class Job final : public QRunnable {
+public:
+    Job(QThreadPool& pool, std::function<void()> work) : pool_(pool), work_(std::move(work)) {}
+
+    void run() override
+    {
+        takeOver(this);
+        work_();
+        // What the job held goes with the job, before the pool hears of it.
+        work_ = nullptr;
+        handOver(&pool_);
+    }
+
+private:
+    QThreadPool& pool_;
+    std::function<void()> work_;
+};
+
+void start(QThreadPool& pool, std::function<void()> work)
+{
+    auto* job = new Job(pool, std::move(work));
+    handOver(job);
+    pool.start(job);
+}
+
+bool waitForPool(QThreadPool& pool, int msecs)
+{
+    if (!pool.waitForDone(msecs))
+        return false;
+    takeOver(&pool);
+    return true;
+}
+
+// Work for the main thread, guarded by its context when it has one.
+class Delivery final : public QEvent {
+public:
+    Delivery(std::function<void()> work, const QObject* context)
+        : QEvent(kind()), work_(std::move(work)), context_(context), guarded_(context != nullptr)
+    {
+    }
+
+    static QEvent::Type kind()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    void deliver()
+    {
+        if (!guarded_ || context_)
+            work_();
+    }
+
+private:
+    std::function<void()> work_;
+    QPointer<const QObject> context_;
+    bool guarded_;
+};
+
+class Courier final : public QObject {
+protected:
+    bool event(QEvent* event) override
+    {
+        // First: even the event's type was written by the sender.
+        takeOver(event);
+        if (event->type() != Delivery::kind())
+            return QObject::event(event);
+        static_cast<Delivery*>(event)->deliver();
+        return true;
+    }
+};
+
+// Made on first use, from any thread, and moved to the main thread;
+// kept for the life of the process, like the application it serves.
+Courier* courier()
+{
+    static Courier* const one = [] {
+        auto* made = new Courier;
+        made->moveToThread(QCoreApplication::instance()->thread());
+        return made;
+    }();
+    return one;
+}
+
+void post(std::function<void()> work, const QObject* context)
+{
+    auto* delivery = new Delivery(std::move(work), context);
+    handOver(delivery);
+    QCoreApplication::postEvent(courier(), delivery);
+}
+
+} // namespace
 
 void global(std::function<void()> work)
 {
-    QThreadPool::globalInstance()->start(std::move(work));
+    start(*QThreadPool::globalInstance(), std::move(work));
 }
 
 void main(std::function<void()> work, const QObject* context)
 {
-    QObject* target = QCoreApplication::instance();
-    if (!target)
+    if (!QCoreApplication::instance())
         return;
-    if (context) {
-        // Queued on the context, so it is dropped with the context; the
-        // context must live on the main thread.
-        QMetaObject::invokeMethod(const_cast<QObject*>(context), std::move(work), Qt::QueuedConnection);
-        return;
-    }
-    QMetaObject::invokeMethod(target, std::move(work), Qt::QueuedConnection);
+    post(std::move(work), context);
 }
 
 void mainSync(const std::function<void()>& work)
@@ -40,10 +157,31 @@ void mainSync(const std::function<void()>& work)
         work();
         return;
     }
-    QObject* target = QCoreApplication::instance();
-    if (!target)
+    if (!QCoreApplication::instance())
         return;
-    QMetaObject::invokeMethod(target, work, Qt::BlockingQueuedConnection);
+    // Done when the delivery is gone, run or dropped unrun (the application
+    // went first), so the caller never waits for nothing.
+    struct Waiter {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+    } waiter;
+    struct Ending {
+        explicit Ending(Waiter& w) : waiter(&w) {}
+        Ending(const Ending&) = delete;
+        Ending& operator=(const Ending&) = delete;
+        Waiter* waiter;
+        ~Ending()
+        {
+            std::lock_guard lock(waiter->mutex);
+            waiter->done = true;
+            waiter->ended.notify_one();
+        }
+    };
+    auto ending = std::make_shared<Ending>(waiter);
+    post([&work, ending = std::move(ending)] { work(); }, nullptr);
+    std::unique_lock lock(waiter.mutex);
+    waiter.ended.wait(lock, [&waiter] { return waiter.done; });
 }
 
 void after(double seconds, std::function<void()> work, const QObject* context)
@@ -67,17 +205,17 @@ SerialQueue::SerialQueue()
 
 SerialQueue::~SerialQueue()
 {
-    pool_->waitForDone();
+    waitForPool(*pool_, -1);
 }
 
 void SerialQueue::async(std::function<void()> work)
 {
-    pool_->start(std::move(work));
+    start(*pool_, std::move(work));
 }
 
 bool SerialQueue::waitForDone(int msecs)
 {
-    return pool_->waitForDone(msecs);
+    return waitForPool(*pool_, msecs);
 }
 
 namespace {
@@ -106,18 +244,38 @@ SerialQueue& queue(const QString& service)
     return *slot;
 }
 
-void waitForBackgroundWork(int msecs)
+namespace {
+
+// Waits up to msecs for each; true when none had work left.
+bool allIdle(int msecs)
 {
-    QDeadlineTimer deadline(msecs);
     QList<SerialQueue*> serials;
     {
         Queues& all = queues();
         QMutexLocker lock(&all.mutex);
         serials = all.byService.values();
     }
+    bool idle = true;
     for (SerialQueue* serial : serials)
-        serial->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())));
-    QThreadPool::globalInstance()->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())));
+        idle = serial->waitForDone(msecs) && idle;
+    return waitForPool(*QThreadPool::globalInstance(), msecs) && idle;
+}
+
+} // namespace
+
+void finishBackgroundWork()
+{
+    // A job may wait for the main thread (mainSync) or hand it work that
+    // queues more; so the main thread keeps taking what is posted to it.
+    const auto handOvers = [] {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    };
+    for (bool idle = false; !idle;) {
+        idle = allIdle(10);
+        handOvers();
+        idle = idle && allIdle(0);
+    }
 }
 
 namespace {

@@ -53,8 +53,11 @@ private:
 // made on first use and kept for the life of the process.
 SerialQueue& queue(const QString& service);
 
-// Waits for the shared pool and every service queue, at quit.
-void waitForBackgroundWork(int msecs);
+// At the end of a program, before the objects jobs use go: runs every job
+// queued on the shared pool and the service queues to its end, and what
+// they hand back to the main thread, until nothing is left. Timers no
+// longer fire, so nothing new starts on its own.
+void finishBackgroundWork();
 
 // Runs work on the service's queue and hands its value to done on the main
 // thread, unless context is gone by then. Call from the main thread.

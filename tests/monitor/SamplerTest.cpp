@@ -189,6 +189,9 @@ TEST(MemoryMonitorTest, AFigureOutsideZeroToHundredIsNoFigure)
         // Without the statistics nothing is known to be free: not 100 %.
         {"no Active line", "MemTotal: 8388608 kB\nMemFree: 2097152 kB\nInactive: 2097152 kB\n", std::nullopt},
         {"no total", "MemFree: 2097152 kB\nActive: 1048576 kB\nInactive: 2097152 kB\n", std::nullopt},
+        // 2^54 kB more than the consistent total: in bytes it would wrap to that total.
+        {"a total past 64 bits of bytes", "MemTotal: 18014398517870592 kB\nMemFree: 2097152 kB\nActive: 1048576 kB\nInactive: 2097152 kB\n",
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

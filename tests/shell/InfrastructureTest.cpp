@@ -182,4 +182,26 @@ TEST(DispatchTest, AServiceQueueKeepsOrderAndGuardsItsCallback)
     EXPECT_FALSE(lateAnswer);
 }
 
+// What a program does last: a slow job that waits for the main thread, a
+// hand-over that queues another job, and a timer that would start one more.
+TEST(DispatchTest, FinishingRunsEveryJobAndWhatItHandsOver)
+{
+    std::atomic<int> steps{0};
+    std::atomic<bool> timerJob{false};
+    QObject context;
+    Dispatch::afterWork(Dispatch::queue(QStringLiteral("test-finish")), &context,
+        [&steps] {
+            QThread::msleep(200);
+            Dispatch::mainSync([&steps] { ++steps; });
+        },
+        [&steps] { Dispatch::global([&steps] { QThread::msleep(200); ++steps; }); });
+    Dispatch::after(0.01, [&timerJob] { Dispatch::global([&timerJob] { timerJob = true; }); });
+    Dispatch::finishBackgroundWork();
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(timerJob);
+    QTest::qWait(50);
+    Dispatch::finishBackgroundWork();
+    EXPECT_TRUE(timerJob);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "AppSandbox.h"
 
 #include "monitor/TemperatureReader.h"
+#include "shell/Dispatch.h"
 #include "support/FakeSystem.h"
 #include "taskmanager/TaskManager.h"
 #include "taskmanager/TaskManagerModel.h"
@@ -9,7 +10,6 @@
 #include <QIcon>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,7 @@ QList<qint64> pids(const TaskManager& manager)
 // Lets every worker finish and its hand-over run.
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    Dispatch::finishBackgroundWork();
 }
 
 TEST(TaskManagerTest, TicksKillsAndRebuilds)

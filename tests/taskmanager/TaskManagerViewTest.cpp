@@ -1,6 +1,7 @@
 #include "AppSandbox.h"
 
 #include "monitor/TemperatureReader.h"
+#include "shell/Dispatch.h"
 #include "taskmanager/TaskManager.h"
 #include "taskmanager/TaskManagerModel.h"
 #include "taskmanager/TaskManagerViewController.h"
@@ -16,7 +17,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -222,7 +222,7 @@ TEST(TaskManagerViewTest, FiguresFollowTheController)
     ASSERT_TRUE(QTest::qWaitFor([&] { return temperature.count() == 1; }, 5000));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(view.tempLabel()->text(), QStringLiteral("--°C"));
-    QThreadPool::globalInstance()->waitForDone();
+    Dispatch::finishBackgroundWork();
     TemperatureReader::resetForTesting();
 }
 

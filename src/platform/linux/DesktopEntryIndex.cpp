@@ -157,58 +157,74 @@ void DesktopEntryIndex::rebuild(const QStringList& folders)
                 if (!sub.isSymLink())
                     pending << sub.filePath();
             }
-            for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
-                QString id = file.filePath().mid(root.size() + 1);
+            for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
+                QString id = info.filePath().mid(root.size() + 1);
                 id.replace(QLatin1Char('/'), QLatin1Char('-'));
                 if (seenIds.contains(id))
                     continue;
                 seenIds.insert(id);
 
-                GKeyFile* keys = g_key_file_new();
-                GError* error = nullptr;
-                if (!g_key_file_load_from_file(keys, QFile::encodeName(file.filePath()).constData(), G_KEY_FILE_NONE, &error)) {
-                    qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << file.filePath() << ":" << QString::fromUtf8(error->message);
-                    g_error_free(error);
-                    g_key_file_free(keys);
+                QFile file(info.filePath());
+                if (!file.open(QIODevice::ReadOnly)) {
+                    qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << info.filePath() << ":" << file.errorString();
                     continue;
                 }
-                const QString type = takeString(g_key_file_get_string(keys, kGroup, "Type", nullptr));
-                const bool shown = type == QLatin1String("Application") && !flag(keys, "Hidden") && !flag(keys, "NoDisplay") &&
-                                   !flag(keys, "Terminal");
-                Entry entry;
-                entry.id = id;
-                entry.path = file.filePath();
-                entry.name = takeString(g_key_file_get_locale_string(keys, kGroup, "Name", nullptr, nullptr));
-                entry.icon = takeString(g_key_file_get_locale_string(keys, kGroup, "Icon", nullptr, nullptr));
-                const QString exec = takeString(g_key_file_get_string(keys, kGroup, "Exec", nullptr));
-                const QString tryExec = takeString(g_key_file_get_string(keys, kGroup, "TryExec", nullptr));
-                g_key_file_free(keys);
-                if (!shown || entry.name.isEmpty())
+                const std::optional<Reading> reading = readEntry(file.readAll(), id, info.filePath());
+                if (!reading)
                     continue;
-
-                QStringList programs;
-                if (!tryExec.isEmpty()) {
-                    // An entry whose TryExec program is missing is not installed.
-                    const QString resolved = resolveProgram(tryExec);
-                    if (resolved.isEmpty())
-                        continue;
-                    programs << resolved;
-                }
-                byId_.insert(id, entry);
-                idOfFile_.insert(QFileInfo(entry.path).absoluteFilePath(), id);
-                const QString program = execProgram(exec);
-                if (program.isEmpty() || isInterpreterOrLauncher(program))
-                    continue;
-                const QString resolved = resolveProgram(program);
-                if (!resolved.isEmpty())
-                    programs << resolved;
-                for (const QString& path : std::as_const(programs)) {
-                    if (!isInterpreterOrLauncher(path) && !byExecutable_.contains(path))
-                        byExecutable_.insert(path, entry);
+                byId_.insert(id, reading->entry);
+                idOfFile_.insert(info.absoluteFilePath(), id);
+                for (const QString& program : reading->programs) {
+                    if (!byExecutable_.contains(program))
+                        byExecutable_.insert(program, reading->entry);
                 }
             }
         }
     }
+}
+
+std::optional<DesktopEntryIndex::Reading> DesktopEntryIndex::readEntry(const QByteArray& contents, const QString& id, const QString& path)
+{
+    GKeyFile* keys = g_key_file_new();
+    GError* error = nullptr;
+    if (!g_key_file_load_from_data(keys, contents.constData(), gsize(contents.size()), G_KEY_FILE_NONE, &error)) {
+        qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << path << ":" << QString::fromUtf8(error->message);
+        g_error_free(error);
+        g_key_file_free(keys);
+        return std::nullopt;
+    }
+    const QString type = takeString(g_key_file_get_string(keys, kGroup, "Type", nullptr));
+    const bool shown = type == QLatin1String("Application") && !flag(keys, "Hidden") && !flag(keys, "NoDisplay") && !flag(keys, "Terminal");
+    Reading reading;
+    reading.entry.id = id;
+    reading.entry.path = path;
+    reading.entry.name = takeString(g_key_file_get_locale_string(keys, kGroup, "Name", nullptr, nullptr));
+    reading.entry.icon = takeString(g_key_file_get_locale_string(keys, kGroup, "Icon", nullptr, nullptr));
+    const QString exec = takeString(g_key_file_get_string(keys, kGroup, "Exec", nullptr));
+    const QString tryExec = takeString(g_key_file_get_string(keys, kGroup, "TryExec", nullptr));
+    g_key_file_free(keys);
+    if (!shown || reading.entry.name.isEmpty())
+        return std::nullopt;
+
+    QStringList programs;
+    if (!tryExec.isEmpty()) {
+        // An entry whose TryExec program is missing is not installed.
+        const QString resolved = resolveProgram(tryExec);
+        if (resolved.isEmpty())
+            return std::nullopt;
+        programs << resolved;
+    }
+    const QString program = execProgram(exec);
+    if (program.isEmpty() || isInterpreterOrLauncher(program))
+        return reading;
+    const QString resolved = resolveProgram(program);
+    if (!resolved.isEmpty())
+        programs << resolved;
+    for (const QString& found : std::as_const(programs)) {
+        if (!isInterpreterOrLauncher(found))
+            reading.programs << found;
+    }
+    return reading;
 }
 
 const DesktopEntryIndex::Entry* DesktopEntryIndex::entryForExecutable(const QString& program) const

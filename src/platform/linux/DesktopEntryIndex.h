@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The installed applications' desktop entries (applications/ under
 // XDG_DATA_HOME and each XDG_DATA_DIRS folder, the earlier folder winning for
@@ -30,6 +33,15 @@ public:
     const Entry* entryForId(const QString& id) const;
     // The shown entry read from this file, or null.
     const Entry* entryForFile(const QString& path) const;
+
+    // What the index takes from one entry file's contents: the entry when it
+    // is shown and installed, with the real paths of the programs it runs
+    // (TryExec's and Exec's, unless Exec starts an interpreter or launcher).
+    struct Reading {
+        Entry entry;
+        QStringList programs;
+    };
+    static std::optional<Reading> readEntry(const QByteArray& contents, const QString& id, const QString& path);
 
     static QStringList applicationFolders();
     // The words of an Exec line with its field codes dropped, from the

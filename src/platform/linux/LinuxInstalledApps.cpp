@@ -21,22 +21,7 @@ namespace {
 const char kGroup[] = "Desktop Entry";
 const QString kExports = QStringLiteral("/exports/share/applications");
 
-struct DesktopEntry {
-    QString id;    // "org.example.Foo.desktop"
-    QString file;
-    QString folder;
-    QString name;
-    QString icon;
-    QString version;   // X-AppImage-Version
-    QString flatpakId; // X-Flatpak
-    // The words of its Exec line, the program first.
-    QStringList exec;
-    // The program that tells whether it is installed (TryExec, else the
-    // Exec program) after a PATH search, and its real path.
-    QString program;
-    QString realProgram;
-    bool shown = false;
-};
+using DesktopEntry = LinuxInstalledApps::Entry;
 
 QString takeString(gchar* value)
 {
@@ -54,32 +39,15 @@ QString findProgram(const QString& program)
     return QStandardPaths::findExecutable(program);
 }
 
-bool readEntry(const QString& file, DesktopEntry& entry)
+bool readEntryFile(const QString& file, DesktopEntry& entry)
 {
-    GKeyFile* keys = g_key_file_new();
-    GError* error = nullptr;
-    if (!g_key_file_load_from_file(keys, QFile::encodeName(file).constData(), G_KEY_FILE_NONE, &error)) {
-        qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << file << ":" << QString::fromUtf8(error->message);
-        g_error_free(error);
-        g_key_file_free(keys);
+    QFile contents(file);
+    if (!contents.open(QIODevice::ReadOnly)) {
+        qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << file << ":" << contents.errorString();
         return false;
     }
-    auto flag = [keys](const char* key) { return g_key_file_get_boolean(keys, kGroup, key, nullptr) != FALSE; };
-    const QString type = takeString(g_key_file_get_string(keys, kGroup, "Type", nullptr));
-    entry.name = takeString(g_key_file_get_locale_string(keys, kGroup, "Name", nullptr, nullptr));
-    entry.icon = takeString(g_key_file_get_locale_string(keys, kGroup, "Icon", nullptr, nullptr));
-    entry.version = takeString(g_key_file_get_string(keys, kGroup, "X-AppImage-Version", nullptr));
-    entry.flatpakId = takeString(g_key_file_get_string(keys, kGroup, "X-Flatpak", nullptr));
-    entry.shown = type == QLatin1String("Application") && !flag("NoDisplay") && !flag("Hidden") && !entry.name.isEmpty();
-    entry.exec = DesktopEntryIndex::execArguments(takeString(g_key_file_get_string(keys, kGroup, "Exec", nullptr)));
-    QString program = takeString(g_key_file_get_string(keys, kGroup, "TryExec", nullptr));
-    if (program.isEmpty())
-        program = entry.exec.value(0);
-    g_key_file_free(keys);
-    entry.program = findProgram(program);
-    if (!entry.program.isEmpty())
-        entry.realProgram = QFileInfo(entry.program).canonicalFilePath();
-    return true;
+    entry.file = file;
+    return LinuxInstalledApps::readEntry(contents.readAll(), entry);
 }
 
 bool isEntryFolder(const QString& folder)
@@ -118,7 +86,7 @@ public:
                 entry.id = name;
                 entry.folder = folder;
                 entry.file = folder + QLatin1Char('/') + name;
-                if (!readEntry(entry.file, entry))
+                if (!readEntryFile(entry.file, entry))
                     continue;
                 entries_.append(entry);
                 if (!entry.realProgram.isEmpty())
@@ -423,7 +391,7 @@ public:
         case InstalledApp::Kind::Package: {
             // The application is its own entry; its program is what it starts.
             DesktopEntry own;
-            if (readEntry(app.path, own))
+            if (readEntryFile(app.path, own))
                 target_ = realExecProgram(own.exec);
             break;
         }
@@ -484,10 +452,38 @@ QStringList LinuxInstalledApps::startupEntriesOf(const InstalledApp& app) const
     for (const QString& name : sortedNames(folder, QDir::Files, {QStringLiteral("*.desktop")})) {
         DesktopEntry entry;
         const QString file = folder + QLatin1Char('/') + name;
-        if (readEntry(file, entry) && startsApp(entry.exec))
+        if (readEntryFile(file, entry) && startsApp(entry.exec))
             found << file;
     }
     return found;
+}
+
+bool LinuxInstalledApps::readEntry(const QByteArray& contents, Entry& entry)
+{
+    GKeyFile* keys = g_key_file_new();
+    GError* error = nullptr;
+    if (!g_key_file_load_from_data(keys, contents.constData(), gsize(contents.size()), G_KEY_FILE_NONE, &error)) {
+        qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << entry.file << ":" << QString::fromUtf8(error->message);
+        g_error_free(error);
+        g_key_file_free(keys);
+        return false;
+    }
+    auto flag = [keys](const char* key) { return g_key_file_get_boolean(keys, kGroup, key, nullptr) != FALSE; };
+    const QString type = takeString(g_key_file_get_string(keys, kGroup, "Type", nullptr));
+    entry.name = takeString(g_key_file_get_locale_string(keys, kGroup, "Name", nullptr, nullptr));
+    entry.icon = takeString(g_key_file_get_locale_string(keys, kGroup, "Icon", nullptr, nullptr));
+    entry.version = takeString(g_key_file_get_string(keys, kGroup, "X-AppImage-Version", nullptr));
+    entry.flatpakId = takeString(g_key_file_get_string(keys, kGroup, "X-Flatpak", nullptr));
+    entry.shown = type == QLatin1String("Application") && !flag("NoDisplay") && !flag("Hidden") && !entry.name.isEmpty();
+    entry.exec = DesktopEntryIndex::execArguments(takeString(g_key_file_get_string(keys, kGroup, "Exec", nullptr)));
+    QString program = takeString(g_key_file_get_string(keys, kGroup, "TryExec", nullptr));
+    if (program.isEmpty())
+        program = entry.exec.value(0);
+    g_key_file_free(keys);
+    entry.program = findProgram(program);
+    if (!entry.program.isEmpty())
+        entry.realProgram = QFileInfo(entry.program).canonicalFilePath();
+    return true;
 }
 
 bool LinuxInstalledApps::isRemovedByPackageTool(const InstalledApp& app) const

@@ -19,6 +19,26 @@ public:
     bool isRemovedByPackageTool(const InstalledApp& app) const override;
     Result removeWithPackageTool(const InstalledApp& app) const override;
 
+    // What the catalogue reads of one desktop entry.
+    struct Entry {
+        QString id; // "org.example.Foo.desktop"
+        QString file;
+        QString folder;
+        QString name;
+        QString icon;
+        QString version;   // X-AppImage-Version
+        QString flatpakId; // X-Flatpak
+        // The words of its Exec line, the program first.
+        QStringList exec;
+        // The program that tells whether it is installed (TryExec, else the
+        // Exec program) after a PATH search, and its real path.
+        QString program;
+        QString realProgram;
+        bool shown = false;
+    };
+    // Fills what an entry file's contents say; false when they are no key file.
+    static bool readEntry(const QByteArray& contents, Entry& entry);
+
     // "Foo-1.2-x86_64.AppImage" → "Foo".
     static QString nameFromAppImage(const QString& fileName);
     // A Flatpak application identifier ("org.example.App").

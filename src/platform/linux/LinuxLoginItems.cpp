@@ -32,17 +32,32 @@ const char kGroup[] = "Desktop Entry";
 
 using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
 
+// Null when loading failed; shown names the entry in the log line.
+KeyFile loaded(KeyFile keys, GError* error, const QString& shown)
+{
+    if (error) {
+        qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << shown << ":" << QString::fromUtf8(error->message);
+        g_error_free(error);
+        return KeyFile(nullptr, &g_key_file_free);
+    }
+    return keys;
+}
+
 // path: the file system's own bytes.
 KeyFile loadEntry(const QByteArray& path)
 {
     KeyFile keys(g_key_file_new(), &g_key_file_free);
     GError* error = nullptr;
-    if (!g_key_file_load_from_file(keys.get(), path.constData(), G_KEY_FILE_KEEP_TRANSLATIONS, &error)) {
-        qCDebug(lcPlatform).noquote() << "Unreadable desktop entry" << QFile::decodeName(path) << ":" << QString::fromUtf8(error->message);
-        g_error_free(error);
-        return KeyFile(nullptr, &g_key_file_free);
-    }
-    return keys;
+    g_key_file_load_from_file(keys.get(), path.constData(), G_KEY_FILE_KEEP_TRANSLATIONS, &error);
+    return loaded(std::move(keys), error, QFile::decodeName(path));
+}
+
+KeyFile parseEntry(const QByteArray& contents, const QString& shown)
+{
+    KeyFile keys(g_key_file_new(), &g_key_file_free);
+    GError* error = nullptr;
+    g_key_file_load_from_data(keys.get(), contents.constData(), gsize(contents.size()), G_KEY_FILE_KEEP_TRANSLATIONS, &error);
+    return loaded(std::move(keys), error, shown);
 }
 
 QString takeString(gchar* value)
@@ -405,26 +420,38 @@ ResultOf<QList<LoginItem>> LinuxLoginItems::loginItems()
     QList<LoginItem> items;
     // Entries that run the same command show once. The arguments count:
     // "flatpak run", "sh -c" or an interpreter start many different things.
-    QSet<QString> commands;
+    QSet<QStringList> commands;
     for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it) {
-        const KeyFile keys = loadEntry(QFile::encodeName(it.value().first));
-        if (!keys || !startsInThisDesktop(keys.get()))
+        QFile file(it.value().first);
+        if (!file.open(QIODevice::ReadOnly))
             continue;
-        LoginItem item;
-        item.file = it.value().first;
-        item.system = it.value().second;
-        item.name = localeValue(keys.get(), "Name");
-        if (item.name.isEmpty())
-            item.name = QFileInfo(it.key()).completeBaseName();
-        item.icon = localeValue(keys.get(), "Icon");
-        const QStringList words = resolve(keys.get(), item);
-        const QString command = QStringList(QStringList{item.path} + words.mid(1)).join(QChar(0x1f));
-        if (!item.path.isEmpty() && commands.contains(command))
+        QStringList command;
+        std::optional<LoginItem> item = readItem(it.value().first, file.readAll(), command);
+        if (!item)
+            continue;
+        item->system = it.value().second;
+        if (!item->path.isEmpty() && commands.contains(command))
             continue;
         commands.insert(command);
-        items << item;
+        items << *item;
     }
     return items;
+}
+
+std::optional<LoginItem> LinuxLoginItems::readItem(const QString& file, const QByteArray& contents, QStringList& command)
+{
+    const KeyFile keys = parseEntry(contents, file);
+    if (!keys || !startsInThisDesktop(keys.get()))
+        return std::nullopt;
+    LoginItem item;
+    item.file = file;
+    item.name = localeValue(keys.get(), "Name");
+    if (item.name.isEmpty())
+        item.name = QFileInfo(file).completeBaseName();
+    item.icon = localeValue(keys.get(), "Icon");
+    const QStringList words = resolve(keys.get(), item);
+    command = QStringList{item.path} + words.mid(1);
+    return item;
 }
 
 Result LinuxLoginItems::addItem(const QByteArray& path)

@@ -2,6 +2,8 @@
 
 #include "platform/LoginItems.h"
 
+#include <optional>
+
 // XDG autostart: the user's $XDG_CONFIG_HOME/autostart and the machine's
 // autostart folders of $XDG_CONFIG_DIRS. For one file name the user's entry
 // wins; an entry runs unless it is Hidden, disabled, or kept from this
@@ -23,6 +25,10 @@ public:
     Result addItem(const QByteArray& path) override;
     Result removeItem(const LoginItem& item) override;
     QStringList watchedFolders() override;
+
+    // The item an autostart entry's contents make, and the command it runs
+    // (program and arguments); none when it does not start on this desktop.
+    static std::optional<LoginItem> readItem(const QString& file, const QByteArray& contents, QStringList& command);
 
     static QString userFolder();
     static QStringList systemFolders();

@@ -58,18 +58,9 @@ QString programOf(int procFd, const QByteArray& pid)
     return QFile::decodeName(path);
 }
 
-struct ProcessStat {
-    qint32 parent = 0;
-    char state = 0;
-    quint64 startTime = 0;
-    // The command name: exec sets it to the new program's, so it tells a
-    // process that ran another program since the last pass.
-    QByteArray name;
-};
-
-std::optional<ProcessStat> statOf(int procFd, const QByteArray& pid)
+std::optional<LinuxRunningApps::ProcessStat> statOf(int procFd, const QByteArray& pid)
 {
-    // Read on every pass for every process, so without a copy: the kernel
+    // Read on every pass for every process, so into the stack: the kernel
     // writes the whole line in one read.
     char text[1024];
     const int fd = ::openat(procFd, (pid + "/stat").constData(), O_RDONLY | O_CLOEXEC);
@@ -79,30 +70,7 @@ std::optional<ProcessStat> statOf(int procFd, const QByteArray& pid)
     ::close(fd);
     if (length <= 0)
         return std::nullopt;
-    const std::string_view line(text, size_t(length));
-    // "pid (comm) state ppid ... starttime(22) ...": comm may hold spaces and
-    // parentheses, so the fields are counted from the last ')'.
-    const size_t open = line.find('(');
-    const size_t close = line.rfind(')');
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open || close + 2 >= line.size())
-        return std::nullopt;
-    std::array<std::string_view, 20> fields;
-    size_t at = close + 2;
-    for (std::string_view& field : fields) {
-        const size_t end = std::min(line.find_first_of(" \n", at), line.size());
-        if (at >= line.size() || end == at)
-            return std::nullopt;
-        field = line.substr(at, end - at);
-        at = end + 1;
-    }
-    ProcessStat stat;
-    stat.state = fields[0][0];
-    stat.parent = parseProcessId(QByteArrayView(fields[1].data(), qsizetype(fields[1].size()))).value_or(0);
-    stat.name = QByteArray(line.data() + open + 1, qsizetype(close - open - 1));
-    const auto [end, error] = std::from_chars(fields[19].data(), fields[19].data() + fields[19].size(), stat.startTime);
-    if (error != std::errc() || end != fields[19].data() + fields[19].size())
-        return std::nullopt;
-    return stat;
+    return LinuxRunningApps::parseStat(QByteArrayView(text, qsizetype(length)));
 }
 
 // Seconds since boot, in the clock ticks start times are counted in; none
@@ -119,37 +87,12 @@ std::optional<quint64> ticksSinceBoot(int procFd)
 
 QString commandLineOf(int procFd, const QByteArray& pid)
 {
-    QByteArray text = readProcFile(procFd, pid + "/cmdline", 4096);
-    while (text.endsWith('\0'))
-        text.chop(1);
-    text.replace('\0', ' ');
-    return QString::fromUtf8(text);
+    return LinuxRunningApps::commandLine(readProcFile(procFd, pid + "/cmdline", 4096));
 }
 
-QByteArray environmentValue(const QByteArray& environment, const QByteArray& name)
-{
-    const QByteArray prefix = name + '=';
-    for (const QByteArray& entry : environment.split('\0')) {
-        if (entry.startsWith(prefix))
-            return entry.mid(prefix.size());
-    }
-    return {};
-}
-
-// The innermost .scope of the process's unified cgroup path.
 QString scopeOf(int procFd, const QByteArray& pid)
 {
-    const QByteArray text = readProcFile(procFd, pid + "/cgroup", 4096);
-    for (const QByteArray& line : text.split('\n')) {
-        if (!line.startsWith("0::"))
-            continue;
-        const QList<QByteArray> parts = line.mid(3).split('/');
-        for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
-            if (it->endsWith(".scope"))
-                return QString::fromUtf8(*it);
-        }
-    }
-    return {};
+    return LinuxRunningApps::scopeOfCgroup(readProcFile(procFd, pid + "/cgroup", 4096));
 }
 
 // systemd writes characters a unit name may not hold as \xNN.
@@ -174,7 +117,7 @@ QString unescapeUnitName(const QString& text)
 
 struct Process {
     qint32 pid = 0;
-    ProcessStat stat;
+    LinuxRunningApps::ProcessStat stat;
     QString program;
     const DesktopEntryIndex::Entry* entry = nullptr;
     // Processes with the same key are one instance of the application.
@@ -186,7 +129,7 @@ struct Process {
 bool sameProcess(int procFd, const LaunchedApplication& listed)
 {
     const QByteArray pid = QByteArray::number(listed.pid);
-    const std::optional<ProcessStat> stat = statOf(procFd, pid);
+    const std::optional<LinuxRunningApps::ProcessStat> stat = statOf(procFd, pid);
     if (!stat || stat->state == 'Z')
         return false;
     if (listed.startTime != 0 && stat->startTime != listed.startTime)
@@ -231,6 +174,66 @@ bool hasEnded(int procFd, const Ending& ending)
 }
 
 } // namespace
+
+std::optional<LinuxRunningApps::ProcessStat> LinuxRunningApps::parseStat(QByteArrayView text)
+{
+    const std::string_view line(text.data(), size_t(text.size()));
+    // "pid (comm) state ppid ... starttime(22) ...": comm may hold spaces and
+    // parentheses, so the fields are counted from the last ')'.
+    const size_t open = line.find('(');
+    const size_t close = line.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open || close + 2 >= line.size())
+        return std::nullopt;
+    std::array<std::string_view, 20> fields;
+    size_t at = close + 2;
+    for (std::string_view& field : fields) {
+        const size_t end = std::min(line.find_first_of(" \n", at), line.size());
+        if (at >= line.size() || end == at)
+            return std::nullopt;
+        field = line.substr(at, end - at);
+        at = end + 1;
+    }
+    ProcessStat stat;
+    stat.state = fields[0][0];
+    stat.parent = parseProcessId(QByteArrayView(fields[1].data(), qsizetype(fields[1].size()))).value_or(0);
+    stat.name = QByteArray(line.data() + open + 1, qsizetype(close - open - 1));
+    const auto [end, error] = std::from_chars(fields[19].data(), fields[19].data() + fields[19].size(), stat.startTime);
+    if (error != std::errc() || end != fields[19].data() + fields[19].size())
+        return std::nullopt;
+    return stat;
+}
+
+QString LinuxRunningApps::scopeOfCgroup(const QByteArray& text)
+{
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.startsWith("0::"))
+            continue;
+        const QList<QByteArray> parts = line.mid(3).split('/');
+        for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
+            if (it->endsWith(".scope"))
+                return QString::fromUtf8(*it);
+        }
+    }
+    return {};
+}
+
+QByteArray LinuxRunningApps::environmentValue(const QByteArray& environment, const QByteArray& name)
+{
+    const QByteArray prefix = name + '=';
+    for (const QByteArray& entry : environment.split('\0')) {
+        if (entry.startsWith(prefix))
+            return entry.mid(prefix.size());
+    }
+    return {};
+}
+
+QString LinuxRunningApps::commandLine(QByteArray text)
+{
+    while (text.endsWith('\0'))
+        text.chop(1);
+    text.replace('\0', ' ');
+    return QString::fromUtf8(text);
+}
 
 LinuxRunningApps::LinuxRunningApps(Platform& platform, int gracePeriodMs) : procRoot_(platform.procRoot()), gracePeriodMs_(gracePeriodMs) {}
 

@@ -3,6 +3,8 @@
 #include "platform/RunningApps.h"
 #include "platform/linux/DesktopEntryIndex.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 
 #include <mutex>
@@ -33,6 +35,24 @@ public:
 
     // The desktop-file ID a systemd scope name stands for; null for other units.
     static QString desktopIdOfScope(const QString& scope);
+
+    // The readers of a process's /proc files, on their contents.
+    struct ProcessStat {
+        qint32 parent = 0;
+        char state = 0;
+        quint64 startTime = 0;
+        // The command name: exec sets it to the new program's, so it tells a
+        // process that ran another program since the last pass.
+        QByteArray name;
+    };
+    // /proc/PID/stat; none when it does not read as one.
+    static std::optional<ProcessStat> parseStat(QByteArrayView stat);
+    // The innermost .scope of the unified line of /proc/PID/cgroup; null when there is none.
+    static QString scopeOfCgroup(const QByteArray& cgroup);
+    // One variable of /proc/PID/environ; null when it is not set.
+    static QByteArray environmentValue(const QByteArray& environ, const QByteArray& name);
+    // /proc/PID/cmdline with its words joined by spaces.
+    static QString commandLine(QByteArray cmdline);
 
     static constexpr int kGracePeriodMs = 3000;
 

@@ -37,9 +37,8 @@ QByteArray readSmallFile(const QString& path)
 constexpr qint64 kLowestMillidegrees = -273'150;
 constexpr qint64 kHighestMillidegrees = 1'000'000'000;
 
-std::optional<qint64> readMillidegrees(const QString& path)
+std::optional<qint64> millidegreesOf(const QByteArray& text)
 {
-    const QByteArray text = readSmallFile(path);
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     if (!ok || value < kLowestMillidegrees || value > kHighestMillidegrees)
@@ -181,16 +180,13 @@ QStringList hwmonEntries(const QString& root)
     return entries;
 }
 
-// The value bytes and type of a key as the controller would store them.
-struct Value {
-    quint32 type = 0;
-    quint32 size = 0;
-    quint8 bytes[32] = {};
-};
+} // namespace
 
-std::optional<Value> temperatureValue(const QString& path)
+LinuxSmcTransport::LinuxSmcTransport(Platform& platform) : hwmonRoot_(platform.sysRoot() + QStringLiteral("/class/hwmon")) {}
+
+std::optional<LinuxSmcTransport::Value> LinuxSmcTransport::temperatureValue(const QByteArray& input)
 {
-    const std::optional<qint64> millidegrees = readMillidegrees(path);
+    const std::optional<qint64> millidegrees = millidegreesOf(input);
     if (!millidegrees)
         return std::nullopt;
     Value value;
@@ -212,10 +208,6 @@ std::optional<Value> temperatureValue(const QString& path)
         value.bytes[i] = quint8(bits >> (24 - 8 * i));
     return value;
 }
-
-} // namespace
-
-LinuxSmcTransport::LinuxSmcTransport(Platform& platform) : hwmonRoot_(platform.sysRoot() + QStringLiteral("/class/hwmon")) {}
 
 QList<LinuxSmcTransport::Key> LinuxSmcTransport::scanKeys(const QString& hwmonRoot)
 {
@@ -320,7 +312,7 @@ qint32 LinuxSmcTransport::callStructMethod(quint32 connection, quint32 selector,
     };
     const auto valueOf = [&keys](const Key& key) -> std::optional<Value> {
         if (key.key != Smc::kKeyCount)
-            return temperatureValue(key.inputPath);
+            return temperatureValue(readSmallFile(key.inputPath));
         Value value;
         value.type = Smc::kTypeUi32;
         value.size = 4;

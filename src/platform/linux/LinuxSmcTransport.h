@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <mutex>
+#include <optional>
 
 class Platform;
 
@@ -39,6 +40,15 @@ public:
     };
     // The controller's keys in key order, as a scan of the hwmon folder finds them.
     static QList<Key> scanKeys(const QString& hwmonRoot);
+
+    // A key's value as the controller answers it, its bytes big-endian.
+    struct Value {
+        quint32 type = 0;
+        quint32 size = 0;
+        quint8 bytes[32] = {};
+    };
+    // What a tempN_input file holds (trimmed), as a value; none for what hwmon cannot mean.
+    static std::optional<Value> temperatureValue(const QByteArray& input);
 
 private:
     QList<Key> keysForOpen();

@@ -44,84 +44,32 @@ quint64 pageSize()
     return size > 0 ? quint64(size) : 4096;
 }
 
-// The kB figures of /proc/meminfo that we use; -1 where a line is missing.
-struct MemInfo {
-    qint64 total = -1;
-    qint64 free = -1;
-    qint64 active = -1;
-    qint64 inactive = -1;
-    qint64 unevictable = -1;
-};
-
-bool readMemInfo(const QString& procRoot, MemInfo& info)
+bool readMemInfo(const QString& procRoot, LinuxSystemInfo::MemInfo& info)
 {
     const QByteArray text = readProcFile(procRoot + QStringLiteral("/meminfo"));
     if (text.isEmpty())
         return false;
-    struct Field {
-        const char* name;
-        qint64 MemInfo::*slot;
-    };
-    static constexpr Field fields[] = {{"MemTotal", &MemInfo::total}, {"MemFree", &MemInfo::free}, {"Active", &MemInfo::active},
-                                       {"Inactive", &MemInfo::inactive}, {"Unevictable", &MemInfo::unevictable}};
-    for (const QByteArray& line : text.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QByteArrayView name(line.constData(), colon);
-        for (const Field& field : fields) {
-            if (name != field.name)
-                continue;
-            QByteArray value = line.mid(colon + 1).trimmed();
-            if (value.endsWith(" kB"))
-                value.chop(3);
-            bool ok = false;
-            const qint64 kb = value.trimmed().toLongLong(&ok);
-            if (ok && kb >= 0)
-                info.*field.slot = kb;
-        }
-    }
+    info = LinuxSystemInfo::parseMemInfo(text);
     return true;
 }
 
-// KEY=value lines of os-release(5); values may be shell-quoted.
-QHash<QString, QString> readOsRelease()
+QByteArray readOsRelease()
 {
     QStringList candidates{QStringLiteral("/etc/os-release"), QStringLiteral("/usr/lib/os-release")};
     const QString chosen = qEnvironmentVariable("ZELVORN_OS_RELEASE");
     if (!chosen.isEmpty())
         candidates = {chosen};
-    QHash<QString, QString> values;
     for (const QString& path : std::as_const(candidates)) {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QByteArray trimmed = line.trimmed();
-            const qsizetype equals = trimmed.indexOf('=');
-            if (trimmed.startsWith('#') || equals <= 0)
-                continue;
-            gchar* value = g_shell_unquote(trimmed.mid(equals + 1).constData(), nullptr);
-            if (value)
-                values.insert(QString::fromUtf8(trimmed.left(equals)), QString::fromUtf8(value));
-            g_free(value);
-        }
-        break;
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll();
     }
-    return values;
+    return {};
 }
 
-// A DMI or device-tree text, null when missing or a maker's placeholder.
 QString firmwareText(const QString& path)
 {
-    QByteArray bytes = readTrimmed(path);
-    while (bytes.endsWith('\0'))
-        bytes.chop(1);
-    const QString text = QString::fromUtf8(bytes).trimmed();
-    static const QRegularExpression placeholder(QStringLiteral(
-        "^(to be filled by o\\.?e\\.?m\\.?|system (product name|manufacturer|version|serial number)|default string|not specified|not applicable|none|n/a|0+|0123456789|123456789|x\\.x+|\\s*)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return placeholder.match(text).hasMatch() ? QString() : text;
+    return LinuxSystemInfo::parseFirmwareText(readTrimmed(path));
 }
 
 // "arm,cortex-a72" as "ARM Cortex-A72".
@@ -139,10 +87,10 @@ QString compatibleName(const QString& compatible)
 }
 
 // The "key : value" blocks of /proc/cpuinfo, one per processor.
-QList<QHash<QString, QString>> cpuinfoBlocks(const QString& procRoot)
+QList<QHash<QString, QString>> cpuinfoBlocks(const QByteArray& cpuinfo)
 {
     QList<QHash<QString, QString>> blocks(1);
-    for (const QByteArray& line : readProcFile(procRoot + QStringLiteral("/cpuinfo")).split('\n')) {
+    for (const QByteArray& line : cpuinfo.split('\n')) {
         const qsizetype colon = line.indexOf(':');
         if (colon < 0) {
             if (!blocks.last().isEmpty())
@@ -213,9 +161,127 @@ SystemInfo::HardwareUuid LinuxSystemInfo::hardwareUuid()
 
 bool LinuxSystemInfo::processorLoad(QList<ProcessorTicks>& ticks)
 {
-    const QByteArray text = readProcFile(procRoot_ + QStringLiteral("/stat"));
-    if (text.isEmpty())
+    return parseStat(readProcFile(procRoot_ + QStringLiteral("/stat")), ticks);
+}
+
+MemorySizes LinuxSystemInfo::memorySizes()
+{
+    MemorySizes sizes;
+    sizes.pageSize = pageSize();
+    MemInfo info;
+    if (readMemInfo(procRoot_, info) && info.total >= 0)
+        sizes.memorySize = quint64(info.total) * 1024;
+    return sizes;
+}
+
+bool LinuxSystemInfo::vmStatistics(VmStatistics& statistics)
+{
+    MemInfo info;
+    if (!readMemInfo(procRoot_, info) || info.free < 0 || info.active < 0 || info.inactive < 0)
         return false;
+    const quint64 page = pageSize();
+    const auto pages = [page](qint64 kb) { return kb < 0 ? 0u : quint32(quint64(kb) * 1024 / page); };
+    VmStatistics words{};
+    words[VmFree] = pages(info.free);
+    words[VmActive] = pages(info.active);
+    words[VmInactive] = pages(info.inactive);
+    words[VmWired] = pages(info.unevictable);
+    statistics = words;
+    return true;
+}
+
+MachineFacts LinuxSystemInfo::machineFacts()
+{
+    MachineFacts facts;
+    const QHash<QString, QString> release = parseOsRelease(readOsRelease());
+    facts.osName = release.value(QStringLiteral("NAME"), QStringLiteral("Linux"));
+    facts.osVersion = release.value(QStringLiteral("PRETTY_NAME"));
+    if (facts.osVersion.isEmpty())
+        facts.osVersion = (facts.osName + QLatin1Char(' ') + release.value(QStringLiteral("VERSION"))).trimmed();
+
+    utsname names;
+    if (::uname(&names) == 0) {
+        facts.kernelType = QString::fromLocal8Bit(names.sysname);
+        facts.kernelRelease = QString::fromLocal8Bit(names.release);
+        facts.kernelVersion = QString::fromLocal8Bit(names.version);
+    }
+
+    const QString dmi = platform_.sysRoot() + QStringLiteral("/class/dmi/id/");
+    QStringList model;
+    for (const char* field : {"sys_vendor", "product_name", "product_version"}) {
+        const QString text = firmwareText(dmi + QLatin1String(field));
+        // Makers repeat themselves ("LENOVO", "ThinkPad X1" in both fields).
+        if (!text.isNull() && !model.contains(text))
+            model << text;
+    }
+    const QString deviceTree = platform_.sysRoot() + QStringLiteral("/firmware/devicetree/base/");
+    facts.model = model.isEmpty() ? firmwareText(deviceTree + QStringLiteral("model")) : model.join(QLatin1Char(' '));
+    facts.serialNumber = firmwareText(dmi + QStringLiteral("product_serial"));
+
+    parseCpuinfo(readProcFile(procRoot_ + QStringLiteral("/cpuinfo")), facts);
+    if (facts.cpu.isEmpty()) {
+        const QByteArray compatible = readTrimmed(deviceTree + QStringLiteral("cpus/cpu@0/compatible"));
+        facts.cpu = compatibleName(QString::fromUtf8(compatible.left(compatible.indexOf('\0'))));
+        if (facts.cpu.isEmpty())
+            facts.cpu = QString();
+    }
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    if (facts.processorCount == 0)
+        facts.processorCount = int(qMax(1L, ::sysconf(_SC_NPROCESSORS_CONF)));
+    facts.activeProcessorCount = online > 0 ? qMin(int(online), facts.processorCount) : facts.processorCount;
+
+    MemInfo memory;
+    if (readMemInfo(procRoot_, memory) && memory.total >= 0)
+        facts.memoryBytes = quint64(memory.total) * 1024;
+    return facts;
+}
+
+ResultOf<QList<ProcessorId>> LinuxSystemInfo::processorIds()
+{
+    const QList<ProcessorId> ids = parseProcessorIds(readProcFile(procRoot_ + QStringLiteral("/cpuinfo")));
+    if (ids.isEmpty())
+        return Result::failure(QStringLiteral("IOServiceGetMatchingServices failed: %1\n").arg(-1));
+    return ids;
+}
+
+bool LinuxSystemInfo::hasAdjustableBacklight()
+{
+    return !QDir(platform_.sysRoot() + QStringLiteral("/class/backlight")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+}
+
+LinuxSystemInfo::MemInfo LinuxSystemInfo::parseMemInfo(const QByteArray& text)
+{
+    struct Field {
+        const char* name;
+        qint64 MemInfo::*slot;
+    };
+    static constexpr Field fields[] = {{"MemTotal", &MemInfo::total}, {"MemFree", &MemInfo::free}, {"Active", &MemInfo::active},
+                                       {"Inactive", &MemInfo::inactive}, {"Unevictable", &MemInfo::unevictable}};
+    // Figures are turned into bytes; one that would not fit is no figure.
+    constexpr qint64 kMostKb = std::numeric_limits<qint64>::max() / 1024;
+    MemInfo info;
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArrayView name(line.constData(), colon);
+        for (const Field& field : fields) {
+            if (name != field.name)
+                continue;
+            QByteArray value = line.mid(colon + 1).trimmed();
+            if (value.endsWith(" kB"))
+                value.chop(3);
+            bool ok = false;
+            const qint64 kb = value.trimmed().toLongLong(&ok);
+            if (ok && kb >= 0 && kb <= kMostKb)
+                info.*field.slot = kb;
+        }
+    }
+    return info;
+}
+
+bool LinuxSystemInfo::parseStat(const QByteArray& text, QList<ProcessorTicks>& ticks)
+{
     QList<ProcessorTicks> result;
     for (const QByteArray& line : text.split('\n')) {
         // "cpuN user nice system idle iowait irq softirq steal ..."; the
@@ -250,62 +316,37 @@ bool LinuxSystemInfo::processorLoad(QList<ProcessorTicks>& ticks)
     return true;
 }
 
-MemorySizes LinuxSystemInfo::memorySizes()
+QHash<QString, QString> LinuxSystemInfo::parseOsRelease(const QByteArray& text)
 {
-    MemorySizes sizes;
-    sizes.pageSize = pageSize();
-    MemInfo info;
-    if (readMemInfo(procRoot_, info) && info.total >= 0)
-        sizes.memorySize = quint64(info.total) * 1024;
-    return sizes;
+    QHash<QString, QString> values;
+    for (const QByteArray& line : text.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        const qsizetype equals = trimmed.indexOf('=');
+        if (trimmed.startsWith('#') || equals <= 0)
+            continue;
+        gchar* value = g_shell_unquote(trimmed.mid(equals + 1).constData(), nullptr);
+        if (value)
+            values.insert(QString::fromUtf8(trimmed.left(equals)), QString::fromUtf8(value));
+        g_free(value);
+    }
+    return values;
 }
 
-bool LinuxSystemInfo::vmStatistics(VmStatistics& statistics)
+QString LinuxSystemInfo::parseFirmwareText(QByteArray bytes)
 {
-    MemInfo info;
-    if (!readMemInfo(procRoot_, info) || info.free < 0 || info.active < 0 || info.inactive < 0)
-        return false;
-    const quint64 page = pageSize();
-    const auto pages = [page](qint64 kb) { return kb < 0 ? 0u : quint32(quint64(kb) * 1024 / page); };
-    VmStatistics words{};
-    words[VmFree] = pages(info.free);
-    words[VmActive] = pages(info.active);
-    words[VmInactive] = pages(info.inactive);
-    words[VmWired] = pages(info.unevictable);
-    statistics = words;
-    return true;
+    bytes = bytes.trimmed();
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    const QString text = QString::fromUtf8(bytes).trimmed();
+    static const QRegularExpression placeholder(QStringLiteral(
+        "^(to be filled by o\\.?e\\.?m\\.?|system (product name|manufacturer|version|serial number)|default string|not specified|not applicable|none|n/a|0+|0123456789|123456789|x\\.x+|\\s*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return placeholder.match(text).hasMatch() ? QString() : text;
 }
 
-MachineFacts LinuxSystemInfo::machineFacts()
+void LinuxSystemInfo::parseCpuinfo(const QByteArray& cpuinfo, MachineFacts& facts)
 {
-    MachineFacts facts;
-    const QHash<QString, QString> release = readOsRelease();
-    facts.osName = release.value(QStringLiteral("NAME"), QStringLiteral("Linux"));
-    facts.osVersion = release.value(QStringLiteral("PRETTY_NAME"));
-    if (facts.osVersion.isEmpty())
-        facts.osVersion = (facts.osName + QLatin1Char(' ') + release.value(QStringLiteral("VERSION"))).trimmed();
-
-    utsname names;
-    if (::uname(&names) == 0) {
-        facts.kernelType = QString::fromLocal8Bit(names.sysname);
-        facts.kernelRelease = QString::fromLocal8Bit(names.release);
-        facts.kernelVersion = QString::fromLocal8Bit(names.version);
-    }
-
-    const QString dmi = platform_.sysRoot() + QStringLiteral("/class/dmi/id/");
-    QStringList model;
-    for (const char* field : {"sys_vendor", "product_name", "product_version"}) {
-        const QString text = firmwareText(dmi + QLatin1String(field));
-        // Makers repeat themselves ("LENOVO", "ThinkPad X1" in both fields).
-        if (!text.isNull() && !model.contains(text))
-            model << text;
-    }
-    const QString deviceTree = platform_.sysRoot() + QStringLiteral("/firmware/devicetree/base/");
-    facts.model = model.isEmpty() ? firmwareText(deviceTree + QStringLiteral("model")) : model.join(QLatin1Char(' '));
-    facts.serialNumber = firmwareText(dmi + QStringLiteral("product_serial"));
-
-    const QList<QHash<QString, QString>> processors = cpuinfoBlocks(procRoot_);
-    for (const auto& block : processors) {
+    for (const auto& block : cpuinfoBlocks(cpuinfo)) {
         if (facts.cpu.isEmpty())
             facts.cpu = block.value(QStringLiteral("model name"));
         bool ok = false;
@@ -316,27 +357,12 @@ MachineFacts LinuxSystemInfo::machineFacts()
         if (block.contains(QStringLiteral("processor")))
             ++facts.processorCount;
     }
-    if (facts.cpu.isEmpty()) {
-        const QByteArray compatible = readTrimmed(deviceTree + QStringLiteral("cpus/cpu@0/compatible"));
-        facts.cpu = compatibleName(QString::fromUtf8(compatible.left(compatible.indexOf('\0'))));
-        if (facts.cpu.isEmpty())
-            facts.cpu = QString();
-    }
-    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    if (facts.processorCount == 0)
-        facts.processorCount = int(qMax(1L, ::sysconf(_SC_NPROCESSORS_CONF)));
-    facts.activeProcessorCount = online > 0 ? qMin(int(online), facts.processorCount) : facts.processorCount;
-
-    MemInfo memory;
-    if (readMemInfo(procRoot_, memory) && memory.total >= 0)
-        facts.memoryBytes = quint64(memory.total) * 1024;
-    return facts;
 }
 
-ResultOf<QList<ProcessorId>> LinuxSystemInfo::processorIds()
+QList<ProcessorId> LinuxSystemInfo::parseProcessorIds(const QByteArray& cpuinfo)
 {
     QList<ProcessorId> ids;
-    for (const auto& block : cpuinfoBlocks(procRoot_)) {
+    for (const auto& block : cpuinfoBlocks(cpuinfo)) {
         bool ok = false;
         const uint number = block.value(QStringLiteral("processor")).toUInt(&ok);
         if (!ok)
@@ -344,12 +370,5 @@ ResultOf<QList<ProcessorId>> LinuxSystemInfo::processorIds()
         const uint apic = block.value(QStringLiteral("apicid"), QString::number(number)).toUInt(&ok);
         ids << ProcessorId(QStringLiteral("cpu%1").arg(number), ok ? apic : number);
     }
-    if (ids.isEmpty())
-        return Result::failure(QStringLiteral("IOServiceGetMatchingServices failed: %1\n").arg(-1));
     return ids;
-}
-
-bool LinuxSystemInfo::hasAdjustableBacklight()
-{
-    return !QDir(platform_.sysRoot() + QStringLiteral("/class/backlight")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
 }

@@ -3,6 +3,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 class Platform;
@@ -42,6 +43,26 @@ public:
     // HMAC-SHA256 of the application id keyed by the machine id, shaped as a
     // version 4 UUID (upper case); null for a malformed machine id.
     static QString appSpecificId(const QByteArray& machineIdHex, const QByteArray& applicationId);
+
+    // The readers of those files, on their contents.
+    // The kB figures of /proc/meminfo that we use; -1 where a line is missing.
+    struct MemInfo {
+        qint64 total = -1;
+        qint64 free = -1;
+        qint64 active = -1;
+        qint64 inactive = -1;
+        qint64 unevictable = -1;
+    };
+    static MemInfo parseMemInfo(const QByteArray& meminfo);
+    // The processor lines of /proc/stat; false when there is none or one does not read.
+    static bool parseStat(const QByteArray& stat, QList<ProcessorTicks>& ticks);
+    // The KEY=value lines of os-release(5), values unquoted as the shell would.
+    static QHash<QString, QString> parseOsRelease(const QByteArray& osRelease);
+    // A DMI or device-tree text; null when empty or a maker's placeholder.
+    static QString parseFirmwareText(QByteArray text);
+    // The processor's name, its first frequency that fits, and how many there are.
+    static void parseCpuinfo(const QByteArray& cpuinfo, MachineFacts& facts);
+    static QList<ProcessorId> parseProcessorIds(const QByteArray& cpuinfo);
 
 private:
     Platform& platform_;

@@ -84,6 +84,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The boxes' type queries may still be on the disk queue.
-    Dispatch::waitForBackgroundWork(30'000);
+    Dispatch::finishBackgroundWork();
     return 0;
 }

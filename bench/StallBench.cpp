@@ -274,6 +274,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // Slow writes still queued end with the process, not before it.
-    Dispatch::waitForBackgroundWork(60'000);
+    Dispatch::finishBackgroundWork();
     return 0;
 }

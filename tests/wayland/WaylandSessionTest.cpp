@@ -164,7 +164,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("zelvorn-tests"));
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
-    Dispatch::waitForBackgroundWork(60'000);
+    Dispatch::finishBackgroundWork();
     QMutexLocker lock(&warningsLock);
     for (const QString& warning : warnings)
         fprintf(stderr, "Qt warned: %s\n", qPrintable(warning));

@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -34,27 +36,42 @@ QString treePath()
     return QStringLiteral(ZELVORN_BENCH_DATA) + QStringLiteral("/tree");
 }
 
-void makeTree()
+// Fills root once: a folder that an earlier run made whole (the marker
+// beside it says so) is kept as it is.
+void makeOnce(const QString& root, const std::function<void()>& fill)
 {
-    const QString root = treePath();
     const QString done = root + QStringLiteral(".done");
     if (QFile::exists(done))
         return;
     QDir(root).removeRecursively();
-    for (int t = 0; t < kTop; ++t) {
-        for (int m = 0; m < kMiddle; ++m) {
-            const QString folder = QStringLiteral("%1/t%2/m%3").arg(root).arg(t).arg(m);
-            QDir().mkpath(folder);
-            for (int f = 0; f < kFiles; ++f) {
-                const QByteArray path = QFile::encodeName(folder + QStringLiteral("/file-%1.bin").arg(f));
-                const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-                // Sparse: a logical length without the disk space.
-                if (fd >= 0 && ftruncate(fd, 1000 + f * 37 + t) == 0)
-                    ::close(fd);
+    QDir().mkpath(root);
+    fill();
+    QFile(done).open(QIODevice::WriteOnly);
+}
+
+// Sparse: a logical length without the disk space.
+void sparseFile(int folder, const QByteArray& name, off_t length)
+{
+    const int fd = ::openat(folder, name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0 && ftruncate(fd, length) == 0)
+        ::close(fd);
+}
+
+void makeTree()
+{
+    makeOnce(treePath(), [] {
+        for (int t = 0; t < kTop; ++t) {
+            for (int m = 0; m < kMiddle; ++m) {
+                const QString path = QStringLiteral("%1/t%2/m%3").arg(treePath()).arg(t).arg(m);
+                QDir().mkpath(path);
+                const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                for (int f = 0; f < kFiles && folder >= 0; ++f)
+                    sparseFile(folder, "file-" + QByteArray::number(f) + ".bin", 1000 + f * 37 + t);
+                if (folder >= 0)
+                    ::close(folder);
             }
         }
-    }
-    QFile(done).open(QIODevice::WriteOnly);
+    });
 }
 
 // Both sides are timed on a warm tree: one untimed walk first, so the first
@@ -136,23 +153,14 @@ QString flatPath()
 
 void makeFlatFolder()
 {
-    const QString root = flatPath();
-    const QString done = root + QStringLiteral(".done");
-    if (QFile::exists(done))
-        return;
-    QDir(root).removeRecursively();
-    QDir().mkpath(root);
-    const int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int i = 0; i < kFlatFiles && folder >= 0; ++i) {
-        const QByteArray name = "file-" + QByteArray::number(i) + ".bin";
-        const int fd = ::openat(folder, name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0 && ftruncate(fd, i % 5000) == 0)
-            ::close(fd);
-    }
-    if (folder >= 0)
-        ::close(folder);
-    QFile(done).open(QIODevice::WriteOnly);
-    RunCommand(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("--apparent-size"), QStringLiteral("-b"), root});
+    makeOnce(flatPath(), [] {
+        const int folder = ::open(QFile::encodeName(flatPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int i = 0; i < kFlatFiles && folder >= 0; ++i)
+            sparseFile(folder, "file-" + QByteArray::number(i) + ".bin", i % 5000);
+        if (folder >= 0)
+            ::close(folder);
+        RunCommand(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("--apparent-size"), QStringLiteral("-b"), flatPath()});
+    });
 }
 
 // The Downloads dialog scanning the flat folder: the longest time its

@@ -4,6 +4,7 @@
 #include "cleanup/NodeTreeOperator.h"
 #include "cleanup/Progress.h"
 #include "fs/FolderHandle.h"
+#include "fs/TreeWalk.h"
 #include "shell/Dispatch.h"
 
 #include <QElapsedTimer>
@@ -29,11 +30,10 @@ constexpr size_t kFileShare = 4096;
 // (first-level folders and shares of first-level files).
 int helperCount(size_t pieces)
 {
-    // A few cores walk faster than one; past that the window, which applies
-    // every change, would not keep up.
-    constexpr int kMostThreads = 4;
-    const int threads = std::min(kMostThreads, int(std::max(1u, std::thread::hardware_concurrency())));
-    return pieces < 2 ? 0 : int(std::min<size_t>(size_t(threads - 1), pieces - 1));
+    // More would not walk faster, and the window, which applies every
+    // change, would not keep up.
+    const size_t threads = walkingThreads();
+    return pieces < 2 ? 0 : int(std::min(threads - 1, pieces - 1));
 }
 
 } // namespace
@@ -218,44 +218,33 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
         }
         into.count();
     };
-    auto help = [&] {
-        TreeHandover own = handover.sibling();
-        NodeTreeOperator walker(own, stop);
+    // What each thread does, this one included: the next folder nobody
+    // took, then the next share of files.
+    auto takeWork = [&](TreeHandover& into) {
+        NodeTreeOperator walker(into, stop);
         for (size_t k = nextFolder++; k < folders.size(); k = nextFolder++) {
             if (Progress::paused())
                 Progress::waitWhilePaused(stop);
             if (stop)
                 break;
-            walkFolder(own, walker, *folders[k]);
+            walkFolder(into, walker, *folders[k]);
         }
         for (size_t share = nextShare++; share < shares && !stop; share = nextShare++)
-            addFiles(own, share);
-        own.flush();
+            addFiles(into, share);
     };
     std::vector<std::thread> helpers;
     for (int i = helperCount(folders.size() + shares); i > 0; --i) {
         try {
-            helpers.emplace_back(help);
+            helpers.emplace_back([&] {
+                TreeHandover own = handover.sibling();
+                takeWork(own);
+                own.flush();
+            });
         } catch (const std::system_error&) {
             break; // no thread to be had: this one walks the rest
         }
     }
-    NodeTreeOperator walker(handover, stop);
-    size_t folderIndex = 0;
-    for (const Entry& entry : entries) {
-        if (Progress::paused())
-            Progress::waitWhilePaused(stop);
-        if (stop)
-            break;
-        if (!entry.folder)
-            continue;
-        // Taken unless a helper took it first.
-        size_t mine = folderIndex++;
-        if (nextFolder.compare_exchange_strong(mine, mine + 1))
-            walkFolder(handover, walker, entry);
-    }
-    for (size_t share = nextShare++; share < shares && !stop; share = nextShare++)
-        addFiles(handover, share);
+    takeWork(handover);
     for (std::thread& helper : helpers)
         helper.join();
     closedir(dir);

@@ -2,12 +2,14 @@
 
 #include "fs/FolderHandle.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -234,4 +236,10 @@ bool walkTree(int rootFd, TreeVisitor& visitor, size_t maxOpen)
 {
     Walk walk(visitor, maxOpen);
     return walk.run(rootFd);
+}
+
+unsigned walkingThreads()
+{
+    constexpr unsigned kMostThreads = 4;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
 }

@@ -58,3 +58,7 @@ public:
 // keepGoing, or when the tree was moved under it so that it could not go
 // back up (errno ESTALE); what was reported until then stands.
 bool walkTree(int rootFd, TreeVisitor& visitor, size_t maxOpen = 48);
+
+// How many threads are worth walking one tree with: a few cores walk
+// faster than one, more only queue at the disk.
+unsigned walkingThreads();

@@ -1,25 +1,16 @@
 #include "uninstaller/AppPaths.h"
 
 #include "fs/TreeRemoval.h"
+#include "fs/TreeWalk.h"
 #include "platform/Platform.h"
 #include "platform/StandardFolders.h"
 
 #include <QFile>
 
-#include <algorithm>
-#include <thread>
-
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace PublicUtilities {
-namespace {
-
-// An application's folder is measured on a few cores; more would only
-// queue at the disk.
-const unsigned kMeasuringThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-
-} // namespace
 
 QStringList applicationPaths()
 {
@@ -41,7 +32,7 @@ quint64 sizeOfFileRef(const QString& path)
         return 0;
     // The walk is iterative and stays on the item's own file system, so a
     // tree of any depth measures without exhausting the stack.
-    const quint64 bytes = TreeRemoval::measureEntry(parent, name.constData(), kMeasuringThreads).bytes;
+    const quint64 bytes = TreeRemoval::measureEntry(parent, name.constData(), walkingThreads()).bytes;
     ::close(parent);
     return bytes;
 }

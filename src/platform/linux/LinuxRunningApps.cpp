@@ -270,6 +270,7 @@ QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
     }
     const uid_t user = ::getuid();
     const std::optional<quint64> now = ticksSinceBoot(procFd);
+    const quint64 settledTicks = quint64(kSettledSeconds * ::sysconf(_SC_CLK_TCK));
     QHash<qint32, KnownProcess> seen;
     QList<Process> processes;
     while (const dirent* found = ::readdir(dir)) {
@@ -292,7 +293,7 @@ QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
         // same process (start time), running the same program (its name)
         // and settled: a launcher moves a new process into its scope
         // only just after starting it.
-        const bool settled = now && *now >= stat->startTime && *now - stat->startTime >= quint64(kSettledSeconds * ::sysconf(_SC_CLK_TCK));
+        const bool settled = now && *now >= stat->startTime && *now - stat->startTime >= settledTicks;
         if (!settled || facts.startTime != stat->startTime || facts.name != stat->name) {
             facts = KnownProcess{stat->startTime, stat->name, programOf(procFd, name), {}, std::nullopt};
             if (!facts.program.isEmpty())

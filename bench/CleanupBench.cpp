@@ -6,7 +6,7 @@
 #include "cleanup/EumeRoot.h"
 #include "platform/Platform.h"
 #include "platform/Trash.h"
-#include "shell/runner/Runner.h"
+#include "base/runner/Runner.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The helpers every view calls: size texts and settings reads.
-#include "shell/format/Format.h"
-#include "shell/settings/SettingsStore.h"
+#include "base/format/Format.h"
+#include "base/settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

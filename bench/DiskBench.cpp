@@ -3,7 +3,7 @@
 #include "disk/DiskManagerViewController.h"
 #include "disk/DiskOperations.h"
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,11 +8,11 @@
 #include "cleanup/CleanUpViewController.h"
 #include "cleanup/DownloadViewController.h"
 #include "disk/DiskManagerViewController.h"
-#include "shell/AppDelegate.h"
-#include "shell/Dispatch.h"
-#include "shell/MainViewController.h"
-#include "shell/MyNSApplication.h"
-#include "shell/settings/SettingsStore.h"
+#include "app/AppDelegate.h"
+#include "base/Dispatch.h"
+#include "app/MainViewController.h"
+#include "app/MyNSApplication.h"
+#include "base/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>

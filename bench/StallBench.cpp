@@ -8,9 +8,9 @@
 // and the brightness slider, sleep and the settings. Also: start-up to the
 // main window with the same slow tools.
 #include "platform/Platform.h"
-#include "shell/AppDelegate.h"
-#include "shell/Dispatch.h"
-#include "shell/settings/SettingsStore.h"
+#include "app/AppDelegate.h"
+#include "base/Dispatch.h"
+#include "base/settings/SettingsStore.h"
 #include "statuspanel/LightVC.h"
 #include "statuspanel/SonderVC.h"
 #include "statuspanel/StatusBarView.h"

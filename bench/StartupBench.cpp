@@ -1,8 +1,8 @@
 // Start-up to the main window shown with all eight tools built (offscreen,
 // no network: the first-run report is already done).
 #include "platform/Platform.h"
-#include "shell/AppDelegate.h"
-#include "shell/settings/SettingsStore.h"
+#include "app/AppDelegate.h"
+#include "base/settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

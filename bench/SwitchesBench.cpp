@@ -3,7 +3,7 @@
 // and both grids built whole, probes and widgets. Linux profile, gsettings
 // on a key file in a temporary home, a mocked GNOME Shell on the session bus.
 #include "platform/Platform.h"
-#include "shell/settings/SettingsStore.h"
+#include "base/settings/SettingsStore.h"
 #include "switches/HightActionVC.h"
 #include "switches/HightActionViewController.h"
 #include "switches/SwitchEngine.h"

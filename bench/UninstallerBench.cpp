@@ -2,7 +2,7 @@
 // application over a crowded home, and size measurement side by side with
 // `du -sb` on the same warm tree.
 #include "platform/Platform.h"
-#include "shell/runner/Runner.h"
+#include "base/runner/Runner.h"
 #include "uninstaller/AMAppItem.h"
 #include "uninstaller/AppCatalogue.h"
 #include "uninstaller/AppPaths.h"

@@ -1,6 +1,6 @@
 #include "app/Gallery.h"
 
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 #include "ui/HMTrafficButtonsContainer.h"
 #include "ui/IconATextButton.h"
 #include "ui/QBHandButton.h"

@@ -1,11 +1,11 @@
 #include "cli/ArgumentBytes.h"
 #include "cli/Cli.h"
-#include "shell/AppDelegate.h"
-#include "shell/Dispatch.h"
-#include "shell/InterfaceLanguage.h"
-#include "shell/MyNSApplication.h"
-#include "shell/StopOnSignal.h"
-#include "shell/settings/SettingsStore.h"
+#include "app/AppDelegate.h"
+#include "base/Dispatch.h"
+#include "base/InterfaceLanguage.h"
+#include "app/MyNSApplication.h"
+#include "base/StopOnSignal.h"
+#include "base/settings/SettingsStore.h"
 
 #include <QLoggingCategory>
 #include <QSystemTrayIcon>

@@ -4,10 +4,10 @@
 #include "cleanup/FullDiskAccessAuthorizer.h"
 #include "cleanup/FullDiskAccessViewController.h"
 #include "cleanup/SystemFolder.h"
-#include "shell/Dispatch.h"
-#include "shell/Logging.h"
-#include "shell/format/Format.h"
-#include "statuspanel/PopStatusAttachedWindow.h"
+#include "base/Dispatch.h"
+#include "base/Logging.h"
+#include "base/format/Format.h"
+#include "ui/PopStatusAttachedWindow.h"
 #include "ui_CleanUpViewController.h"
 
 #include <QFileInfo>

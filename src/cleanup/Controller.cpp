@@ -7,9 +7,9 @@
 #include "platform/Platform.h"
 #include "platform/Trash.h"
 #include "platform/Workspace.h"
-#include "shell/Dispatch.h"
-#include "shell/Logging.h"
-#include "shell/format/RemovalText.h"
+#include "base/Dispatch.h"
+#include "base/Logging.h"
+#include "base/format/RemovalText.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "cleanup/EumeRoot.h"
 #include "cleanup/FileNode.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QObject>
 

@@ -5,7 +5,7 @@
 #include "cleanup/Progress.h"
 #include "fs/FolderHandle.h"
 #include "fs/TreeWalk.h"
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 
 #include <QElapsedTimer>
 #include <QHash>

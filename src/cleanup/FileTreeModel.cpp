@@ -2,7 +2,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 
 #include <QColor>
 #include <QFileIconProvider>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Trash.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 // Whether the program may empty the Trash, and the way to the setting that
 // allows it. Emptying the Trash asks here first.

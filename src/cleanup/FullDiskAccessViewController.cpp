@@ -1,9 +1,9 @@
 #include "cleanup/FullDiskAccessViewController.h"
 
 #include "cleanup/FullDiskAccessAuthorizer.h"
-#include "shell/Dispatch.h"
-#include "shell/Logging.h"
-#include "shell/settings/Typefaces.h"
+#include "base/Dispatch.h"
+#include "base/Logging.h"
+#include "base/settings/Typefaces.h"
 #include "ui/TextImageButton.h"
 #include "ui_FullDiskAccessViewController.h"
 

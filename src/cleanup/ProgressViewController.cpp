@@ -1,6 +1,6 @@
 #include "cleanup/ProgressViewController.h"
 
-#include "shell/settings/Typefaces.h"
+#include "base/settings/Typefaces.h"
 #include "ui/QBProgressView.h"
 #include "ui/TextImageButton.h"
 #include "ui_ProgressViewController.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "shell/settings/PropertyList.h"
+#include "base/settings/PropertyList.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "cleanup/SystemFolder.h"
 #include "cli/ArgumentBytes.h"
 #include "cli/TreeOutput.h"
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

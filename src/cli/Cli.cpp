@@ -1,7 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/Commands.h"
-#include "shell/Diagnostics.h"
+#include "base/Diagnostics.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 #include "platform/Platform.h"
 #include "platform/Power.h"
-#include "shell/StopOnSignal.h"
+#include "base/StopOnSignal.h"
 
 #include <QEventLoop>
 #include <QTextStream>

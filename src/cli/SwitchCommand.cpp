@@ -2,7 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/KeepAwakeCommand.h"
-#include "shell/settings/SettingsStore.h"
+#include "base/settings/SettingsStore.h"
 #include "switches/AirPodsConnector.h"
 #include "switches/MTBluetooth.h"
 #include "switches/SwitchCatalog.h"

@@ -1,6 +1,6 @@
 #include "cli/TreeOutput.h"
 
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 
 #include <string>
 #include <vector>

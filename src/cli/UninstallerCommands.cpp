@@ -4,7 +4,7 @@
 
 #include "cli/ArgumentBytes.h"
 #include "platform/InstalledApps.h"
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 #include "uninstaller/AppCatalogue.h"
 #include "uninstaller/AppPaths.h"
 #include "uninstaller/AsMDeleteExecutor.h"

@@ -2,9 +2,9 @@
 
 #include "platform/DiskTool.h"
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
-#include "shell/Logging.h"
-#include "shell/format/Format.h"
+#include "base/Dispatch.h"
+#include "base/Logging.h"
+#include "base/format/Format.h"
 
 #include <QCoreApplication>
 

@@ -5,10 +5,10 @@
 #include "disk/MakeSureFormatViewController.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
-#include "shell/format/Format.h"
-#include "shell/settings/Typefaces.h"
-#include "statuspanel/PopStatusAttachedWindow.h"
+#include "base/Dispatch.h"
+#include "base/format/Format.h"
+#include "base/settings/Typefaces.h"
+#include "ui/PopStatusAttachedWindow.h"
 #include "ui/TextImageButton.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "disk/DiskBoxViewControllerDelegate.h"
 #include "disk/DiskRules.h"
 #include "disk/VolumeObj.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QList>
 #include <QPointer>

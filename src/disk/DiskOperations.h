@@ -3,7 +3,7 @@
 #include "disk/CVolumeMgr.h"
 #include "disk/DiskRules.h"
 #include "disk/VolumeObj.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QList>
 #include <QString>

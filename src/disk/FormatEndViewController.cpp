@@ -1,7 +1,7 @@
 #include "disk/FormatEndViewController.h"
 
-#include "shell/settings/Typefaces.h"
-#include "statuspanel/AttachedWindow.h"
+#include "base/settings/Typefaces.h"
+#include "ui/AttachedWindow.h"
 #include "ui_FormatEndViewController.h"
 
 FormatEndViewController::FormatEndViewController(const Result& outcome, QWidget* parent)

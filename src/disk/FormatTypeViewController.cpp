@@ -1,7 +1,7 @@
 #include "disk/FormatTypeViewController.h"
 
 #include "disk/DiskRules.h"
-#include "shell/settings/Typefaces.h"
+#include "base/settings/Typefaces.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,11 +2,11 @@
 
 #include "disk/DiskOperations.h"
 #include "disk/DiskRules.h"
-#include "shell/Dispatch.h"
-#include "shell/NotificationCenter.h"
-#include "shell/format/Format.h"
-#include "shell/settings/Typefaces.h"
-#include "statuspanel/PopStatusAttachedWindow.h"
+#include "base/Dispatch.h"
+#include "base/NotificationCenter.h"
+#include "base/format/Format.h"
+#include "base/settings/Typefaces.h"
+#include "ui/PopStatusAttachedWindow.h"
 #include "ui_MakeSureFormatViewController.h"
 
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 
 #include "platform/MountEvents.h"
 #include "platform/Platform.h"
-#include "shell/Logging.h"
-#include "shell/NotificationCenter.h"
+#include "base/Logging.h"
+#include "base/NotificationCenter.h"
 
 WatchMountUnmount::WatchMountUnmount(QObject* parent) : WatchMountUnmount(Platform::current().mountEvents(), parent) {}
 

@@ -1,8 +1,8 @@
 #include "launchers/AboutThisMac.h"
 
 #include "platform/Platform.h"
-#include "shell/Logging.h"
-#include "shell/format/Format.h"
+#include "base/Logging.h"
+#include "base/format/Format.h"
 
 #include <QCoreApplication>
 #include <QUuid>

@@ -2,8 +2,8 @@
 
 #include "launchers/AboutThisMac.h"
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
-#include "shell/settings/Typefaces.h"
+#include "base/Dispatch.h"
+#include "base/settings/Typefaces.h"
 #include "ui_AboutThisMacViewController.h"
 
 AboutThisMacViewController::AboutThisMacViewController(QWidget* parent) : QWidget(parent), ui_(new Ui::AboutThisMacViewController)

@@ -2,8 +2,8 @@
 
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
-#include "shell/Dispatch.h"
-#include "shell/Logging.h"
+#include "base/Dispatch.h"
+#include "base/Logging.h"
 #include "uninstaller/AppCatalogue.h"
 #include "uninstaller/AppPaths.h"
 #include "uninstaller/UninstallListModel.h"

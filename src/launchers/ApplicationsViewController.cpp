@@ -4,8 +4,8 @@
 #include "launchers/OpenLinkDelegate.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
-#include "shell/settings/Typefaces.h"
+#include "base/Dispatch.h"
+#include "base/settings/Typefaces.h"
 #include "uninstaller/AppRowDelegate.h"
 #include "ui_ApplicationsViewController.h"
 

@@ -1,7 +1,7 @@
 #include "launchers/OpenLinkDelegate.h"
 
 #include "launchers/ApplicationsListModel.h"
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 
 #include <QPainter>
 #include <QTextDocument>

@@ -1,7 +1,7 @@
 #include "launchers/QuickVisit.h"
 
 #include "platform/Platform.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QCoreApplication>
 

@@ -3,9 +3,9 @@
 #include "launchers/AboutThisMac.h"
 #include "launchers/AboutThisMacViewController.h"
 #include "launchers/CustemButtonView.h"
-#include "shell/Dispatch.h"
-#include "shell/settings/Typefaces.h"
-#include "statuspanel/PopStatusAttachedWindow.h"
+#include "base/Dispatch.h"
+#include "base/settings/Typefaces.h"
+#include "ui/PopStatusAttachedWindow.h"
 #include "ui_QuickVisitViewController.h"
 
 #include <QApplication>

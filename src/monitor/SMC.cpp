@@ -2,8 +2,8 @@
 
 #include "platform/Platform.h"
 #include "platform/SmcTransport.h"
-#include "shell/Diagnostics.h"
-#include "shell/Logging.h"
+#include "base/Diagnostics.h"
+#include "base/Logging.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "monitor/SSMemoryMonitor.h"
 
 #include "platform/Platform.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 SSMemoryMonitor::SSMemoryMonitor() : host_(Platform::current().systemInfo()) {}
 

@@ -1,6 +1,6 @@
 #include "platform/Bundle.h"
 
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QFileInfo>
 #include <QIconEngine>

@@ -24,8 +24,8 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxProfile.h"
 #include "platform/macos/MacProfile.h"
-#include "shell/HostFacts.h"
-#include "shell/Logging.h"
+#include "base/HostFacts.h"
+#include "base/Logging.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "fs/RemovalRequest.h"
 #include "fs/TreeRemoval.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <vector>
 

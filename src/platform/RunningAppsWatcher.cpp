@@ -1,7 +1,7 @@
 #include "platform/RunningAppsWatcher.h"
 
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 
 #include <QPointer>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "platform/ScriptHost.h"
 
 #include "platform/Platform.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 Result RunScriptSource(const QString& source)
 {

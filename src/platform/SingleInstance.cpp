@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/TempDirs.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -1,6 +1,6 @@
 #include "platform/TempDirs.h"
 
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QFile>
 

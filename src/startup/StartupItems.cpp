@@ -1,9 +1,9 @@
 #include "startup/StartupItems.h"
 
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
-#include "shell/FolderWatch.h"
-#include "shell/Logging.h"
+#include "base/Dispatch.h"
+#include "base/FolderWatch.h"
+#include "base/Logging.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "startup/StartupItemsModel.h"
 
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 #include "startup/StartupItems.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "startup/StartupItemsViewController.h"
 
-#include "shell/format/Format.h"
-#include "shell/settings/Typefaces.h"
+#include "base/format/Format.h"
+#include "base/settings/Typefaces.h"
 #include "startup/StartupItems.h"
 #include "startup/StartupItemsModel.h"
 #include "ui/TextImageButton.h"

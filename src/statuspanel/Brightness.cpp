@@ -1,7 +1,7 @@
 #include "statuspanel/Brightness.h"
 
 #include "platform/Platform.h"
-#include "shell/Diagnostics.h"
+#include "base/Diagnostics.h"
 
 #include <QList>
 #include <QString>

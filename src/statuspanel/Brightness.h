@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Displays.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 // The display brightness, 0..1, for the brightness pop-up (LightVC).
 

@@ -1,6 +1,6 @@
 #include "statuspanel/CustomSliderCell.h"
 
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 
 #include <QPainter>
 #include <QPainterPath>

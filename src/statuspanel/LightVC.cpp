@@ -3,7 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
 #include "statuspanel/Brightness.h"
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 #include "statuspanel/CustomSlider.h"
 #include "statuspanel/SliderWriter.h"
 #include "ui/TransientNote.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Dispatch.h"
-#include "shell/Result.h"
+#include "base/Dispatch.h"
+#include "base/Result.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 #include "platform/Audio.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 #include "statuspanel/CustomSlider.h"
 #include "statuspanel/SliderWriter.h"
 #include "statuspanel/Volume.h"

@@ -2,8 +2,8 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
-#include "statuspanel/MStatusAttachedWindow.h"
+#include "base/Dispatch.h"
+#include "ui/MStatusAttachedWindow.h"
 #include "ui/WindowSystem.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "statuspanel/AttachedWindowDelegate.h"
-#include "statuspanel/MStatusAttachedWindow.h"
+#include "ui/AttachedWindowDelegate.h"
+#include "ui/MStatusAttachedWindow.h"
 #include "statuspanel/StatusView.h"
 
 #include <QObject>

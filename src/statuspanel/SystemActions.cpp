@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Power.h"
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 #include "ui/ConfirmViewController.h"
 #include "ui/TransientNote.h"
 

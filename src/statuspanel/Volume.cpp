@@ -2,7 +2,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Platform.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "switches/AirPodsConnector.h"
 
 #include "platform/Platform.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 namespace {
 

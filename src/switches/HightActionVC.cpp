@@ -1,7 +1,7 @@
 #include "switches/HightActionVC.h"
 
-#include "shell/Dispatch.h"
-#include "shell/settings/Typefaces.h"
+#include "base/Dispatch.h"
+#include "base/settings/Typefaces.h"
 #include "switches/AirPodsConnector.h"
 #include "switches/BluetoothPowerObserver.h"
 #include "switches/MTBluetooth.h"

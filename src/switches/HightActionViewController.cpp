@@ -1,6 +1,6 @@
 #include "switches/HightActionViewController.h"
 
-#include "shell/settings/Typefaces.h"
+#include "base/settings/Typefaces.h"
 #include "ui_HightActionViewController.h"
 
 #include <QLabel>

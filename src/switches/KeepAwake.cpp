@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Power.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QMutex>
 #include <QMutexLocker>

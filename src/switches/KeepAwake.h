@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Result.h"
+#include "base/Result.h"
 #include "switches/SwitchCatalog.h"
 
 // The keep-awake switch of each panel: a process-wide flag per panel that

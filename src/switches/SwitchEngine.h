@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/SwitchBackend.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "switches/SwitchGrid.h"
 
-#include "shell/Dispatch.h"
-#include "shell/Logging.h"
-#include "shell/format/Format.h"
+#include "base/Dispatch.h"
+#include "base/Logging.h"
+#include "base/format/Format.h"
 #include "switches/KeepAwake.h"
 #include "switches/SwitchStates.h"
 #include "ui/ImageView.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/SwitchBackend.h"
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 
 #include <QCoreApplication>
 

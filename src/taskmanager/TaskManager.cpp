@@ -6,10 +6,10 @@
 #include "platform/Platform.h"
 #include "platform/RunningApps.h"
 #include "platform/Bundle.h"
-#include "shell/Dispatch.h"
-#include "shell/Logging.h"
-#include "shell/format/Format.h"
-#include "shell/settings/Typefaces.h"
+#include "base/Dispatch.h"
+#include "base/Logging.h"
+#include "base/format/Format.h"
+#include "base/settings/Typefaces.h"
 
 #include <QFileInfo>
 #include <QHash>

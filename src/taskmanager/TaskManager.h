@@ -3,7 +3,7 @@
 #include "monitor/SSMemoryInfo.h"
 #include "monitor/SSMemoryMonitor.h"
 #include "platform/RunningAppsWatcher.h"
-#include "shell/format/AttributedString.h"
+#include "base/format/AttributedString.h"
 #include "taskmanager/TaskManagerInfo.h"
 
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "shell/format/Format.h"
-#include "shell/settings/Typefaces.h"
+#include "base/format/Format.h"
+#include "base/settings/Typefaces.h"
 #include "taskmanager/TaskManager.h"
 #include "taskmanager/TaskManagerModel.h"
 #include "ui/TMProgressView.h"

@@ -1,7 +1,7 @@
 #include "ui/ConfirmViewController.h"
 
-#include "shell/settings/Typefaces.h"
-#include "statuspanel/PopStatusAttachedWindow.h"
+#include "base/settings/Typefaces.h"
+#include "ui/PopStatusAttachedWindow.h"
 #include "ui_ConfirmViewController.h"
 
 #include <QKeyEvent>

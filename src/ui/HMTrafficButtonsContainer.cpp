@@ -1,7 +1,7 @@
 #include "ui/HMTrafficButtonsContainer.h"
 
 #include "platform/Platform.h"
-#include "shell/NotificationCenter.h"
+#include "base/NotificationCenter.h"
 #include "ui/WindowNotifications.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/IconATextButton.h"
 
-#include "shell/settings/Typefaces.h"
+#include "base/settings/Typefaces.h"
 
 #include <QLabel>
 

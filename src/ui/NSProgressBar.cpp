@@ -1,6 +1,6 @@
 #include "ui/NSProgressBar.h"
 
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 
 #include <QLinearGradient>
 #include <QPainter>

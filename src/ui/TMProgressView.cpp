@@ -1,6 +1,6 @@
 #include "ui/TMProgressView.h"
 
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 #include "ui/TMProgressBar.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/TabBarWButton.h"
 
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "ui/TextImageButton.h"
 
-#include "shell/format/Format.h"
-#include "shell/settings/Typefaces.h"
+#include "base/format/Format.h"
+#include "base/settings/Typefaces.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "ui/TransientNote.h"
 
-#include "shell/settings/Typefaces.h"
+#include "base/settings/Typefaces.h"
 
 #include <QEvent>
 #include <QLabel>

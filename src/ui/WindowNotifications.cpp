@@ -1,6 +1,6 @@
 #include "ui/WindowNotifications.h"
 
-#include "shell/NotificationCenter.h"
+#include "base/NotificationCenter.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "uninstaller/AMRelatedFilesViewController.h"
 
-#include "shell/Dispatch.h"
-#include "shell/settings/Typefaces.h"
-#include "statuspanel/PopStatusAttachedWindow.h"
+#include "base/Dispatch.h"
+#include "base/settings/Typefaces.h"
+#include "ui/PopStatusAttachedWindow.h"
 #include "ui/ConfirmViewController.h"
 #include "uninstaller/AppRowDelegate.h"
 #include "uninstaller/RelatedFilesModel.h"

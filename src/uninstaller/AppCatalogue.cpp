@@ -2,8 +2,8 @@
 
 #include "platform/InstalledApps.h"
 #include "platform/Platform.h"
-#include "shell/Dispatch.h"
-#include "shell/FolderWatch.h"
+#include "base/Dispatch.h"
+#include "base/FolderWatch.h"
 #include "uninstaller/RelatedAppFilesScanner.h"
 
 #include <QElapsedTimer>

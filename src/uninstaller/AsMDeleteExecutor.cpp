@@ -5,8 +5,8 @@
 #include "platform/PrivilegedRunner.h"
 #include "platform/RunningApps.h"
 #include "platform/StandardFolders.h"
-#include "shell/Dispatch.h"
-#include "shell/format/RemovalText.h"
+#include "base/Dispatch.h"
+#include "base/format/RemovalText.h"
 #include "uninstaller/RelatedAppFilesScanner.h"
 #include "uninstaller/UninstallerLogging.h"
 

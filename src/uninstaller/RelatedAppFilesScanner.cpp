@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/StandardFolders.h"
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 #include "uninstaller/AppPaths.h"
 
 #include <QDir>

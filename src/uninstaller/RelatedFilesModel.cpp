@@ -1,7 +1,7 @@
 #include "uninstaller/RelatedFilesModel.h"
 
-#include "shell/Dispatch.h"
-#include "shell/format/Format.h"
+#include "base/Dispatch.h"
+#include "base/format/Format.h"
 #include "uninstaller/AppCatalogue.h"
 #include "uninstaller/AppPaths.h"
 #include "uninstaller/RelatedAppFilesScanner.h"

@@ -1,7 +1,7 @@
 #include "uninstaller/UninstallListModel.h"
 
-#include "shell/Dispatch.h"
-#include "shell/settings/Typefaces.h"
+#include "base/Dispatch.h"
+#include "base/settings/Typefaces.h"
 #include "uninstaller/AppCatalogue.h"
 #include "uninstaller/AppPaths.h"
 #include "uninstaller/RelatedAppFilesScanner.h"

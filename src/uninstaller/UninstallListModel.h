@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/format/AttributedString.h"
+#include "base/format/AttributedString.h"
 #include "uninstaller/AMAppItem.h"
 
 #include <QAbstractTableModel>

@@ -1,6 +1,6 @@
 #include "uninstaller/UninstallProgressViewController.h"
 
-#include "shell/settings/Typefaces.h"
+#include "base/settings/Typefaces.h"
 #include "ui_UninstallProgressViewController.h"
 
 #include <QDialog>

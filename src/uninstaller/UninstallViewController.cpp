@@ -2,8 +2,8 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "shell/settings/Typefaces.h"
-#include "statuspanel/PopStatusAttachedWindow.h"
+#include "base/settings/Typefaces.h"
+#include "ui/PopStatusAttachedWindow.h"
 #include "ui/TextImageButton.h"
 #include "uninstaller/AppRowDelegate.h"
 #include "uninstaller/UninstallListModel.h"

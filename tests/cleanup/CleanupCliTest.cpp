@@ -3,7 +3,7 @@
 
 #include "support/RunZelvorn.h"
 #include "cleanup/SystemFolder.h"
-#include "shell/InterfaceLanguage.h"
+#include "base/InterfaceLanguage.h"
 #include "support/Sandbox.h"
 #include "support/TreeFixtures.h"
 

@@ -1,7 +1,7 @@
 #include "ScanFixture.h"
 
 #include "cleanup/Controller.h"
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 #include "support/Sandbox.h"
 #include "support/TreeFixtures.h"
 

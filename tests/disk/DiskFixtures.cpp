@@ -1,6 +1,6 @@
 #include "DiskFixtures.h"
 
-#include "shell/settings/PropertyList.h"
+#include "base/settings/PropertyList.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 

@@ -3,7 +3,7 @@
 #include "disk/CVolumeMgr.h"
 #include "platform/DiskTool.h"
 #include "platform/Platform.h"
-#include "shell/settings/PropertyList.h"
+#include "base/settings/PropertyList.h"
 #include "support/Sandbox.h"
 
 #include <QJsonArray>

@@ -6,7 +6,7 @@
 #include "platform/MountEvents.h"
 #include "platform/Platform.h"
 #include "platform/UserNotifications.h"
-#include "shell/NotificationCenter.h"
+#include "base/NotificationCenter.h"
 #include "support/DBusMock.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"

@@ -5,7 +5,7 @@
 #include "disk/DiskOperations.h"
 #include "disk/FormatEndViewController.h"
 #include "disk/MakeSureFormatViewController.h"
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 #include "support/DBusMock.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "disk/CVolumeMgr.h"
-#include "shell/settings/PropertyList.h"
+#include "base/settings/PropertyList.h"
 
 namespace {
 

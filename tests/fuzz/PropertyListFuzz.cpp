@@ -3,9 +3,9 @@
 // update check read them, and written back in both formats.
 #include "FuzzSupport.h"
 
-#include "shell/settings/PropertyList.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/update/UpdateCheck.h"
+#include "base/settings/PropertyList.h"
+#include "base/settings/SettingsStore.h"
+#include "update/UpdateCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,8 +4,8 @@
 #include "launchers/AboutThisMacViewController.h"
 #include "platform/Platform.h"
 #include "platform/SystemInfo.h"
-#include "shell/Dispatch.h"
-#include "shell/MainViewController.h"
+#include "base/Dispatch.h"
+#include "app/MainViewController.h"
 #include "support/FakeSystem.h"
 #include "support/RunZelvorn.h"
 

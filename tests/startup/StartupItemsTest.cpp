@@ -2,7 +2,7 @@
 
 #include "startup/StartupItems.h"
 #include "startup/StartupItemsModel.h"
-#include "shell/InterfaceLanguage.h"
+#include "base/InterfaceLanguage.h"
 #include "startup/StartupItemsViewController.h"
 #include "support/RunZelvorn.h"
 

@@ -1,7 +1,7 @@
-#include "shell/format/Format.h"
-#include "statuspanel/MStatusAttachedWindow.h"
-#include "statuspanel/PopStatusAttachedWindow.h"
-#include "statuspanel/StatusAttachedWindow.h"
+#include "base/format/Format.h"
+#include "ui/MStatusAttachedWindow.h"
+#include "ui/PopStatusAttachedWindow.h"
+#include "ui/StatusAttachedWindow.h"
 #include "support/Sandbox.h"
 
 #include <QTest>

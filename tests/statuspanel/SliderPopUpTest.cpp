@@ -1,7 +1,7 @@
 // The volume and brightness pop-ups as the status panel and the main window
 // show them, against a private sound server. Reads and writes arrive on the
 // main thread after the fact, so each step waits for them.
-#include "shell/MainViewController.h"
+#include "app/MainViewController.h"
 #include "statuspanel/CustomSlider.h"
 #include "statuspanel/StatusView.h"
 #include "support/PulseServer.h"

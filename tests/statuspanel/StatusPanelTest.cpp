@@ -1,5 +1,5 @@
 #include "platform/Platform.h"
-#include "statuspanel/MStatusAttachedWindow.h"
+#include "ui/MStatusAttachedWindow.h"
 #include "statuspanel/StatusBarView.h"
 #include "statuspanel/StatusView.h"
 #include "statuspanel/SystemActions.h"

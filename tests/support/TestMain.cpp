@@ -1,5 +1,5 @@
-#include "shell/Dispatch.h"
-#include "shell/ThreadSanitizer.h"
+#include "base/Dispatch.h"
+#include "base/ThreadSanitizer.h"
 
 #include <QApplication>
 

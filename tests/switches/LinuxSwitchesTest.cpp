@@ -2,7 +2,7 @@
 // scripts and tools, and screen-saver services mocked on a private bus.
 #include "platform/Platform.h"
 #include "platform/SwitchBackend.h"
-#include "shell/settings/SettingsStore.h"
+#include "base/settings/SettingsStore.h"
 #include "support/DBusMock.h"
 #include "support/FakeShell.h"
 #include "support/Fixtures.h"

@@ -3,8 +3,8 @@
 // that read their answers.
 #include "platform/Platform.h"
 #include "platform/macos/MacSwitchBackend.h"
-#include "shell/settings/PropertyList.h"
-#include "shell/settings/SettingsStore.h"
+#include "base/settings/PropertyList.h"
+#include "base/settings/SettingsStore.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "switches/SwitchEngine.h"

@@ -1,5 +1,5 @@
 // The switch commands of the real program, in the sandbox's desktop.
-#include "shell/settings/SettingsStore.h"
+#include "base/settings/SettingsStore.h"
 #include "support/DBusMock.h"
 #include "support/RunZelvorn.h"
 #include "support/Sandbox.h"

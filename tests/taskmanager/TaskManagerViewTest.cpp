@@ -1,7 +1,7 @@
 #include "AppSandbox.h"
 
 #include "monitor/TemperatureReader.h"
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 #include "taskmanager/TaskManager.h"
 #include "taskmanager/TaskManagerModel.h"
 #include "taskmanager/TaskManagerViewController.h"

@@ -1,9 +1,9 @@
 // The window's language follows the desktop's. CTest runs the InEnglish
 // and InChinese cases under LANG=en_US.UTF-8 and LANG=zh_CN.UTF-8 (and
 // once with LANGUAGE naming Chinese before English).
-#include "shell/AboutViewController.h"
-#include "shell/InterfaceLanguage.h"
-#include "shell/MainViewController.h"
+#include "app/AboutViewController.h"
+#include "base/InterfaceLanguage.h"
+#include "app/MainViewController.h"
 #include "statuspanel/StatusView.h"
 #include "statuspanel/SystemActions.h"
 #include "support/Sandbox.h"

@@ -1,6 +1,6 @@
-#include "shell/BaseWindow.h"
-#include "statuspanel/PopStatusAttachedWindow.h"
-#include "statuspanel/StatusAttachedWindow.h"
+#include "app/BaseWindow.h"
+#include "ui/PopStatusAttachedWindow.h"
+#include "ui/StatusAttachedWindow.h"
 #include "support/Sandbox.h"
 
 #include <QApplication>

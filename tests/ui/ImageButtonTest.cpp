@@ -1,4 +1,4 @@
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 #include "ui/IconATextButton.h"
 #include "ui/TCImageButton.h"
 #include "ui/TabBarWButton.h"

@@ -1,5 +1,5 @@
-#include "shell/NotificationCenter.h"
-#include "shell/format/Format.h"
+#include "base/NotificationCenter.h"
+#include "base/format/Format.h"
 #include "ui/HMTrafficButtonsContainer.h"
 #include "ui/QBProgressView.h"
 #include "ui/TMProgressBar.h"

@@ -2,7 +2,7 @@
 
 #include "platform/InstalledApps.h"
 #include "platform/Platform.h"
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 #include "support/AdministratorStandins.h"
 #include "support/Fixtures.h"
 #include "support/RunZelvorn.h"

@@ -1,6 +1,6 @@
 #include "FixtureHome.h"
 #include "support/Fixtures.h"
-#include "shell/format/Format.h"
+#include "base/format/Format.h"
 
 #include "uninstaller/AsMDeleteExecutor.h"
 #include "uninstaller/RelatedAppFilesScanner.h"

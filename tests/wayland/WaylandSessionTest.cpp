@@ -3,11 +3,11 @@
 // the tray panel from the window's button, About and a question, and fails
 // on any warning of Qt's Wayland platform (a missing protocol, a window it
 // could not place or parent).
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "launchers/QuickVisit.h"
-#include "shell/Dispatch.h"
-#include "shell/settings/SettingsStore.h"
-#include "statuspanel/MStatusAttachedWindow.h"
+#include "base/Dispatch.h"
+#include "base/settings/SettingsStore.h"
+#include "ui/MStatusAttachedWindow.h"
 #include "support/Sandbox.h"
 #include "ui/ConfirmViewController.h"
 #include "ui/RoundedWindow.h"

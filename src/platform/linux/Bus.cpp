@@ -1,6 +1,6 @@
 #include "platform/linux/Bus.h"
 
-#include "shell/Dispatch.h"
+#include "base/Dispatch.h"
 
 #include <QDBusMessage>
 

@@ -1,6 +1,6 @@
 #include "platform/linux/DesktopEntryIndex.h"
 
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "platform/linux/LinuxAudio.h"
 
-#include "shell/Logging.h"
-#include "shell/runner/Runner.h"
+#include "base/Logging.h"
+#include "base/runner/Runner.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "platform/linux/LinuxBluetooth.h"
 
 #include "platform/linux/Bus.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

@@ -2,7 +2,7 @@
 
 #include "platform/linux/Bus.h"
 #include "platform/linux/UDisks.h"
-#include "shell/runner/Runner.h"
+#include "base/runner/Runner.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

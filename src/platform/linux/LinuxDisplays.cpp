@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/linux/Bus.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QDBusMessage>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "platform/linux/DesktopEntryIndex.h"
 
 #include "platform/linux/LinuxStandardFolders.h"
-#include "shell/Logging.h"
-#include "shell/runner/Runner.h"
+#include "base/Logging.h"
+#include "base/runner/Runner.h"
 
 #include <QDir>
 #include <QFileInfo>

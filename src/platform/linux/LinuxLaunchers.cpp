@@ -2,7 +2,7 @@
 // the desktops' own tools for each.
 #include "platform/linux/Bus.h"
 #include "platform/linux/LinuxWorkspace.h"
-#include "shell/runner/Runner.h"
+#include "base/runner/Runner.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>

@@ -2,8 +2,8 @@
 
 #include "platform/linux/DesktopEntryIndex.h"
 
-#include "shell/Logging.h"
-#include "shell/runner/Runner.h"
+#include "base/Logging.h"
+#include "base/runner/Runner.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "platform/linux/Bus.h"
 #include "platform/linux/SessionManager.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QDBusMessage>
 #include <QDBusReply>

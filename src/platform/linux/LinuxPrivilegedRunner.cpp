@@ -2,7 +2,7 @@
 
 #include "fs/RemovalProtocol.h"
 #include "platform/Platform.h"
-#include "shell/runner/Runner.h"
+#include "base/runner/Runner.h"
 
 #include <QFileInfo>
 

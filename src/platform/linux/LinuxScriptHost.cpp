@@ -2,8 +2,8 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "shell/Logging.h"
-#include "shell/runner/Runner.h"
+#include "base/Logging.h"
+#include "base/runner/Runner.h"
 
 Result LinuxScriptHost::runScriptSource(const QString&)
 {

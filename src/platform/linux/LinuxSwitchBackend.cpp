@@ -4,8 +4,8 @@
 #include "platform/linux/GSettings.h"
 #include "platform/linux/SettingsWatch.h"
 #include "platform/linux/ShellExtensions.h"
-#include "shell/Logging.h"
-#include "shell/runner/Runner.h"
+#include "base/Logging.h"
+#include "base/runner/Runner.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

@@ -1,7 +1,7 @@
 #include "platform/linux/LinuxSystemInfo.h"
 
 #include "platform/Platform.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QDir>
 #include <QFile>

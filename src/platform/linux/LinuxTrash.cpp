@@ -4,8 +4,8 @@
 #include "fs/TrashCan.h"
 #include "fs/TrashFolders.h"
 #include "platform/Platform.h"
-#include "shell/Logging.h"
-#include "shell/runner/Runner.h"
+#include "base/Logging.h"
+#include "base/runner/Runner.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 #include "platform/linux/LinuxWorkspace.h"
 
 #include "platform/linux/Bus.h"
-#include "shell/Logging.h"
-#include "shell/runner/Runner.h"
+#include "base/Logging.h"
+#include "base/runner/Runner.h"
 
 #include <QFileInfo>
 #include <QDBusMessage>

@@ -4,7 +4,7 @@
 
 #include "platform/linux/SettingsWatch.h"
 
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/macos/MacDiskTool.h"
 
 #include "platform/Platform.h"
-#include "shell/runner/Runner.h"
-#include "shell/settings/PropertyList.h"
+#include "base/runner/Runner.h"
+#include "base/settings/PropertyList.h"
 
 #include <QMutexLocker>
 

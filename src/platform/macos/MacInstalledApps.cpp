@@ -1,6 +1,6 @@
 #include "platform/macos/MacInstalledApps.h"
 
-#include "shell/settings/PropertyList.h"
+#include "base/settings/PropertyList.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/SystemInfo.h"
 #include "platform/macos/MacWorkspace.h"
-#include "shell/runner/Runner.h"
+#include "base/runner/Runner.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/ScriptHost.h"
-#include "shell/runner/Runner.h"
+#include "base/runner/Runner.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/ScriptHost.h"
-#include "shell/Logging.h"
+#include "base/Logging.h"
 
 #include <QProcess>
 

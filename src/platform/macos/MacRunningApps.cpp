@@ -1,7 +1,7 @@
 #include "platform/macos/MacRunningApps.h"
 
 #include "platform/Platform.h"
-#include "shell/runner/Runner.h"
+#include "base/runner/Runner.h"
 
 Result MacRunningApps::endApplications(const QList<LaunchedApplication>& applications)
 {

@@ -1,11 +1,11 @@
 #include "platform/macos/MacSwitchBackend.h"
 
 #include "platform/ScriptHost.h"
-#include "shell/Logging.h"
-#include "shell/format/Format.h"
-#include "shell/runner/Runner.h"
-#include "shell/settings/PropertyList.h"
-#include "shell/settings/SettingsStore.h"
+#include "base/Logging.h"
+#include "base/format/Format.h"
+#include "base/runner/Runner.h"
+#include "base/settings/PropertyList.h"
+#include "base/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QObject>

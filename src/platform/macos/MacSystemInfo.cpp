@@ -1,8 +1,8 @@
 #include "platform/macos/MacSystemInfo.h"
 
 #include "platform/Platform.h"
-#include "shell/Logging.h"
-#include "shell/runner/Runner.h"
+#include "base/Logging.h"
+#include "base/runner/Runner.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -3,8 +3,8 @@
 #include "platform/Platform.h"
 #include "platform/ScriptHost.h"
 #include "platform/Workspace.h"
-#include "shell/Logging.h"
-#include "shell/runner/Runner.h"
+#include "base/Logging.h"
+#include "base/runner/Runner.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header of a floor above its own.
+"""Fails when a source file includes a header of a floor above its own, or
+of a folder in its own row of the folder table or above.
 
 Every target shares the src/ include folder, so the compiler cannot tell a
 lower floor from reaching upwards, and the final program links every floor:
@@ -25,6 +26,22 @@ ORDER = list(ALLOWED)
 # The programs in app/ stand on every floor; the removal helper in helper/
 # runs as root and stands on zelvorn_fs alone.
 PROGRAMS = {"app": "zelvorn_app", "helper": "zelvorn_fs"}
+
+# The folders' rows, lowest first (docs/ARCHITECTURE.md): a file includes
+# its own folder and lower rows only. helper/ stands apart, on fs/.
+FOLDER_ROWS = [
+    {"fs"},
+    {"base"},
+    {"platform"},
+    {"ops"},
+    {"ui"},
+    {"monitor", "switches", "uninstaller"},
+    {"taskmanager", "statuspanel", "disk", "cleanup", "startup", "launchers", "update"},
+    {"cli"},
+    {"app"},
+]
+ROW = {folder: row for row, folders in enumerate(FOLDER_ROWS) for folder in folders}
+ROW["helper"] = ROW["fs"] + 1
 
 SOURCES = re.compile(r"target_sources\((zelvorn_\w+)\s+PRIVATE([^)]*)\)", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -72,6 +89,9 @@ def main():
             used = floor_of(target, floors)
             if used is not None and used not in ALLOWED[own]:
                 faults.append(f"{rel} ({own}) includes {header} ({used})")
+            mine, theirs = rel.parts[0], target.parts[0]
+            if mine != theirs and ROW.get(theirs, len(FOLDER_ROWS)) >= ROW.get(mine, -1):
+                faults.append(f"{rel} (folder {mine}/) includes {header} (folder {theirs}/, not a lower row)")
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -1,0 +1,137 @@
+#include "ops/Operation.h"
+
+bool OperationOutcome::succeeded() const
+{
+    if (refused() || stopped)
+        return false;
+    for (const ItemOutcome& item : items) {
+        if (!item.done)
+            return false;
+    }
+    return true;
+}
+
+QList<ItemOutcome> OperationOutcome::stayed() const
+{
+    QList<ItemOutcome> stayed;
+    for (const ItemOutcome& item : items) {
+        if (!item.done)
+            stayed.append(item);
+    }
+    return stayed;
+}
+
+quint64 OperationOutcome::bytesFreed() const
+{
+    quint64 bytes = 0;
+    for (const ItemOutcome& item : items)
+        bytes += item.bytes;
+    return bytes;
+}
+
+struct Operation::Progress::State {
+    std::atomic<bool> stop = false;
+    // Set on the main thread before the job starts; read only there.
+    QPointer<Operation> operation;
+    // Without a main thread to hand to (runHere), steps are emitted in place.
+    bool inPlace = false;
+    // At most one step waits for the main thread; a later one replaces it,
+    // so a fast job cannot flood the window.
+    std::mutex mutex;
+    bool posted = false;
+    int done = 0;
+    int total = 0;
+    QString current;
+};
+
+bool Operation::Progress::stopRequested() const
+{
+    return state_->stop;
+}
+
+void Operation::Progress::step(int done, int total, const QString& current)
+{
+    if (state_->inPlace) {
+        if (state_->operation)
+            emit state_->operation->progress(done, total, current);
+        return;
+    }
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->done = done;
+        state_->total = total;
+        state_->current = current;
+        if (state_->posted)
+            return;
+        state_->posted = true;
+    }
+    Dispatch::main([state = state_] {
+        int done = 0, total = 0;
+        QString current;
+        {
+            std::lock_guard lock(state->mutex);
+            state->posted = false;
+            done = state->done;
+            total = state->total;
+            current = state->current;
+        }
+        if (state->operation)
+            emit state->operation->progress(done, total, current);
+    });
+}
+
+std::shared_ptr<Operation::Progress::State> Operation::begin()
+{
+    running_ = true;
+    state_ = std::make_shared<Progress::State>();
+    state_->operation = this;
+    return state_;
+}
+
+void Operation::end(const OperationOutcome& outcome)
+{
+    running_ = false;
+    state_.reset();
+    emit finished(outcome);
+}
+
+void Operation::run()
+{
+    // One run at a time: a second click while it runs changes nothing.
+    if (running_)
+        return;
+    OperationOutcome refusal;
+    refusal.refusal = canRun();
+    if (refusal.refused()) {
+        // Still after the call returns, as a started run would be.
+        Dispatch::main([this, refusal] { emit finished(refusal); }, this);
+        return;
+    }
+    const std::shared_ptr<Progress::State> state = begin();
+    Dispatch::onResult(queue(), this, [state, job = makeJob()] {
+        Progress progress(state);
+        return job(progress);
+    }, [this](const OperationOutcome& outcome) { end(outcome); });
+}
+
+OperationOutcome Operation::runHere()
+{
+    OperationOutcome outcome;
+    outcome.refusal = canRun();
+    if (!outcome.refused()) {
+        const std::shared_ptr<Progress::State> state = begin();
+        state->inPlace = true;
+        Progress progress(state);
+        outcome = makeJob()(progress);
+        running_ = false;
+        state_.reset();
+    }
+    emit finished(outcome);
+    return outcome;
+}
+
+void Operation::stop()
+{
+    if (state_)
+        state_->stop = true;
+}

@@ -152,6 +152,17 @@
         <source>没有权限，也没有得到管理员权限</source>
         <translation>no permission, and administrator rights were not given</translation>
     </message>
+    <message>
+        <source>没有选中要移除的项目</source>
+        <translation>nothing is chosen to remove</translation>
+    </message>
+    <message numerus="yes">
+        <source>永久移除选中的 %n 项</source>
+        <translation>
+            <numerusform>Remove the chosen item for good</numerusform>
+            <numerusform>Remove the %n chosen items for good</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BaseWindow</name>

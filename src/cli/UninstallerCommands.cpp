@@ -208,26 +208,19 @@ int uninstallCommand(const QStringList& arguments)
             return 1;
         }
     }
-    // Each path as it goes; what stayed, with why, on standard error.
-    struct Report : AsMDeleteExecutorDelegate {
-        void deleteRelatedFile(const AppItemRef& item, quint64 bytesFreed) override
-        {
-            out << item->path << '\n' << Qt::flush;
-            freed += bytesFreed;
-        }
-        void deleteRelatedFileFail(const AppItemRef& item, const QString& reason) override
-        {
-            err << "zelvorn: not removed: " << item->path << ": " << reason << '\n' << Qt::flush;
-        }
-        QTextStream out{stdout};
-        QTextStream err{stderr};
-        quint64 freed = 0;
-    } report;
-    auto executor = std::make_shared<AsMDeleteExecutor>();
-    executor->setDelegate(&report);
-    const bool allGone = executor->runDelete(items);
-    executor->setDelegate(nullptr);
-    report.out << "freed " << PublicUtilities::convertVolSpace(report.freed) << '\n';
+    // Each path that went; what stayed, with why, on standard error.
+    QTextStream out(stdout);
+    AsMDeleteExecutor executor;
+    executor.setItems(items);
+    const OperationOutcome outcome = executor.runHere();
+    const bool allGone = outcome.succeeded();
+    for (const ItemOutcome& item : outcome.items) {
+        if (item.done)
+            out << item.item << '\n';
+        else
+            err << "zelvorn: not removed: " << item.item << ": " << item.reason << '\n';
+    }
+    out << "freed " << PublicUtilities::convertVolSpace(outcome.bytesFreed()) << '\n';
     return allGone ? 0 : 1;
 }
 

@@ -73,7 +73,7 @@ signals:
     void progress(int done, int total, const QString& current);
     void finished(const OperationOutcome& outcome);
 
-protected:
+public:
     // Handed to the job: reports progress and tells it to stop. Any thread.
     class Progress {
     public:
@@ -88,6 +88,7 @@ protected:
     };
     using Job = std::function<OperationOutcome(Progress&)>;
 
+protected:
     // The work with copies of everything it needs: it runs on queue() and
     // never touches this object, which may go while it runs.
     virtual Job makeJob() const = 0;

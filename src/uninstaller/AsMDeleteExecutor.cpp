@@ -104,7 +104,9 @@ Result RemovalScope::permits(const AMAppItem& item) const
     return Result::failure(QStringLiteral("%1 is not inside an application folder").arg(path));
 }
 
-struct AsMDeleteExecutor::Step {
+namespace {
+
+struct Step {
     enum class State { Pending, Gone, Stayed, Privileged };
 
     AppItemRef item;
@@ -128,30 +130,25 @@ struct AsMDeleteExecutor::Step {
     }
 };
 
-AsMDeleteExecutor::AsMDeleteExecutor(RemovalScope scope, Remover userRemoval) : scope_(std::move(scope)), userRemoval_(std::move(userRemoval))
-{
-}
+// One run on the uninstaller's queue, with copies of what it needs.
+struct Run {
+    const RemovalScope& scope;
+    const AsMDeleteExecutor::Remover& userRemoval;
+    std::atomic<bool>& isValidAuth;
+    Operation::Progress& progress;
+    int total = 0;
+    int finishedCount = 0;
 
-AsMDeleteExecutor::~AsMDeleteExecutor() = default;
+    OperationOutcome removeAll(const QList<AppItemRef>& items);
+    void removeApplication(Step& step);
+    void removeWithUserRights(Step& step);
+    void removeWithAdministratorRights(QList<Step>& steps);
+    void finished(const Step& step);
+};
 
-void AsMDeleteExecutor::setDelegate(AsMDeleteExecutorDelegate* delegate)
+OperationOutcome Run::removeAll(const QList<AppItemRef>& items)
 {
-    std::lock_guard lock(delegateMutex_);
-    delegate_ = delegate;
-}
-
-void AsMDeleteExecutor::executeDelete(const QList<AppItemRef>& items)
-{
-    Dispatch::queue(QStringLiteral("uninstaller")).async([self = shared_from_this(), trashFiles = items] { self->runDelete(trashFiles); });
-}
-
-bool AsMDeleteExecutor::removeTrahFile(const AppItemRef& item)
-{
-    return runDelete({item});
-}
-
-bool AsMDeleteExecutor::runDelete(const QList<AppItemRef>& items)
-{
+    total = int(items.size());
     QList<Step> steps;
     for (const AppItemRef& item : items)
         steps.append(Step{item});
@@ -185,10 +182,13 @@ bool AsMDeleteExecutor::runDelete(const QList<AppItemRef>& items)
         removeWithUserRights(step);
     }
     removeWithAdministratorRights(steps);
-    return std::all_of(steps.cbegin(), steps.cend(), [](const Step& step) { return step.state == Step::State::Gone; });
+    OperationOutcome outcome;
+    for (const Step& step : std::as_const(steps))
+        outcome.items.append({step.item->path, step.state == Step::State::Gone, step.reason, step.bytes, {}});
+    return outcome;
 }
 
-void AsMDeleteExecutor::removeApplication(Step& step)
+void Run::removeApplication(Step& step)
 {
     const AMAppItem& item = *step.item;
     if (!item.running.isEmpty()) {
@@ -216,10 +216,10 @@ void AsMDeleteExecutor::removeApplication(Step& step)
     removeWithUserRights(step);
 }
 
-void AsMDeleteExecutor::removeWithUserRights(Step& step)
+void Run::removeWithUserRights(Step& step)
 {
     const AMAppItem& item = *step.item;
-    const Result allowed = scope_.permits(item);
+    const Result allowed = scope.permits(item);
     if (!allowed) {
         qCWarning(lcUninstaller).noquote() << "Refused to remove:" << allowed.message();
         step.stayed(leftReasonText(LeftReason::Scope));
@@ -239,7 +239,7 @@ void AsMDeleteExecutor::removeWithUserRights(Step& step)
         finished(step);
         return;
     }
-    const RemovalReport report = userRemoval_(folder, at.name.constData(), &at.entry);
+    const RemovalReport report = userRemoval(folder, at.name.constData(), &at.entry);
     ::close(folder);
     if (report.gone) {
         step.gone(report.bytes);
@@ -253,7 +253,7 @@ void AsMDeleteExecutor::removeWithUserRights(Step& step)
     finished(step);
 }
 
-void AsMDeleteExecutor::removeWithAdministratorRights(QList<Step>& steps)
+void Run::removeWithAdministratorRights(QList<Step>& steps)
 {
     // Applications ask first, so a file it left can name its request.
     std::vector<RemovalRequest> requests;
@@ -281,7 +281,7 @@ void AsMDeleteExecutor::removeWithAdministratorRights(QList<Step>& steps)
         }
         return;
     }
-    isValidAuth_ = true;
+    isValidAuth = true;
     for (qsizetype r = 0; r < stepOf.size(); ++r) {
         Step& step = steps[stepOf.at(r)];
         const RemovalReport& report = answer.value().at(size_t(r));
@@ -295,13 +295,62 @@ void AsMDeleteExecutor::removeWithAdministratorRights(QList<Step>& steps)
     }
 }
 
-void AsMDeleteExecutor::finished(const Step& step)
+void Run::finished(const Step& step)
 {
-    std::lock_guard lock(delegateMutex_);
-    if (!delegate_)
-        return;
-    if (step.state == Step::State::Gone)
-        delegate_->deleteRelatedFile(step.item, step.bytes);
-    else
-        delegate_->deleteRelatedFileFail(step.item, step.reason);
+    progress.step(++finishedCount, total, step.item->path);
+}
+
+} // namespace
+
+AsMDeleteExecutor::AsMDeleteExecutor(RemovalScope scope, Remover userRemoval, QObject* parent)
+    : Operation(parent), scope_(std::move(scope)), userRemoval_(std::move(userRemoval))
+{
+}
+
+void AsMDeleteExecutor::setItems(const QList<AppItemRef>& items)
+{
+    items_ = items;
+}
+
+Result AsMDeleteExecutor::canRun() const
+{
+    if (items_.isEmpty())
+        return Result::failure(QStringLiteral("Nothing is chosen to remove"))
+            .withNote(QCoreApplication::translate("AsMDeleteExecutor", "没有选中要移除的项目"));
+    return {};
+}
+
+QString AsMDeleteExecutor::description() const
+{
+    return QCoreApplication::translate("AsMDeleteExecutor", "永久移除选中的 %n 项", nullptr, int(items_.size()));
+}
+
+void AsMDeleteExecutor::executeDelete(const QList<AppItemRef>& items)
+{
+    setItems(items);
+    run();
+}
+
+bool AsMDeleteExecutor::runDelete(const QList<AppItemRef>& items)
+{
+    setItems(items);
+    return runHere().succeeded();
+}
+
+bool AsMDeleteExecutor::removeTrahFile(const AppItemRef& item)
+{
+    return runDelete({item});
+}
+
+Operation::Job AsMDeleteExecutor::makeJob() const
+{
+    return [scope = scope_, userRemoval = userRemoval_, isValidAuth = isValidAuth_, items = items_](Progress& progress) {
+        Run run{scope, userRemoval, *isValidAuth, progress};
+        return run.removeAll(items);
+    };
+}
+
+Dispatch::SerialQueue& AsMDeleteExecutor::queue() const
+{
+    return Dispatch::queue(QStringLiteral("uninstaller"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fs/TreeRemoval.h"
+#include "ops/Operation.h"
 #include "uninstaller/AMAppItem.h"
 
 #include <QList>
@@ -10,17 +11,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
-
-// Told about every finished item, on the remover's worker thread.
-class AsMDeleteExecutorDelegate {
-public:
-    virtual ~AsMDeleteExecutorDelegate() = default;
-    // The item is gone; bytesFreed is what its removal freed.
-    virtual void deleteRelatedFile(const AppItemRef& item, quint64 bytesFreed) = 0;
-    // The item stayed, for the reason given in the user's words.
-    virtual void deleteRelatedFileFail(const AppItemRef& item, const QString& reason) = 0;
-};
 
 // What a removal may touch, judged on where an item was when it was listed
 // (its folder with links resolved then): an application at any depth below
@@ -54,39 +44,41 @@ private:
 // request per run, to the removal with administrator rights. A Flatpak
 // application goes through flatpak instead. An item counts as removed only
 // when it is gone.
-class AsMDeleteExecutor : public std::enable_shared_from_this<AsMDeleteExecutor> {
+class AsMDeleteExecutor : public Operation {
+    Q_OBJECT
 public:
     // How an entry is removed with the user's own rights; tests that run
     // with every right put one there that refuses.
     using Remover = std::function<RemovalReport(int folderFd, const char* name, const FileIdentity* expected)>;
 
-    explicit AsMDeleteExecutor(RemovalScope scope = RemovalScope::current(), Remover userRemoval = &TreeRemoval::removeEntry);
-    ~AsMDeleteExecutor();
+    explicit AsMDeleteExecutor(RemovalScope scope = RemovalScope::current(), Remover userRemoval = &TreeRemoval::removeEntry,
+                               QObject* parent = nullptr);
 
-    // A delegate that goes away sets none first; a run then goes on silently.
-    void setDelegate(AsMDeleteExecutorDelegate* delegate);
+    // What the next run takes. finished() lists them in this order, each
+    // under its path.
+    void setItems(const QList<AppItemRef>& items);
+    // Something is chosen; each item is judged against the scope as it goes.
+    Result canRun() const override;
+    QString description() const override;
 
-    // Copies the list and removes its items on the uninstaller's queue;
-    // returns at once. The run keeps the executor alive.
+    // Sets the items and runs on the uninstaller's queue; returns at once.
     void executeDelete(const QList<AppItemRef>& items);
-    // The same run on the calling thread; true when every item is gone.
+    // The same run in place; true when every item is gone.
     bool runDelete(const QList<AppItemRef>& items);
     // A run of one item.
     bool removeTrahFile(const AppItemRef& item);
 
     // True after administrator rights were given in this executor's life.
-    bool isValidAuth() const { return isValidAuth_; }
+    bool isValidAuth() const { return *isValidAuth_; }
+
+protected:
+    Job makeJob() const override;
+    Dispatch::SerialQueue& queue() const override;
 
 private:
-    struct Step;
-    void removeApplication(Step& step);
-    void removeWithUserRights(Step& step);
-    void removeWithAdministratorRights(QList<Step>& steps);
-    void finished(const Step& step);
-
     RemovalScope scope_;
     Remover userRemoval_;
-    std::mutex delegateMutex_;
-    AsMDeleteExecutorDelegate* delegate_ = nullptr;
-    std::atomic<bool> isValidAuth_ = false;
+    QList<AppItemRef> items_;
+    // Shared with the runs, which outlive nothing but may outlive this.
+    std::shared_ptr<std::atomic<bool>> isValidAuth_ = std::make_shared<std::atomic<bool>>(false);
 };

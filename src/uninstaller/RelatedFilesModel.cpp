@@ -18,21 +18,15 @@ constexpr quintptr kTopLevel = 0;
 
 } // namespace
 
-RelatedFilesModel::RelatedFilesModel(QObject* parent) : QAbstractItemModel(parent), alive_(std::make_shared<bool>(true)) {}
-
-RelatedFilesModel::~RelatedFilesModel()
+RelatedFilesModel::RelatedFilesModel(QObject* parent)
+    : QAbstractItemModel(parent), deleteExecutor_(new AsMDeleteExecutor(RemovalScope::current(), &TreeRemoval::removeEntry, this)),
+      alive_(std::make_shared<bool>(true))
 {
-    if (deleteExecutor_)
-        deleteExecutor_->setDelegate(nullptr);
+    connect(deleteExecutor_, &Operation::progress, this, &RelatedFilesModel::removalProgressed);
+    connect(deleteExecutor_, &Operation::finished, this, &RelatedFilesModel::removalFinished);
 }
 
-void RelatedFilesModel::setExecutor(std::shared_ptr<AsMDeleteExecutor> executor)
-{
-    if (deleteExecutor_)
-        deleteExecutor_->setDelegate(nullptr);
-    deleteExecutor_ = std::move(executor);
-    deleteExecutor_->setDelegate(this);
-}
+RelatedFilesModel::~RelatedFilesModel() = default;
 
 QModelIndex RelatedFilesModel::index(int row, int column, const QModelIndex& parent) const
 {
@@ -252,8 +246,6 @@ bool RelatedFilesModel::startRemoval()
 {
     if (selectDeletePath_.isEmpty() || running_)
         return false;
-    if (!deleteExecutor_)
-        setExecutor(std::make_shared<AsMDeleteExecutor>());
     running_ = true;
     deleteCount_ = 0;
     totalSize_ = 0;
@@ -261,49 +253,41 @@ bool RelatedFilesModel::startRemoval()
     removedPaths_.clear();
     removedApplications_.clear();
     failedItems_.clear();
+    removedItems_ = selectDeletePath_;
     // The run starts first: showing its progress may wait in a modal loop.
     deleteExecutor_->executeDelete(selectDeletePath_);
     emit runStarted(allSelectCount_);
     return true;
 }
 
-void RelatedFilesModel::deleteRelatedFile(const AppItemRef& item, quint64 bytesFreed)
+void RelatedFilesModel::removalProgressed(int done, int total, const QString& path)
 {
-    QPointer<RelatedFilesModel> self(this);
-    Dispatch::main([self, item, bytesFreed] {
-        if (self)
-            self->itemFinished(item, true, bytesFreed, {});
-    });
+    // The end is told by removalFinished, with every item's outcome.
+    if (running_ && done < total)
+        emit progressChanged(done * 100 / total, path);
 }
 
-void RelatedFilesModel::deleteRelatedFileFail(const AppItemRef& item, const QString& reason)
-{
-    QPointer<RelatedFilesModel> self(this);
-    Dispatch::main([self, item, reason] {
-        if (self)
-            self->itemFinished(item, false, 0, reason);
-    });
-}
-
-void RelatedFilesModel::itemFinished(const AppItemRef& item, bool removed, quint64 bytesFreed, const QString& reason)
+void RelatedFilesModel::removalFinished(const OperationOutcome& outcome)
 {
     if (!running_)
         return;
-    ++deleteCount_;
-    if (removed) {
-        totalSize_ += bytesFreed;
-        removedPaths_.insert(item->path);
-        if (item->isApplication)
-            removedApplications_ << item->name;
-    } else {
-        failedItems_.append({item, reason});
+    running_ = false;
+    for (qsizetype i = 0; i < outcome.items.size() && i < removedItems_.size(); ++i) {
+        const AppItemRef& item = removedItems_.at(i);
+        const ItemOutcome& result = outcome.items.at(i);
+        ++deleteCount_;
+        if (result.done) {
+            totalSize_ += result.bytes;
+            removedPaths_.insert(item->path);
+            if (item->isApplication)
+                removedApplications_ << item->name;
+        } else {
+            failedItems_.append({item, result.reason});
+        }
     }
-    const int percent = deleteCount_ * 100 / allSelectCount_;
-    if (percent >= 100) {
-        running_ = false;
-        emit runCompleted(completionMessage(removedApplications_, totalSize_, failedItems_));
-    }
-    emit progressChanged(percent, item->path);
+    removedItems_.clear();
+    emit runCompleted(completionMessage(removedApplications_, totalSize_, failedItems_));
+    emit progressChanged(100, outcome.items.isEmpty() ? QString() : outcome.items.last().item);
 }
 
 QList<AppItemRef> RelatedFilesModel::runningApplications() const

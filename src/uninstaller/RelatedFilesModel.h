@@ -16,7 +16,7 @@
 // run with its progress accounting. The related-files search and the
 // removal run on the uninstaller's queue; every change comes back to the
 // main thread.
-class RelatedFilesModel : public QAbstractItemModel, public AsMDeleteExecutorDelegate {
+class RelatedFilesModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum Column { CheckColumn = 0, NameColumn, SizeColumn, ColumnCount };
@@ -69,12 +69,6 @@ public:
     // The measured bytes of the items.
     static quint64 totalOfSizes(const QList<AppItemRef>& items);
 
-    void deleteRelatedFile(const AppItemRef& item, quint64 bytesFreed) override;
-    void deleteRelatedFileFail(const AppItemRef& item, const QString& reason) override;
-
-    // For tests: the remover of this review.
-    void setExecutor(std::shared_ptr<AsMDeleteExecutor> executor);
-
 signals:
     void tickStateChanged();
     void searchFinished();
@@ -86,11 +80,14 @@ signals:
 private:
     bool isTicked(const AppItemRef& item) const { return selectDeletePath_.contains(item); }
     const AppItemRef* itemAt(const QModelIndex& index) const;
-    void itemFinished(const AppItemRef& item, bool removed, quint64 bytesFreed, const QString& reason);
+    void removalProgressed(int done, int total, const QString& path);
+    void removalFinished(const OperationOutcome& outcome);
 
     QList<QList<AppItemRef>> allRelaltedFiles_;
     QList<AppItemRef> selectDeletePath_;
-    std::shared_ptr<AsMDeleteExecutor> deleteExecutor_;
+    AsMDeleteExecutor* deleteExecutor_;
+    // The run's items in the order its outcome lists them.
+    QList<AppItemRef> removedItems_;
     bool searching_ = false;
     bool running_ = false;
     int allSelectCount_ = 0;

@@ -29,16 +29,20 @@
 
 namespace {
 
-struct Outcomes : AsMDeleteExecutorDelegate {
-    void deleteRelatedFile(const AppItemRef& item, quint64 bytesFreed) override
+struct Outcomes {
+    void follow(AsMDeleteExecutor& executor)
     {
-        removed << item->path;
-        freed += bytesFreed;
-    }
-    void deleteRelatedFileFail(const AppItemRef& item, const QString& reason) override
-    {
-        failed << item->path;
-        reasons.insert(item->path, reason);
+        QObject::connect(&executor, &Operation::finished, [this](const OperationOutcome& outcome) {
+            for (const ItemOutcome& item : outcome.items) {
+                if (item.done) {
+                    removed << item.item;
+                    freed += item.bytes;
+                } else {
+                    failed << item.item;
+                    reasons.insert(item.item, item.reason);
+                }
+            }
+        });
     }
     QStringList removed;
     QStringList failed;
@@ -157,7 +161,7 @@ TEST(RemovalTest, RemovesAnApplicationAndItsLeftoversButNotWhatLinksPointTo)
 
     auto executor = std::make_shared<AsMDeleteExecutor>();
     Outcomes outcomes;
-    executor->setDelegate(&outcomes);
+    outcomes.follow(*executor);
     EXPECT_TRUE(executor->runDelete(group));
 
     EXPECT_EQ(outcomes.removed.size(), group.size());
@@ -194,7 +198,7 @@ TEST(RemovalTest, WhatTheUsersRightsCannotRemoveGoesToTheHelperInOneCall)
         const QList<AppItemRef> group = groupOf(fixture.studioAppImage);
         auto executor = refusingUserRemoval();
         Outcomes outcomes;
-        executor->setDelegate(&outcomes);
+        outcomes.follow(*executor);
         EXPECT_FALSE(executor->runDelete(group));
         EXPECT_EQ(sandbox.callsOf("pkexec").size(), 1);
         EXPECT_EQ(executor->isValidAuth(), c.validAuth);
@@ -212,7 +216,7 @@ TEST(RemovalTest, RefusesWhatWasNeverSearched)
     installPkexec(sandbox, true);
     auto executor = std::make_shared<AsMDeleteExecutor>();
     Outcomes outcomes;
-    executor->setDelegate(&outcomes);
+    outcomes.follow(*executor);
     for (const QString& path : {fixture.home(), fixture.config("bar/bar.conf"), sandbox.path("config"), fixture.home("bin/qux")})
         EXPECT_FALSE(executor->removeTrahFile(item(path))) << path.toStdString();
     EXPECT_TRUE(QFile::exists(fixture.config("bar/bar.conf")));
@@ -238,7 +242,7 @@ TEST(RemovalTest, ASearchedFolderSwappedForALinkAfterListingLeavesEverythingAlon
 
     auto executor = std::make_shared<AsMDeleteExecutor>();
     Outcomes outcomes;
-    executor->setDelegate(&outcomes);
+    outcomes.follow(*executor);
     executor->runDelete(group);
     EXPECT_TRUE(QFile::exists(outside.filePath("Foo Studio/theirs")));
     EXPECT_TRUE(QFile::exists(outside.filePath("org.example.FooStudio.conf")));
@@ -290,7 +294,7 @@ TEST(RemovalTest, AnApplicationsFilesStayWhenTheApplicationStays)
         c.arrange(group);
         auto executor = std::make_shared<AsMDeleteExecutor>();
         Outcomes outcomes;
-        executor->setDelegate(&outcomes);
+        outcomes.follow(*executor);
         EXPECT_EQ(executor->runDelete(group), c.goes);
         EXPECT_EQ(exists(c.leftover), !c.goes);
         if (!c.goes) {

@@ -214,6 +214,20 @@
     </message>
 </context>
 <context>
+    <name>CleanupRemoval</name>
+    <message>
+        <source>没有选中要移除的项目</source>
+        <translation>nothing is chosen to remove</translation>
+    </message>
+    <message numerus="yes">
+        <source>将 %n 个项目移到废纸篓，共 %1。</source>
+        <translation>
+            <numerusform>The chosen item, %1, goes to the Trash.</numerusform>
+            <numerusform>%n items, %1 in all, go to the Trash.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ConfirmViewController</name>
     <message>
         <source>取消</source>

@@ -1,5 +1,6 @@
 #include "cleanup/Controller.h"
 
+#include "cleanup/CleanupRemoval.h"
 #include "cleanup/FileNodeOrder.h"
 #include "cleanup/SystemFolder.h"
 #include "fs/OwnedFd.h"
@@ -22,11 +23,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Controller::Controller() = default;
+Controller::Controller() : removal_(new CleanupRemoval(this))
+{
+    connect(removal_, &Operation::progress, this, &Controller::removalProgressed);
+    connect(removal_, &Operation::finished, this, &Controller::removalFinished);
+}
 
 Controller::~Controller()
 {
-    isStopRemove_->store(true);
+    removal_->stop();
 }
 
 Controller& Controller::getController()
@@ -301,68 +306,60 @@ void Controller::deleteFilesWithDic(FileNodeList* roots)
 
 void Controller::stopRemove()
 {
-    isStopRemove_->store(true);
+    removal_->stop();
 }
 
 void Controller::startRun(FileNodeList* roots, Removal kind)
 {
-    if (!roots || roots->isEmpty())
+    if (!roots || roots->isEmpty() || removal_->isRunning())
         return;
     aRootArr_ = roots;
-    QList<Gathered> gathered;
-    gatherNodes(*roots, nullptr, gathered);
-    QList<QByteArray> paths;
+    gathered_.clear();
+    gatherNodes(*roots, nullptr, gathered_);
     QList<NodeAddress> addresses;
-    for (const Gathered& item : std::as_const(gathered)) {
+    quint64 bytes = 0;
+    for (const Gathered& item : std::as_const(gathered_)) {
         addresses << addressOf(*item.node);
-        paths << addresses.last().path;
+        bytes += item.node->size;
     }
-    // A stop asked for before this run belongs to the run before.
-    isStopRemove_ = std::make_shared<std::atomic<bool>>(false);
-    QPointer<Controller> self(this);
-    auto report = [self](qint32 point, const QString& path) {
-        if (self && self->aDelegate)
-            self->aDelegate->changeRemoveProgressWithPoint(point, path);
-    };
-    auto finish = [self, report](const QString& path, const QList<QPair<QString, QString>>& stayedItems) {
-        if (!self)
-            return;
-        self->selectAllFileNode(0);
-        if (!stayedItems.isEmpty() && self->aDelegate)
-            self->aDelegate->removeFailedWithItems(stayedItems);
-        report(100, path);
-        emit self->removeFinished();
-    };
-    Dispatch::queue(QStringLiteral("cleanup")).async([self, gathered, paths, addresses, kind, stop = isStopRemove_, report, finish] {
-        const qsizetype n = gathered.size();
-        QList<QPair<QString, QString>> stayedItems;
-        for (qsizetype i = 0; i < n; ++i) {
-            const QString path = QFile::decodeName(paths.at(i));
-            if (stop->load()) {
-                Dispatch::main([finish, path, stayedItems] { finish(path, stayedItems); }, self);
-                return;
-            }
-            const qint32 point = n == 1 ? 30 : qint32(i * 100 / n);
-            Dispatch::main([report, point, path] { report(point, path); }, self);
-            const NodeRemoval removal = removeNode(addresses.at(i), kind);
-            if (!removal.gone) {
-                qCWarning(lcCleanup).noquote() << "Not removed:" << path << removal.reason;
-                stayedItems.append({path, removal.reason});
-            }
-            Dispatch::main(
-                [self, item = gathered.at(i), ok = removal.gone] {
-                    if (ok)
-                        self->takeOut(item);
-                    else
-                        item.node->removeFailed = true;
-                    self->reloadTree();
-                },
-                self);
-        }
+    removal_->setItems(addresses, bytes, kind);
+    if (gathered_.isEmpty()) {
         // Even a run with nothing to take ends, so its progress dialog closes.
-        const QString last = n > 0 ? QFile::decodeName(paths.last()) : QString();
-        Dispatch::main([finish, last, stayedItems] { finish(last, stayedItems); }, self);
-    });
+        removalFinished({});
+        return;
+    }
+    removal_->run();
+}
+
+void Controller::removalProgressed(int done, int total, const QString& path)
+{
+    if (aDelegate && done < total)
+        aDelegate->changeRemoveProgressWithPoint(total == 1 ? 30 : qint32(qint64(done) * 100 / total), path);
+}
+
+void Controller::removalFinished(const OperationOutcome& outcome)
+{
+    // The last path the run came to: where it stopped, or its last item.
+    const qsizetype last = std::min(outcome.items.size(), gathered_.size() - 1);
+    const QString path = last >= 0 ? QFile::decodeName(gathered_.at(last).node->nativePath()) : QString();
+    QList<QPair<QString, QString>> stayedItems;
+    for (qsizetype i = 0; i < outcome.items.size() && i < gathered_.size(); ++i) {
+        const ItemOutcome& item = outcome.items.at(i);
+        if (item.done) {
+            takeOut(gathered_.at(i));
+        } else {
+            gathered_.at(i).node->removeFailed = true;
+            stayedItems.append({item.item, item.reason});
+        }
+    }
+    gathered_.clear();
+    reloadTree();
+    selectAllFileNode(0);
+    if (!stayedItems.isEmpty() && aDelegate)
+        aDelegate->removeFailedWithItems(stayedItems);
+    if (aDelegate)
+        aDelegate->changeRemoveProgressWithPoint(100, path);
+    emit removeFinished();
 }
 
 void Controller::takeOut(const Gathered& item)

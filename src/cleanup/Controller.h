@@ -28,6 +28,9 @@ public:
 // Ticks keep folders and the select-all box consistent; a run trashes or
 // deletes the ticked nodes on a worker, item by item, and takes each one out
 // of the tree once it is gone. Protected paths are never removed. Main thread.
+class CleanupRemoval;
+struct OperationOutcome;
+
 class Controller : public QObject, public EumeRootDelegate {
     Q_OBJECT
 public:
@@ -115,9 +118,13 @@ signals:
 
 private:
     void startRun(FileNodeList* roots, Removal kind);
+    void removalProgressed(int done, int total, const QString& path);
+    void removalFinished(const OperationOutcome& outcome);
     void takeOut(const Gathered& item);
 
     FileNodeList* aRootArr_ = nullptr;
     std::unique_ptr<EumeRoot> eumeRoot_;
-    std::shared_ptr<std::atomic<bool>> isStopRemove_ = std::make_shared<std::atomic<bool>>(false);
+    CleanupRemoval* removal_;
+    // The run's nodes in the order its outcome lists them.
+    QList<Gathered> gathered_;
 };

@@ -1,5 +1,6 @@
 #include "cleanup/DownloadViewController.h"
 
+#include "cleanup/CleanupRemoval.h"
 #include "cleanup/FileTreeModel.h"
 #include "cleanup/Progress.h"
 #include "cleanup/SystemFolder.h"
@@ -360,8 +361,7 @@ void DownloadViewController::deleteFiles()
 
 QString DownloadViewController::deletionMessage(qsizetype items, quint64 bytes)
 {
-    return tr("将永久删除 %n 个项目，共 %1。删除后无法恢复，也不会放入废纸篓。", nullptr, int(items))
-        .arg(PublicUtilities::longlongDiskSize(qint64(bytes)));
+    return CleanupRemoval::deletionText(items, bytes);
 }
 
 void DownloadViewController::startRemoval(Controller::Removal kind)

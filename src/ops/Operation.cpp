@@ -35,13 +35,6 @@ struct Operation::Progress::State {
     QPointer<Operation> operation;
     // Without a main thread to hand to (runHere), steps are emitted in place.
     bool inPlace = false;
-    // At most one step waits for the main thread; a later one replaces it,
-    // so a fast job cannot flood the window.
-    std::mutex mutex;
-    bool posted = false;
-    int done = 0;
-    int total = 0;
-    QString current;
 };
 
 bool Operation::Progress::stopRequested() const
@@ -56,25 +49,7 @@ void Operation::Progress::step(int done, int total, const QString& current)
             emit state_->operation->progress(done, total, current);
         return;
     }
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->done = done;
-        state_->total = total;
-        state_->current = current;
-        if (state_->posted)
-            return;
-        state_->posted = true;
-    }
-    Dispatch::main([state = state_] {
-        int done = 0, total = 0;
-        QString current;
-        {
-            std::lock_guard lock(state->mutex);
-            state->posted = false;
-            done = state->done;
-            total = state->total;
-            current = state->current;
-        }
+    Dispatch::main([state = state_, done, total, current] {
         if (state->operation)
             emit state->operation->progress(done, total, current);
     });

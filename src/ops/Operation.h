@@ -12,7 +12,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 // What became of one item the user chose.
 struct ItemOutcome {

@@ -114,9 +114,10 @@ TEST(OperationTest, ARunWorksOffTheMainThreadAndTellsEachItemsOutcome)
         EXPECT_EQ(outcome.succeeded(), c.succeeded);
         EXPECT_EQ(outcome.stayed().size(), c.stayed);
         EXPECT_EQ(outcome.bytesFreed(), quint64(10 * c.items.size()));
-        // Steps may be merged, but the last one the window sees is the end.
-        ASSERT_FALSE(progress.isEmpty());
-        EXPECT_EQ(progress.last().at(0).toInt(), c.items.size());
+        // Every step, in order, before the end.
+        ASSERT_EQ(progress.size(), c.items.size() + 1);
+        for (qsizetype i = 0; i < progress.size(); ++i)
+            EXPECT_EQ(progress.at(i).at(0).toInt(), i);
     }
 }
 

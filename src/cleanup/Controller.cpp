@@ -23,7 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Controller::Controller() : removal_(new CleanupRemoval(this))
+Controller::Controller(QObject* parent) : QObject(parent), removal_(new CleanupRemoval(this))
 {
     connect(removal_, &Operation::progress, this, &Controller::removalProgressed);
     connect(removal_, &Operation::finished, this, &Controller::removalFinished);
@@ -34,18 +34,13 @@ Controller::~Controller()
     removal_->stop();
 }
 
-Controller& Controller::getController()
-{
-    static Controller* controller = new Controller; // lives as long as the process
-    return *controller;
-}
-
 // --- scan forwarding -------------------------------------------------------
 
 void Controller::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QString& rootPath)
 {
     aRootArr_ = rootArr;
-    eumeRoot_ = std::make_unique<EumeRoot>(this);
+    eumeRoot_ = std::make_unique<EumeRoot>();
+    connect(eumeRoot_.get(), &EumeRoot::scanEnded, this, &Controller::endScan);
     connect(eumeRoot_.get(), &EumeRoot::treeChanged, this, &Controller::treeChanged);
     connect(eumeRoot_.get(), &EumeRoot::finished, this, &Controller::scanFinished);
     eumeRoot_->eumeAllRootFileNodeWithRootArr(rootArr, QFile::encodeName(rootPath));
@@ -70,8 +65,7 @@ void Controller::stopScan()
 
 void Controller::endScan()
 {
-    if (aDelegate)
-        aDelegate->endProScan();
+    emit scanEnded();
 }
 
 // --- ticks -------------------------------------------------------------------
@@ -151,8 +145,7 @@ qint32 Controller::selectAllState(const FileNodeList& roots)
 
 void Controller::changeSelectAllButtonState()
 {
-    if (aDelegate)
-        aDelegate->changeSelectAllButtonState(aRootArr_ ? selectAllState(*aRootArr_) : 0);
+    emit selectAllStateChanged(aRootArr_ ? selectAllState(*aRootArr_) : 0);
 }
 
 void Controller::selectAllFileNode(qint64 state)
@@ -170,8 +163,7 @@ void Controller::selectAllFileNode(qint64 state)
 
 void Controller::reloadTree()
 {
-    if (aDelegate)
-        aDelegate->reloadTreeList();
+    emit treeReloadAsked();
 }
 
 // --- removal -----------------------------------------------------------------
@@ -333,8 +325,8 @@ void Controller::startRun(FileNodeList* roots, Removal kind)
 
 void Controller::removalProgressed(int done, int total, const QString& path)
 {
-    if (aDelegate && done < total)
-        aDelegate->changeRemoveProgressWithPoint(total == 1 ? 30 : qint32(qint64(done) * 100 / total), path);
+    if (done < total)
+        emit removeProgressed(total == 1 ? 30 : qint32(qint64(done) * 100 / total), path);
 }
 
 void Controller::removalFinished(const OperationOutcome& outcome)
@@ -355,10 +347,9 @@ void Controller::removalFinished(const OperationOutcome& outcome)
     gathered_.clear();
     reloadTree();
     selectAllFileNode(0);
-    if (!stayedItems.isEmpty() && aDelegate)
-        aDelegate->removeFailedWithItems(stayedItems);
-    if (aDelegate)
-        aDelegate->changeRemoveProgressWithPoint(100, path);
+    if (!stayedItems.isEmpty())
+        emit removeFailed(stayedItems);
+    emit removeProgressed(100, path);
     emit removeFinished();
 }
 

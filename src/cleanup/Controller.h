@@ -9,46 +9,27 @@
 #include <atomic>
 #include <memory>
 
-// What the cleanup view hears from the controller, always on the main thread.
-class ControllerDelegate {
-public:
-    virtual ~ControllerDelegate() = default;
-    virtual void reloadTreeList() {}
-    // The aggregated tick of the root list: 0, 1 or 2.
-    virtual void changeSelectAllButtonState(qint32 state) { Q_UNUSED(state); }
-    // Progress of a removal run in percent; 100 ends it.
-    virtual void changeRemoveProgressWithPoint(qint32 point, const QString& path) { Q_UNUSED(point); Q_UNUSED(path); }
-    // Comes just before the final 100 when some items stayed: each one's
-    // path and why, in the user's words.
-    virtual void removeFailedWithItems(const QList<QPair<QString, QString>>& stayed) { Q_UNUSED(stayed); }
-    virtual void endProScan() {}
-};
-
-// The cleanup tree's ticks and removal runs, and the scan it forwards to.
-// Ticks keep folders and the select-all box consistent; a run trashes or
-// deletes the ticked nodes on a worker, item by item, and takes each one out
-// of the tree once it is gone. Protected paths are never removed. Main thread.
 class CleanupRemoval;
 struct OperationOutcome;
 
-class Controller : public QObject, public EumeRootDelegate {
+// The cleanup tree's ticks and removal runs, and the scan it forwards to.
+// Ticks keep folders and the select-all box consistent; a run trashes or
+// deletes the ticked nodes on a worker, item by item, and takes what went
+// out of the tree at its end. Protected paths are never removed. Main thread.
+class Controller : public QObject {
     Q_OBJECT
 public:
     enum class Removal { Trash, Delete };
 
-    Controller();
+    explicit Controller(QObject* parent = nullptr);
     ~Controller() override;
-    // The process-wide one the cleanup view uses.
-    static Controller& getController();
-
-    ControllerDelegate* aDelegate = nullptr;
 
     // Scan forwarding.
     void eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QString& rootPath);
     float getProgress() const;
     void pauseScan();
     void stopScan();
-    void endScan() override;
+    void endScan();
     EumeRoot* eumeRoot() const { return eumeRoot_.get(); }
 
     // Ticks.
@@ -110,6 +91,18 @@ public:
     void openFileWithFileNode(const FileNode* node);
 
 signals:
+    // Everything below is on the main thread.
+    // The tree's ticks or contents changed: show it again.
+    void treeReloadAsked();
+    // The aggregated tick of the root list: 0, 1 or 2.
+    void selectAllStateChanged(qint32 state);
+    // Progress of a removal run in percent; 100 ends it.
+    void removeProgressed(qint32 point, const QString& path);
+    // Comes just before the final 100 when some items stayed: each one's
+    // path and why, in the user's words.
+    void removeFailed(const QList<QPair<QString, QString>>& stayed);
+    // Every first-level entry of the scan is finished.
+    void scanEnded();
     // The scan applied a batch (the view reloads on its timer while it scans).
     void treeChanged();
     void scanFinished();

@@ -40,8 +40,19 @@ void styleButton(TextImageButton* button, const QString& base, const QString& no
 
 } // namespace
 
+DownloadViewController::DownloadViewController(QWidget* parent)
+    : DownloadViewController(std::make_unique<Controller>(), nullptr, parent)
+{
+}
+
 DownloadViewController::DownloadViewController(Controller& controller, QWidget* parent)
-    : QWidget(parent), ui_(new Ui::DownloadViewController), controller_(controller), model_(new FileTreeModel(this))
+    : DownloadViewController(nullptr, &controller, parent)
+{
+}
+
+DownloadViewController::DownloadViewController(std::unique_ptr<Controller> own, Controller* given, QWidget* parent)
+    : QWidget(parent), ui_(new Ui::DownloadViewController), ownController_(std::move(own)), controller_(given ? *given : *ownController_),
+      model_(new FileTreeModel(this))
 {
     ui_->setupUi(this);
     model_->setRootList(&rootNodeArr_);
@@ -53,7 +64,11 @@ DownloadViewController::DownloadViewController(Controller& controller, QWidget* 
     header->resizeSection(FileTreeModel::Size, 100);
     header->resizeSection(FileTreeModel::OpenFinder, 40);
     ui_->treeView->setTreePosition(FileTreeModel::Name);
-    controller_.aDelegate = this;
+    connect(&controller_, &Controller::treeReloadAsked, this, &DownloadViewController::reloadTreeList);
+    connect(&controller_, &Controller::selectAllStateChanged, this, &DownloadViewController::changeSelectAllButtonState);
+    connect(&controller_, &Controller::removeProgressed, this, &DownloadViewController::changeRemoveProgressWithPoint);
+    connect(&controller_, &Controller::removeFailed, this, &DownloadViewController::removeFailedWithItems);
+    connect(&controller_, &Controller::scanEnded, this, &DownloadViewController::endProScan);
 
     ui_->titleLabel->setFont(Typefaces::light(14));
     ui_->percentLabel->setFont(Typefaces::light(12));
@@ -116,8 +131,6 @@ DownloadViewController::~DownloadViewController()
 {
     // The scan fills our list: it must stop before the list goes.
     controller_.stopScan();
-    if (controller_.aDelegate == this)
-        controller_.aDelegate = nullptr;
     delete ui_;
 }
 

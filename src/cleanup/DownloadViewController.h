@@ -4,9 +4,10 @@
 #include "cleanup/ProgressViewController.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
-#include <QWidget>
+#include <memory>
 
 namespace Ui {
 class DownloadViewController;
@@ -22,10 +23,12 @@ class QTimer;
 // pause, stop and progress; ticks; moves the ticked entries to the Trash or
 // deletes them, with a progress dialog. It shows what the controller tells
 // it and forwards clicks.
-class DownloadViewController : public QWidget, public ControllerDelegate, public ProgressViewControllerDelegate {
+class DownloadViewController : public QWidget, public ProgressViewControllerDelegate {
     Q_OBJECT
 public:
-    explicit DownloadViewController(Controller& controller = Controller::getController(), QWidget* parent = nullptr);
+    // With a controller of its own, or one the caller keeps (tests).
+    explicit DownloadViewController(QWidget* parent = nullptr);
+    explicit DownloadViewController(Controller& controller, QWidget* parent = nullptr);
     ~DownloadViewController() override;
 
     // The pop-up window that shows it, closed by closeWindow.
@@ -43,12 +46,12 @@ public:
     void deleteFiles();
     void closeWindow();
 
-    // ControllerDelegate
-    void reloadTreeList() override;
-    void changeSelectAllButtonState(qint32 state) override;
-    void changeRemoveProgressWithPoint(qint32 point, const QString& path) override;
-    void removeFailedWithItems(const QList<QPair<QString, QString>>& stayed) override;
-    void endProScan() override;
+    // What the controller tells.
+    void reloadTreeList();
+    void changeSelectAllButtonState(qint32 state);
+    void changeRemoveProgressWithPoint(qint32 point, const QString& path);
+    void removeFailedWithItems(const QList<QPair<QString, QString>>& stayed);
+    void endProScan();
     // ProgressViewControllerDelegate
     void stopRemove() override;
 
@@ -87,7 +90,10 @@ private:
     // Empties the tree; the nodes are freed on a worker.
     void letGoOfTree();
 
+    DownloadViewController(std::unique_ptr<Controller> own, Controller* given, QWidget* parent);
+
     Ui::DownloadViewController* ui_;
+    std::unique_ptr<Controller> ownController_;
     Controller& controller_;
     FileTreeModel* model_;
     FileNodeList rootNodeArr_;

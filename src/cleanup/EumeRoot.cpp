@@ -38,8 +38,8 @@ int helperCount(size_t pieces)
 
 } // namespace
 
-EumeRoot::EumeRoot(EumeRootDelegate* delegate, std::chrono::milliseconds handoverInterval, QObject* parent)
-    : QObject(parent), eumeDelegate_(delegate), handoverInterval_(handoverInterval)
+EumeRoot::EumeRoot(std::chrono::milliseconds handoverInterval, QObject* parent)
+    : QObject(parent), handoverInterval_(handoverInterval)
 {
 }
 
@@ -495,9 +495,9 @@ void EumeRoot::drain()
         }
         return;
     }
-    if (scanEnded_ && eumeDelegate_) {
+    if (scanEnded_) {
         scanEnded_ = false;
-        eumeDelegate_->endScan();
+        emit scanEnded();
     }
     if (lastBatchIn_) {
         lastBatchIn_ = false;

@@ -13,13 +13,6 @@
 #include <memory>
 #include <thread>
 
-class EumeRootDelegate {
-public:
-    virtual ~EumeRootDelegate() = default;
-    // Every first-level entry is finished.
-    virtual void endScan() = 0;
-};
-
 // One scan of a folder into a root list that the window shows. The scan
 // runs on a thread of its own, with helpers for first-level folders and
 // shares of first-level files when there are cores to spare, and hands its
@@ -29,8 +22,7 @@ class EumeRoot : public QObject {
     Q_OBJECT
 public:
     // Changes reach the tree at most once per handoverInterval.
-    explicit EumeRoot(EumeRootDelegate* delegate = nullptr, std::chrono::milliseconds handoverInterval = std::chrono::milliseconds(50),
-                      QObject* parent = nullptr);
+    explicit EumeRoot(std::chrono::milliseconds handoverInterval = std::chrono::milliseconds(50), QObject* parent = nullptr);
     // Stops the scan and waits for its thread, which never waits for us.
     ~EumeRoot() override;
 
@@ -62,6 +54,8 @@ public:
 signals:
     // A batch of changes was applied to the tree.
     void treeChanged();
+    // Every first-level entry is finished and applied (not after a stop).
+    void scanEnded();
     // The scan thread is done and all it found is applied, whether it ended
     // normally, early or by a stop.
     void finished();
@@ -91,7 +85,6 @@ private:
     static std::shared_ptr<FileNode> loneFile(const QByteArray& path, const QByteArray& name, quint64 size);
     FileNodeList& listOf(const FileNode& node);
 
-    EumeRootDelegate* eumeDelegate_;
     std::chrono::milliseconds handoverInterval_;
     FileNodeList* rootNodeArr_ = nullptr;
     std::shared_ptr<Shared> shared_;

@@ -12,7 +12,7 @@
 FileNodeList scanFolder(const QString& path, std::chrono::milliseconds handoverInterval)
 {
     FileNodeList roots;
-    EumeRoot scan(nullptr, handoverInterval);
+    EumeRoot scan(handoverInterval);
     QSignalSpy finished(&scan, &EumeRoot::finished);
     scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(path));
     EXPECT_TRUE(finished.wait(30'000));

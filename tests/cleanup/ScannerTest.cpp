@@ -41,9 +41,13 @@ QList<QByteArray> listing(const QString& folder)
     return names;
 }
 
-class RecordingDelegate : public EumeRootDelegate {
+// Counts the scan's ends.
+class EndCounter {
 public:
-    void endScan() override { ++ends; }
+    void follow(EumeRoot& scan)
+    {
+        QObject::connect(&scan, &EumeRoot::scanEnded, [this] { ++ends; });
+    }
     int ends = 0;
 };
 
@@ -123,7 +127,7 @@ TEST(ScannerTest, TheTreeGrowsLiveLargestFirstAtEveryStep)
     total += 7;
 
     FileNodeList roots;
-    EumeRoot scan(nullptr, 0ms); // every change on its own
+    EumeRoot scan(0ms); // every change on its own
     QList<quint64> bigSizes;
     bool alwaysOrdered = true;
     QObject::connect(&scan, &EumeRoot::treeChanged, [&] {
@@ -179,7 +183,7 @@ TEST(ScannerTest, ALongListLosesNothingWhileItsNewNodesWait)
     for (const bool orderedOnlyAtEnd : {false, true}) {
         SCOPED_TRACE(orderedOnlyAtEnd);
         FileNodeList roots;
-        EumeRoot scan(nullptr, 1ms);
+        EumeRoot scan(1ms);
         scan.setOrderedOnlyAtEnd(orderedOnlyAtEnd);
         QSignalSpy finished(&scan, &EumeRoot::finished);
         scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(sandbox.path(QStringLiteral("scan"))));
@@ -216,8 +220,9 @@ TEST(ScannerTest, AFileOrAnEmptyFolderEndsWithoutTheEndNotice)
         QDir().mkpath(sandbox.path(QStringLiteral("empty")));
 
         FileNodeList roots;
-        RecordingDelegate delegate;
-        EumeRoot scan(&delegate);
+        EndCounter delegate;
+        EumeRoot scan;
+        delegate.follow(scan);
         QSignalSpy finished(&scan, &EumeRoot::finished);
         scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(path));
         ASSERT_TRUE(finished.wait(10'000));
@@ -262,9 +267,10 @@ TEST(ScannerTest, ManyFirstLevelFoldersAreEachWalkedOnceWhicheverThreadTakesThem
         makeFile(root + QStringLiteral("/file%1").arg(d), 50 + d);
     }
 
-    RecordingDelegate delegate;
+    EndCounter delegate;
     FileNodeList roots;
-    EumeRoot scan(&delegate, 1ms);
+    EumeRoot scan(1ms);
+    delegate.follow(scan);
     QSignalSpy finished(&scan, &EumeRoot::finished);
     scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
     ASSERT_TRUE(finished.wait(30'000));
@@ -300,8 +306,9 @@ TEST(ScannerTest, ProgressCountsFirstLevelEntriesAndEndsWithTheNotice)
         makeFile(root + QStringLiteral("/d%1/f").arg(i), 3);
 
     FileNodeList roots;
-    RecordingDelegate delegate;
-    EumeRoot scan(&delegate, 0ms);
+    EndCounter delegate;
+    EumeRoot scan(0ms);
+    delegate.follow(scan);
     QList<float> seen;
     QObject::connect(&scan, &EumeRoot::treeChanged, [&] {
         if (seen.isEmpty() || seen.last() != scan.getProgress())
@@ -327,7 +334,7 @@ TEST(ScannerTest, PauseHoldsResumeGoesOnAndStopEndsEvenWhilePaused)
         // before its first entry.
         Progress::isPause(true);
         FileNodeList roots;
-        EumeRoot scan(nullptr, 0ms);
+        EumeRoot scan(0ms);
         QSignalSpy finished(&scan, &EumeRoot::finished);
         scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
         QTest::qWait(300);
@@ -346,7 +353,7 @@ TEST(ScannerTest, PauseHoldsResumeGoesOnAndStopEndsEvenWhilePaused)
     {
         Progress::isPause(true);
         FileNodeList roots;
-        auto scan = std::make_unique<EumeRoot>(nullptr, 0ms);
+        auto scan = std::make_unique<EumeRoot>(0ms);
         QSignalSpy finished(scan.get(), &EumeRoot::finished);
         scan->eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
         QTest::qWait(100);

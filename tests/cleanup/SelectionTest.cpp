@@ -19,18 +19,20 @@
 
 namespace {
 
-class RecordingDelegate : public ControllerDelegate {
+// What the controller tells the view.
+class RecordingDelegate {
 public:
-    void changeSelectAllButtonState(qint32 state) override { selectAll = state; }
-    void changeRemoveProgressWithPoint(qint32 point, const QString& path) override
+    void follow(Controller& controller)
     {
-        points << point;
-        paths << path;
-    }
-    void removeFailedWithItems(const QList<QPair<QString, QString>>& stayed) override
-    {
-        failed = qint32(stayed.size());
-        reasons = stayed;
+        QObject::connect(&controller, &Controller::selectAllStateChanged, [this](qint32 state) { selectAll = state; });
+        QObject::connect(&controller, &Controller::removeProgressed, [this](qint32 point, const QString& path) {
+            points << point;
+            paths << path;
+        });
+        QObject::connect(&controller, &Controller::removeFailed, [this](const QList<QPair<QString, QString>>& stayed) {
+            failed = qint32(stayed.size());
+            reasons = stayed;
+        });
     }
 
     qint32 selectAll = -1;
@@ -127,7 +129,7 @@ TEST(SelectionTest, ClicksKeepFoldersAndTheSelectAllBoxConsistent)
         TickTree tree;
         Controller controller;
         RecordingDelegate delegate;
-        controller.aDelegate = &delegate;
+        delegate.follow(controller);
         controller.eumeAllRootFileNodeWithRootArr(&tree.roots, QStringLiteral("/nonexistent"));
         for (const QString& step : c.steps) {
             if (step.startsWith(QLatin1Char('+')) || step.startsWith(QLatin1Char('-')))
@@ -171,7 +173,7 @@ TEST(SelectionTest, RunsReportEachItemAndTakeRemovedOnesOut)
         FileNodeList roots = scanFolder(root);
         Controller controller;
         RecordingDelegate delegate;
-        controller.aDelegate = &delegate;
+        delegate.follow(controller);
         runRemoval(controller, roots, Controller::Removal::Delete);
         EXPECT_EQ(delegate.points, c.points);
         EXPECT_EQ(delegate.paths.first(), root + QStringLiteral("/f%1").arg(c.files - 1)); // largest first
@@ -215,7 +217,7 @@ TEST(SelectionTest, AFailedItemStaysMarkedAndIsCounted)
     FileNodeList roots = scanFolder(QDir::homePath());
     Controller controller;
     RecordingDelegate delegate;
-    controller.aDelegate = &delegate;
+    delegate.follow(controller);
     runRemoval(controller, roots, Controller::Removal::Delete);
 
     ASSERT_EQ(roots.size(), 1);
@@ -238,7 +240,7 @@ TEST(SelectionTest, AnItemAlreadyGoneLeavesTheTree)
         QFile::remove(root + QStringLiteral("/gone"));
         Controller controller;
         RecordingDelegate delegate;
-        controller.aDelegate = &delegate;
+        delegate.follow(controller);
         runRemoval(controller, roots, kind);
         EXPECT_TRUE(roots.isEmpty());
         EXPECT_EQ(delegate.failed, 0);
@@ -254,7 +256,7 @@ TEST(SelectionTest, AStoppedRunLeavesTheRestOnDiskAndInTheTreeUnticked)
     FileNodeList roots = scanFolder(root);
     Controller controller;
     RecordingDelegate delegate;
-    controller.aDelegate = &delegate;
+    delegate.follow(controller);
 
     // Hold the run's queue so the stop comes before its first item.
     QSemaphore hold;
@@ -320,7 +322,7 @@ TEST(SelectionTest, WhatTookAScannedItemsPlaceIsLeftAlone)
         FileNodeList roots = scanFolder(root);
         Controller controller;
         RecordingDelegate delegate;
-        controller.aDelegate = &delegate;
+        delegate.follow(controller);
         controller.eumeAllRootFileNodeWithRootArr(&roots, QStringLiteral("/nonexistent"));
         FileNode* folder = roots.first().get();
         controller.expandNode(folder, true);
@@ -356,7 +358,7 @@ TEST(SelectionTest, ATreeThirtyThousandLevelsDeepIsScannedAndDeletedWithFewDescr
     EXPECT_EQ(roots.first()->size, 4321u);
     Controller controller;
     RecordingDelegate delegate;
-    controller.aDelegate = &delegate;
+    delegate.follow(controller);
     runRemoval(controller, roots, Controller::Removal::Delete);
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(delegate.failed, 0);

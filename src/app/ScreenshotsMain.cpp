@@ -6,7 +6,6 @@
 #include "disk/FormatEndViewController.h"
 #include "disk/MakeSureFormatViewController.h"
 #include "cleanup/DownloadViewController.h"
-#include "cleanup/Progress.h"
 #include "cleanup/ProgressViewController.h"
 #include "platform/Platform.h"
 #include "base/settings/SettingsStore.h"
@@ -308,10 +307,10 @@ bool saveCleanup(const QString& dir)
         timer.start();
         while (dialog->rootNodeArr().size() < 4 && timer.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        Progress::isPause(true);
+        dialog->pauseButtonAction();
         settle(700);
         ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup-downloads-scanning"));
-        Progress::isPause(false);
+        dialog->pauseButtonAction();
         dialog->closeWindow();
     }
     {

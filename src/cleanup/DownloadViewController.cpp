@@ -2,7 +2,6 @@
 
 #include "cleanup/CleanupRemoval.h"
 #include "cleanup/FileTreeModel.h"
-#include "cleanup/Progress.h"
 #include "cleanup/SystemFolder.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
@@ -150,7 +149,6 @@ void DownloadViewController::doScanWithPath(const QString& path)
     ui_->percentLabel->setText(QStringLiteral("0.0%"));
     ui_->scanProgress->changeProgressValue(0);
     ui_->pauseButton->setTextWithName(tr("暂停"), 12);
-    Progress::isPause(false);
     setTreeScanning(true);
     if (!sortTimer_) {
         sortTimer_ = new QTimer(this);

@@ -47,7 +47,7 @@ EumeRoot::~EumeRoot()
 {
     if (shared_)
         shared_->stop = true;
-    Progress::wakeAll();
+    pause_->wakeAll();
     if (thread_.joinable())
         thread_.join();
 }
@@ -60,7 +60,6 @@ void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByte
     }
     rootNodeArr_ = rootArr;
     isStopScan_ = false;
-    isPauseScan_ = false;
     allFileCount_ = 0;
     eumeFileCount_ = 0;
     unreadableFolderCount_ = 0;
@@ -85,14 +84,14 @@ void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByte
             self);
     };
     std::shared_ptr<Shared> shared = shared_;
-    thread_ = std::thread([rootPath, shared, send, interval = handoverInterval_] {
+    thread_ = std::thread([rootPath, shared, pause = pause_, send, interval = handoverInterval_] {
         TreeHandover handover(send, interval);
-        scan(rootPath, handover, shared->stop);
+        scan(rootPath, handover, shared->stop, *pause);
         handover.flush(true);
     });
 }
 
-void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop)
+void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause)
 {
     struct stat st {};
     if (stat(rootPath.constData(), &st) != 0)
@@ -172,8 +171,8 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
         NameStore& store = FileNode::fileStore(*origin);
         const size_t end = std::min(files.size(), (share + 1) * kFileShare);
         for (size_t k = share * kFileShare; k < end; ++k) {
-            if (Progress::paused())
-                Progress::waitWhilePaused(stop);
+            if (pause.paused())
+                pause.waitWhilePaused(stop);
             if (stop)
                 return;
             const char* fileName = nameOf(*files[k]);
@@ -221,10 +220,10 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     // What each thread does, this one included: the next folder nobody
     // took, then the next share of files.
     auto takeWork = [&](TreeHandover& into) {
-        NodeTreeOperator walker(into, stop);
+        NodeTreeOperator walker(into, stop, pause);
         for (size_t k = nextFolder++; k < folders.size(); k = nextFolder++) {
-            if (Progress::paused())
-                Progress::waitWhilePaused(stop);
+            if (pause.paused())
+                pause.waitWhilePaused(stop);
             if (stop)
                 break;
             walkFolder(into, walker, *folders[k]);
@@ -515,7 +514,7 @@ float EumeRoot::getProgress() const
 void EumeRoot::pauseScan()
 {
     isPauseScan_ = !isPauseScan_;
-    Progress::isPause(isPauseScan_);
+    pause_->isPause(isPauseScan_);
 }
 
 void EumeRoot::stopScan()
@@ -526,5 +525,5 @@ void EumeRoot::stopScan()
     held_.clear();
     if (shared_)
         shared_->stop = true;
-    Progress::wakeAll();
+    pause_->wakeAll();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleanup/FileNode.h"
+#include "cleanup/Progress.h"
 #include "cleanup/TreeHandover.h"
 
 #include <QElapsedTimer>
@@ -64,7 +65,7 @@ private:
     struct Shared {
         std::atomic<bool> stop{false};
     };
-    static void scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop);
+    static void scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause);
     // Queues a batch and applies what fits in one turn of the event loop.
     void apply(std::vector<TreeChange> batch, bool last);
     // Applies queued changes for a few milliseconds, then leaves the rest
@@ -88,6 +89,8 @@ private:
     std::chrono::milliseconds handoverInterval_;
     FileNodeList* rootNodeArr_ = nullptr;
     std::shared_ptr<Shared> shared_;
+    // Outlives a scan, so a pause set before the start holds it.
+    std::shared_ptr<Progress> pause_ = std::make_shared<Progress>();
     std::thread thread_;
     qint32 allFileCount_ = 0;
     qint32 eumeFileCount_ = 0;

@@ -16,8 +16,8 @@ constexpr int kBatch = 64;
 
 class ScanVisitor : public TreeVisitor {
 public:
-    ScanVisitor(TreeHandover& handover, const std::atomic<bool>& stop, const std::shared_ptr<FileNode>& top)
-        : handover_(handover), stop_(stop)
+    ScanVisitor(TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause, const std::shared_ptr<FileNode>& top)
+        : handover_(handover), stop_(stop), pause_(pause)
     {
         open_.push_back({top, 0, 0});
     }
@@ -26,8 +26,8 @@ public:
 
     bool keepGoing() override
     {
-        if (Progress::paused())
-            Progress::waitWhilePaused(stop_);
+        if (pause_.paused())
+            pause_.waitWhilePaused(stop_);
         return !stop_.load(std::memory_order_relaxed);
     }
     bool enterFolder(const WalkEntry& entry) override
@@ -94,12 +94,16 @@ private:
 
     TreeHandover& handover_;
     const std::atomic<bool>& stop_;
+    Progress& pause_;
     std::vector<Open> open_;
 };
 
 } // namespace
 
-NodeTreeOperator::NodeTreeOperator(TreeHandover& handover, const std::atomic<bool>& stop) : handover_(handover), isStopScan_(stop) {}
+NodeTreeOperator::NodeTreeOperator(TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause)
+    : handover_(handover), isStopScan_(stop), pause_(pause)
+{
+}
 
 quint64 NodeTreeOperator::getOneFileSizeWithPath(const QByteArray& path)
 {
@@ -111,7 +115,7 @@ quint64 NodeTreeOperator::getOneFileSizeWithPath(const QByteArray& path)
 
 quint64 NodeTreeOperator::getFileSizeWithPat(int dirFd, const std::shared_ptr<FileNode>& node, quint64 total)
 {
-    ScanVisitor visitor(handover_, isStopScan_, node);
+    ScanVisitor visitor(handover_, isStopScan_, pause_, node);
     walkTree(dirFd, visitor);
     ::close(dirFd);
     visitor.finish();

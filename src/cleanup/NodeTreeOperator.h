@@ -5,6 +5,7 @@
 #include <atomic>
 #include <sys/types.h>
 
+class Progress;
 class TreeHandover;
 
 // Walks one folder on a scanning thread and builds its subtree. Folders are
@@ -15,7 +16,7 @@ class TreeHandover;
 // could not be read are counted, never silently taken as empty.
 class NodeTreeOperator {
 public:
-    NodeTreeOperator(TreeHandover& handover, const std::atomic<bool>& stop);
+    NodeTreeOperator(TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause);
 
     // Walks the open folder dirFd (taken over and closed) of node; returns
     // total plus the bytes found. Every change goes to the handover.
@@ -26,4 +27,5 @@ public:
 private:
     TreeHandover& handover_;
     const std::atomic<bool>& isStopScan_;
+    Progress& pause_;
 };

@@ -1,17 +1,24 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
-// The process-wide pause flag of the cleanup scans. A paused scan sleeps
-// until the flag is cleared or its own stop is requested; either wakes it at
-// once.
+// One scan's pause flag. A paused scan sleeps until the flag is cleared or
+// its own stop is requested; either wakes it at once. Any thread.
 class Progress {
 public:
-    // Sets the flag and wakes the waiting scans.
-    static void isPause(bool paused);
-    static bool paused();
+    // Sets the flag and wakes the waiting threads.
+    void isPause(bool paused);
+    bool paused() const { return flag_.load(std::memory_order_relaxed); }
     // Blocks while the flag is set and stop is not.
-    static void waitWhilePaused(const std::atomic<bool>& stop);
-    // Wakes the waiting scans so they look at their stop flags.
-    static void wakeAll();
+    void waitWhilePaused(const std::atomic<bool>& stop);
+    // Wakes the waiting threads so they look at their stop flags.
+    void wakeAll();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    // Read for every entry a scan looks at: no lock for that.
+    std::atomic<bool> flag_ = false;
 };

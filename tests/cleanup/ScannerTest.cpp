@@ -3,7 +3,6 @@
 #include "cleanup/EumeRoot.h"
 #include "cleanup/FileNodeOrder.h"
 #include "cleanup/NodeTreeOperator.h"
-#include "cleanup/Progress.h"
 #include "cleanup/SystemFolder.h"
 #include "fs/FolderHandle.h"
 #include "support/Sandbox.h"
@@ -332,40 +331,43 @@ TEST(ScannerTest, PauseHoldsResumeGoesOnAndStopEndsEvenWhilePaused)
     {
         // Paused before it starts: the scan lists the folder, then holds
         // before its first entry.
-        Progress::isPause(true);
         FileNodeList roots;
         EumeRoot scan(0ms);
+        scan.pauseScan();
         QSignalSpy finished(&scan, &EumeRoot::finished);
         scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
         QTest::qWait(300);
         EXPECT_EQ(scan.allFileCount(), 4);
         EXPECT_EQ(scan.eumeFileCount(), 0);
         EXPECT_TRUE(roots.isEmpty());
-        Progress::isPause(false);
+        // Another scan's pause is its own.
+        FileNodeList otherRoots;
+        EumeRoot other(0ms);
+        QSignalSpy otherFinished(&other, &EumeRoot::finished);
+        other.eumeAllRootFileNodeWithRootArr(&otherRoots, QFile::encodeName(root));
+        ASSERT_TRUE(otherFinished.wait(10'000));
+        EXPECT_EQ(otherRoots.size(), 4);
+        EXPECT_TRUE(roots.isEmpty());
+        scan.pauseScan();
         ASSERT_TRUE(finished.wait(10'000));
         EXPECT_EQ(roots.size(), 4);
-        // The scan's own button flips the shared flag both ways.
-        scan.pauseScan();
-        EXPECT_TRUE(scan.isPauseScan() && Progress::paused());
-        scan.pauseScan();
-        EXPECT_FALSE(scan.isPauseScan() || Progress::paused());
+        EXPECT_FALSE(scan.isPauseScan());
     }
     {
-        Progress::isPause(true);
         FileNodeList roots;
         auto scan = std::make_unique<EumeRoot>(0ms);
+        scan->pauseScan();
         QSignalSpy finished(scan.get(), &EumeRoot::finished);
         scan->eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
         QTest::qWait(100);
         scan->stopScan();
-        // The pause flag stays set; the stopped scan's thread ends anyway and
-        // nothing more reaches the tree.
+        // Still paused, the stopped scan's thread ends anyway and nothing
+        // more reaches the tree.
+        EXPECT_TRUE(scan->isPauseScan());
         scan.reset();
-        EXPECT_TRUE(Progress::paused());
         QCoreApplication::processEvents();
         EXPECT_TRUE(roots.isEmpty());
         EXPECT_EQ(finished.size(), 0);
-        Progress::isPause(false);
     }
 }
 

@@ -55,7 +55,7 @@ public:
     // Typefaces of the program, written to the settings file at every start.
     static void awakeFromNib();
 
-    // For views and tests.
+    // For the benchmarks and tests.
     QString typeIdStr() const { return typeIdStr_; }
     bool isOpenMainWindow() const { return isOpenMainWindow_; }
     MainViewController* mainWC() const { return mainWC_; }

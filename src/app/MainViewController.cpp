@@ -369,11 +369,6 @@ bool MainViewController::isToolButtonSelected(const QString& idStr) const
     return button && button->property("selected").toBool();
 }
 
-TabBarView* MainViewController::tabView() const
-{
-    return ui_->tabView;
-}
-
 QString MainViewController::userName() const
 {
     return ui_->nameLabel->text();
@@ -382,11 +377,6 @@ QString MainViewController::userName() const
 QPixmap MainViewController::userPicture() const
 {
     return ui_->userIcon->pixmap();
-}
-
-QPushButton* MainViewController::shutdownButton() const
-{
-    return ui_->ShutdownBut;
 }
 
 void MainViewController::showPopUp(QWidget* view, const QPoint& at)

@@ -85,14 +85,10 @@ public:
 
     // For views and tests.
     QString currentToolId() const;
-    QWidget* toolController(const QString& idStr) const { return tools_.value(idStr); }
-    QPushButton* toolButton(const QString& idStr) const { return buttons_.value(idStr); }
     bool isToolButtonSelected(const QString& idStr) const;
-    TabBarView* tabView() const;
     QString userName() const;
     // The picture beside the name: the user's own, or the initial.
     QPixmap userPicture() const;
-    QPushButton* shutdownButton() const;
 
 private:
     void awakeFromNib();

@@ -95,19 +95,9 @@ void CleanUpViewController::showFullDiskAccessDialog()
     delete dialog;
 }
 
-QPushButton* CleanUpViewController::cleanBut() const
-{
-    return ui_->cleanBut;
-}
-
 QString CleanUpViewController::noteText() const
 {
     return ui_->noteLabel->text();
-}
-
-QPushButton* CleanUpViewController::emptyBut() const
-{
-    return ui_->emptyBut;
 }
 
 DownloadViewController* CleanUpViewController::downloadView() const

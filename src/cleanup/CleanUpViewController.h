@@ -7,7 +7,6 @@ namespace Ui {
 class CleanUpViewController;
 }
 class DownloadViewController;
-class QPushButton;
 
 // The "Cleanup" tab: "清理" opens the Downloads dialog, "清空" empties the
 // Trash (or, where that needs a permission the program lacks, leads the
@@ -21,8 +20,6 @@ public:
     void cleanDownload();
     void emptyTrash();
 
-    QPushButton* cleanBut() const;
-    QPushButton* emptyBut() const;
     DownloadViewController* downloadView() const;
     // The line under the cards: why the last action did not go through.
     QString noteText() const;

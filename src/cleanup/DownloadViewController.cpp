@@ -416,28 +416,3 @@ void DownloadViewController::stopRemove()
     isRemove_ = false;
     controller_.stopRemove();
 }
-
-QPushButton* DownloadViewController::selectAllButton() const
-{
-    return ui_->selectAllButton;
-}
-
-TextImageButton* DownloadViewController::trashButton() const
-{
-    return ui_->trashButton;
-}
-
-TextImageButton* DownloadViewController::deleteButton() const
-{
-    return ui_->deleteButton;
-}
-
-TextImageButton* DownloadViewController::pauseButton() const
-{
-    return ui_->pauseButton;
-}
-
-QWidget* DownloadViewController::scanArea() const
-{
-    return ui_->scanArea;
-}

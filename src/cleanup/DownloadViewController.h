@@ -15,8 +15,6 @@ class DownloadViewController;
 class ConfirmViewController;
 class FileTreeModel;
 class QDialog;
-class QPushButton;
-class TextImageButton;
 class QTimer;
 
 // The Downloads dialog: scans a folder into a tree that grows live, with
@@ -62,11 +60,6 @@ public:
     FileNodeList& rootNodeArr() { return rootNodeArr_; }
     FileTreeModel* model() const { return model_; }
     ProgressViewController* progressView() const { return progressView_; }
-    QPushButton* selectAllButton() const;
-    TextImageButton* trashButton() const;
-    TextImageButton* deleteButton() const;
-    TextImageButton* pauseButton() const;
-    QWidget* scanArea() const;
     // What the scan found so far (entries and bytes) and the folders it
     // could not read.
     QString summaryText() const;

@@ -82,8 +82,3 @@ void ProgressViewController::stopButtonAction()
     if (delegate)
         delegate->stopRemove();
 }
-
-QLabel* ProgressViewController::failedLabel() const
-{
-    return ui_->failedLabel;
-}

@@ -7,7 +7,6 @@ namespace Ui {
 class ProgressViewController;
 }
 class QDialog;
-class QLabel;
 
 class ProgressViewControllerDelegate {
 public:
@@ -33,7 +32,6 @@ public:
     void showFailures(const QList<QPair<QString, QString>>& stayed);
     void stopButtonAction();
 
-    QLabel* failedLabel() const;
     QString stayedText() const;
 
 private:

@@ -61,23 +61,28 @@ DiskBoxViewController::DiskBoxViewController(DiskBoxViewControllerDelegate* dele
     iconImageView = new QLabel(this);
     iconImageView->setGeometry(32, 6, 28, 28);
     nameLabel = new QLabel(this);
+    nameLabel->setObjectName(QStringLiteral("nameLabel"));
     nameLabel->setGeometry(68, 0, 176, 40);
     nameLabel->setFont(Typefaces::regular(13));
     nameLabel->setStyleSheet(QStringLiteral("color: rgb(51, 57, 81);"));
     usedLabel = new QLabel(this);
+    usedLabel->setObjectName(QStringLiteral("usedLabel"));
     usedLabel->setGeometry(248, 0, 126, 40);
     usedLabel->setFont(Typefaces::regular(10));
     usedLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     usedLabel->setTextFormat(Qt::RichText);
     noteLabel = new QLabel(this);
+    noteLabel->setObjectName(QStringLiteral("noteLabel"));
     noteLabel->setGeometry(68, 27, 176, 13);
     noteLabel->setFont(Typefaces::light(9));
     noteLabel->setStyleSheet(QStringLiteral("color: rgb(220, 70, 70);"));
     noteLabel->hide();
 
     renameView = new QWidget(this);
+    renameView->setObjectName(QStringLiteral("renameView"));
     renameView->setGeometry(68, 6, 310, 28);
     renameTextField = new QLineEdit(renameView);
+    renameTextField->setObjectName(QStringLiteral("renameTextField"));
     renameTextField->setGeometry(0, 0, 170, 28);
     renameTextField->setFont(Typefaces::regular(12));
     saveButton = renameButton(tr("保存"), renameView);

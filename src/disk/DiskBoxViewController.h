@@ -39,11 +39,6 @@ public:
     void ejectButtonAction();
 
     // For views and tests.
-    QLabel* nameField() const { return nameLabel; }
-    QLabel* usageField() const { return usedLabel; }
-    QLabel* noteField() const { return noteLabel; }
-    QLineEdit* renameField() const { return renameTextField; }
-    QWidget* renameArea() const { return renameView; }
     QString iconName() const { return iconName_; }
     bool isSelectedMark() const { return selected_; }
     MakeSureFormatViewController* formatDialog() const;

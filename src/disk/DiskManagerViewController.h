@@ -56,12 +56,6 @@ public:
     const QList<QWidget*>& listedViews() const { return allVolumeViews; }
     QList<DiskBoxViewController*> boxes() const;
     DiskBoxViewController* selectedBox() const { return diskBoxVC; }
-    QWidget* contentView() const { return scrollView; }
-    TextImageButton* openButton() const { return openBut; }
-    TextImageButton* mountButton() const { return mountBut; }
-    TextImageButton* formatButton() const { return formatBut; }
-    TextImageButton* renameButton() const { return renameBut; }
-    TextImageButton* ejectButton() const { return ejectBut; }
     bool mountState() const { return isMount; }
     QString note() const;
     bool isLoading() const;

@@ -30,9 +30,6 @@ ApplicationsViewController::~ApplicationsViewController()
     delete ui_;
 }
 
-QLineEdit* ApplicationsViewController::textField() const { return ui_->textField; }
-QTableView* ApplicationsViewController::listTableView() const { return ui_->listTableView; }
-
 void ApplicationsViewController::awakeFromNib()
 {
     QTableView* list = ui_->listTableView;

@@ -6,8 +6,6 @@ namespace Ui {
 class ApplicationsViewController;
 }
 class ApplicationsListModel;
-class QLineEdit;
-class QTableView;
 
 // The "Applications" tab: every installed application by name, with a
 // search field; a click opens the application, as does its "打开".
@@ -18,8 +16,6 @@ public:
     ~ApplicationsViewController() override;
 
     ApplicationsListModel* model() const { return model_; }
-    QLineEdit* textField() const;
-    QTableView* listTableView() const;
     int selectIndex() const { return selectIndex_; }
 
     void closeButtonAction();

@@ -34,11 +34,6 @@ QuickVisitViewController::~QuickVisitViewController()
     delete ui_;
 }
 
-QLabel* QuickVisitViewController::noteLabel() const
-{
-    return ui_->noteLabel;
-}
-
 void QuickVisitViewController::awakeFromNib()
 {
     using Operation = void (QuickVisitViewController::*)();

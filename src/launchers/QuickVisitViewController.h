@@ -10,7 +10,6 @@ namespace Ui {
 class QuickVisitViewController;
 }
 class CustemButtonView;
-class QLabel;
 
 // What the quick-visit tab asks of the main window; all optional.
 class QuickVisitVCDelegate {
@@ -47,10 +46,7 @@ public:
     // Shows the About view of this machine as a modal pop-up.
     void doOpenAbout();
 
-    // For tests.
-    const QList<CustemButtonView*>& rowViews() const { return rows_; }
-    QLabel* noteLabel() const;
-    // True once every row's availability is known.
+    // For tests: true once every row's availability is known.
     bool availabilityKnown() const { return availabilityKnown_; }
 
 private:

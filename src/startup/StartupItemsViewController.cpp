@@ -141,21 +141,6 @@ StartupItemsViewController::~StartupItemsViewController()
     delete ui_;
 }
 
-QTableView* StartupItemsViewController::listTableView() const
-{
-    return ui_->listTableView;
-}
-
-TextImageButton* StartupItemsViewController::addButton() const
-{
-    return ui_->addButton;
-}
-
-QLabel* StartupItemsViewController::noteLabel() const
-{
-    return ui_->noteLabel;
-}
-
 void StartupItemsViewController::awakeFromNib()
 {
     QTableView* list = ui_->listTableView;

@@ -7,11 +7,8 @@
 namespace Ui {
 class StartupItemsViewController;
 }
-class QLabel;
-class QTableView;
 class StartupItems;
 class StartupItemsModel;
-class TextImageButton;
 
 // The "StartupItems" tab: the login items, each with its icon, name and a
 // "移除" link, and "添加启动项" above them. It only shows what its
@@ -30,12 +27,9 @@ public:
     // Removes the login item of the row whose "移除" was clicked.
     void removeItemsAction(int row);
 
-    // For the shell and tests.
+    // For the screenshots and tests.
     StartupItems* startupItems() const { return items_; }
     StartupItemsModel* model() const { return model_; }
-    QTableView* listTableView() const;
-    TextImageButton* addButton() const;
-    QLabel* noteLabel() const;
     QFileDialog* fileChooser() const { return chooser_; }
 
 private:

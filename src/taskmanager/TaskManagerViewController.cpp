@@ -236,38 +236,3 @@ QTableView* TaskManagerViewController::listTableView() const
 {
     return ui_->listTableView;
 }
-
-QLabel* TaskManagerViewController::selectLabel() const
-{
-    return ui_->selectLabel;
-}
-
-TextImageButton* TaskManagerViewController::closeBut() const
-{
-    return ui_->closeBut;
-}
-
-QLabel* TaskManagerViewController::cpuLabel() const
-{
-    return ui_->cpuLabel;
-}
-
-TMProgressView* TaskManagerViewController::cpuPro() const
-{
-    return ui_->cpuPro;
-}
-
-QLabel* TaskManagerViewController::memoryLabel() const
-{
-    return ui_->memoryLabel;
-}
-
-TMProgressView* TaskManagerViewController::mPro() const
-{
-    return ui_->mPro;
-}
-
-QLabel* TaskManagerViewController::tempLabel() const
-{
-    return ui_->tempLabel;
-}

@@ -9,8 +9,6 @@ class QLabel;
 class QTableView;
 class TaskManager;
 class TaskManagerModel;
-class TextImageButton;
-class TMProgressView;
 
 // The "TaskManager" tab: the running applications with their ticks, the
 // selection count and the end-process button above them, and the CPU,
@@ -25,17 +23,8 @@ public:
     TaskManager* taskManager() const { return manager_; }
     TaskManagerModel* model() const { return model_; }
 
-    // For the shell and tests.
+    // The list: the screenshots select a row in it.
     QTableView* listTableView() const;
-    QLabel* selectLabel() const;
-    TextImageButton* closeBut() const;
-    QLabel* cpuLabel() const;
-    TMProgressView* cpuPro() const;
-    QLabel* memoryLabel() const;
-    TMProgressView* mPro() const;
-    QLabel* tempLabel() const;
-    // Says that no applications are running while the list is empty.
-    QLabel* emptyListLabel() const { return emptyLabel_; }
 
 private:
     void awakeFromNib();

@@ -86,16 +86,6 @@ AMRelatedFilesViewController::~AMRelatedFilesViewController()
     delete ui_;
 }
 
-QTreeView* AMRelatedFilesViewController::outlineView() const
-{
-    return ui_->outlineView;
-}
-
-TextImageButton* AMRelatedFilesViewController::deleteButton() const
-{
-    return ui_->deleteButton;
-}
-
 void AMRelatedFilesViewController::showApplications(const QList<AppItemRef>& applications)
 {
     model_->searchRelatedFiles(applications);

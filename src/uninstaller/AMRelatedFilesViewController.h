@@ -13,9 +13,7 @@ class AMRelatedFilesViewController;
 }
 #include <QDialog>
 class ConfirmViewController;
-class QTreeView;
 class RelatedFilesModel;
-class TextImageButton;
 
 class RelatedFilesCleanDelegate {
 public:
@@ -36,8 +34,6 @@ public:
     void setDelegate(RelatedFilesCleanDelegate* delegate) { delegate_ = delegate; }
     void setSuperDelegate(QDialog* window) { superDelegate_ = window; }
     RelatedFilesModel* model() const { return model_; }
-    QTreeView* outlineView() const;
-    TextImageButton* deleteButton() const;
     UninstallProgressViewController* progressViewController() const { return uninstallPVC_; }
 
     // Looks for the applications' files; the groups appear as found.

@@ -33,12 +33,6 @@ UninstallViewController::~UninstallViewController()
     delete ui_;
 }
 
-QTableView* UninstallViewController::listTableView() const { return ui_->listTableView; }
-QLineEdit* UninstallViewController::searchField() const { return ui_->searchField; }
-QLabel* UninstallViewController::countLabel() const { return ui_->countLabel; }
-TextImageButton* UninstallViewController::uninstallButton() const { return ui_->uninstallButton; }
-QToolButton* UninstallViewController::selectAllButton() const { return ui_->selectAllButton; }
-
 void UninstallViewController::awakeFromNib()
 {
     Bundle& bundle = Platform::current().bundle();

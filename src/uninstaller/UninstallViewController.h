@@ -10,11 +10,6 @@
 namespace Ui {
 class UninstallViewController;
 }
-class QLabel;
-class QLineEdit;
-class QTableView;
-class QToolButton;
-class TextImageButton;
 class UninstallListModel;
 
 // The "AppUininstaller" tab: the applications the user installed, with
@@ -28,11 +23,6 @@ public:
 
     UninstallListModel* model() const { return model_; }
     AMRelatedFilesViewController* amVC() const { return amVC_; }
-    QTableView* listTableView() const;
-    QLineEdit* searchField() const;
-    QLabel* countLabel() const;
-    TextImageButton* uninstallButton() const;
-    QToolButton* selectAllButton() const;
 
     void uninstallAppButtonAction();
     void closeButtonAction();

@@ -4,6 +4,7 @@
 #include "base/settings/SettingsStore.h"
 #include "ui/StatusAttachedWindow.h"
 #include "support/DBusMock.h"
+#include "support/FindWidget.h"
 #include "support/DesktopSettings.h"
 #include "support/HttpServer.h"
 #include "support/RunZelvorn.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 
@@ -196,7 +198,7 @@ protected:
 TEST_F(WindowStateTest, HidingKeepsTheWindowUntilTheNextShowingRebuildsIt)
 {
     QPointer<MainViewController> first = delegate.mainWC();
-    delegate.mainWC()->selectTypeButtonAction(delegate.mainWC()->toolButton(QStringLiteral("Cleanup")));
+    delegate.mainWC()->selectTypeButtonAction(findWidgetWith<QPushButton>(delegate.mainWC(), "toolId", QStringLiteral("Cleanup")));
     EXPECT_EQ(delegate.typeIdStr(), QStringLiteral("Cleanup"));
 
     delegate.miniWindowAction();
@@ -221,11 +223,11 @@ TEST_F(WindowStateTest, ReopenWhileOpenBringsTheSameWindowForward)
 
 TEST_F(WindowStateTest, ClosingOrMinimizingLeavesTheProgramRunning)
 {
-    delegate.mainWC()->tabView()->clickCloseButton();
+    findWidget<TabBarView>(delegate.mainWC(), "tabView")->clickCloseButton();
     EXPECT_FALSE(delegate.isOpenMainWindow());
     NotificationCenter::defaultCenter().post(QStringLiteral("reOpenWindow"));
     EXPECT_TRUE(delegate.isOpenMainWindow());
-    delegate.mainWC()->tabView()->clickMinimizeButton();
+    findWidget<TabBarView>(delegate.mainWC(), "tabView")->clickMinimizeButton();
     EXPECT_FALSE(delegate.isOpenMainWindow());
     EXPECT_FALSE(delegate.mainAttachedWindow()->isVisible());
 }
@@ -238,7 +240,7 @@ TEST_F(WindowStateTest, StatusPanelRequests)
     EXPECT_EQ(delegate.mainWC()->currentToolId(), QStringLiteral("TaskManager")) << "open: switch to the task manager";
     EXPECT_EQ(delegate.typeIdStr(), QStringLiteral("TaskManager"));
 
-    delegate.mainWC()->selectTypeButtonAction(delegate.mainWC()->toolButton(QStringLiteral("DiskManager")));
+    delegate.mainWC()->selectTypeButtonAction(findWidgetWith<QPushButton>(delegate.mainWC(), "toolId", QStringLiteral("DiskManager")));
     delegate.miniWindowAction();
     delegate.speedUpButtonAction();
     EXPECT_TRUE(delegate.isOpenMainWindow());

@@ -7,6 +7,7 @@
 #include "base/format/Format.h"
 #include "statuspanel/SystemActions.h"
 #include "support/DBusMock.h"
+#include "support/FindWidget.h"
 #include "support/Sandbox.h"
 #include "taskmanager/TaskManagerViewController.h"
 #include "ui/ConfirmViewController.h"
@@ -45,16 +46,16 @@ TEST(MainWindowTest, ToolsAreBuiltInOrderAndOnePaintedSelected)
     RecordingDelegate delegate;
     controller.setDelegate(&delegate);
     for (const QString& id : MainViewController::toolIds())
-        EXPECT_NE(controller.toolController(id), nullptr) << id.toStdString();
-    EXPECT_NE(qobject_cast<TaskManagerViewController*>(controller.toolController(QStringLiteral("TaskManager"))), nullptr);
+        EXPECT_NE(findWidget<QWidget>(controller, id), nullptr) << id.toStdString();
+    EXPECT_NE(qobject_cast<TaskManagerViewController*>(findWidget<QWidget>(controller, QStringLiteral("TaskManager"))), nullptr);
 
-    controller.selectTypeButtonAction(controller.toolButton(QStringLiteral("Cleanup")));
+    controller.selectTypeButtonAction(findWidgetWith<QPushButton>(controller, "toolId", QStringLiteral("Cleanup")));
     EXPECT_EQ(controller.currentToolId(), QStringLiteral("Cleanup"));
     EXPECT_EQ(delegate.picked, QStringList{QStringLiteral("Cleanup")});
     for (const QString& id : MainViewController::toolIds()) {
         const bool selected = id == QLatin1String("Cleanup");
         EXPECT_EQ(controller.isToolButtonSelected(id), selected) << id.toStdString();
-        const QColor title = controller.toolButton(id)->palette().color(QPalette::ButtonText);
+        const QColor title = findWidgetWith<QPushButton>(controller, "toolId", id)->palette().color(QPalette::ButtonText);
         EXPECT_EQ(title, selected ? getColor(14, 13, 12, 1) : getColor(102, 105, 120, 1)) << id.toStdString();
     }
     controller.changeTabWithidStr(QStringLiteral("NotATool"));
@@ -67,7 +68,7 @@ TEST(MainWindowTest, UserAndShutdownButton)
     Sandbox sandbox;
     MainViewController controller;
     EXPECT_EQ(controller.userName(), Platform::current().systemInfo().loginName());
-    EXPECT_EQ(controller.shutdownButton()->text(), QStringLiteral("    关机"));
+    EXPECT_EQ(findWidget<QPushButton>(controller, "ShutdownBut")->text(), QStringLiteral("    关机"));
     // Left of the name, inside the circle and clear of the letter.
     const auto fill = [](const QPixmap& picture) {
         const QImage image = picture.toImage();
@@ -97,9 +98,9 @@ TEST(MainWindowTest, KeysHideAndQuit)
     EXPECT_EQ(delegate.minimized, 1);
 
     // Tab walks the tool buttons.
-    controller.toolButton(QStringLiteral("Applications"))->setFocus();
+    findWidgetWith<QPushButton>(controller, "toolId", QStringLiteral("Applications"))->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), controller.toolButton(QStringLiteral("TaskManager")));
+    EXPECT_EQ(QApplication::focusWidget(), findWidgetWith<QPushButton>(controller, "toolId", QStringLiteral("TaskManager")));
 
     QTest::keyClick(&controller, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(delegate.quits, 1);
@@ -126,7 +127,7 @@ TEST(MainWindowTest, PowerMenuAsksFirstThenLogindWithoutASessionManager)
         action->trigger();
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("关机"), QStringLiteral("睡眠"), QStringLiteral("重启")}));
-    controller.shutdownButton()->click();
+    findWidget<QPushButton>(controller, "ShutdownBut")->click();
     QStringList methods;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

@@ -4,6 +4,7 @@
 #include "cleanup/DownloadViewController.h"
 #include "cleanup/FileTreeModel.h"
 #include "cleanup/SystemFolder.h"
+#include "support/FindWidget.h"
 #include "support/Sandbox.h"
 #include "ui/ConfirmViewController.h"
 #include "ui/TextImageButton.h"
@@ -36,12 +37,13 @@ struct ScannedDialog {
 
 QString selectAllImage(DownloadViewController& dialog)
 {
-    return dialog.selectAllButton()->property("imageName").toString();
+    return findWidget<QPushButton>(dialog, "selectAllButton")->property("imageName").toString();
 }
 
 bool removalEnabled(DownloadViewController& dialog)
 {
-    return dialog.trashButton()->buttonEnabled() && dialog.deleteButton()->buttonEnabled();
+    return findWidget<TextImageButton>(dialog, "trashButton")->buttonEnabled()
+        && findWidget<TextImageButton>(dialog, "deleteButton")->buttonEnabled();
 }
 
 } // namespace
@@ -54,7 +56,7 @@ TEST(CleanupViewTest, AnEmptyFolderShowsNothingToRemove)
     EXPECT_EQ(scanned.dialog.model()->rowCount(), 0);
     EXPECT_FALSE(removalEnabled(scanned.dialog));
     EXPECT_EQ(selectAllImage(scanned.dialog), QStringLiteral("option_no"));
-    EXPECT_FALSE(scanned.dialog.scanArea()->isVisibleTo(&scanned.dialog));
+    EXPECT_FALSE(findWidget<QWidget>(scanned.dialog, "scanArea")->isVisibleTo(&scanned.dialog));
 }
 
 TEST(CleanupViewTest, TicksDriveTheSelectAllBoxAndTheRemovalButtons)
@@ -97,10 +99,10 @@ TEST(CleanupViewTest, PauseFlipsItsTitleAndLetsTicksThrough)
     EXPECT_TRUE(dialog.isScan());
     dialog.pauseButtonAction();
     EXPECT_FALSE(dialog.isScan());
-    EXPECT_EQ(dialog.pauseButton()->captionText(), QStringLiteral("继续"));
+    EXPECT_EQ(findWidget<TextImageButton>(dialog, "pauseButton")->captionText(), QStringLiteral("继续"));
     dialog.pauseButtonAction();
     EXPECT_TRUE(dialog.isScan());
-    EXPECT_EQ(dialog.pauseButton()->captionText(), QStringLiteral("暂停"));
+    EXPECT_EQ(findWidget<TextImageButton>(dialog, "pauseButton")->captionText(), QStringLiteral("暂停"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isScan(); }, 30'000));
     EXPECT_EQ(dialog.rootNodeArr().size(), 1);
 }
@@ -133,7 +135,7 @@ TEST(CleanupViewTest, TheProgressDialogClosesAtTheEndUnlessSomethingFailed)
         ASSERT_TRUE(finished.wait(30'000));
         QCoreApplication::processEvents();
         ASSERT_TRUE(progress);
-        EXPECT_EQ(progress->failedLabel()->text(), QStringLiteral("1 个项目未能移除"));
+        EXPECT_EQ(findWidget<QLabel>(progress.data(), "failedLabel")->text(), QStringLiteral("1 个项目未能移除"));
         EXPECT_EQ(scanned.dialog.rootNodeArr().size(), 1);
         progress->stopButtonAction(); // now closes it
         EXPECT_TRUE(QTest::qWaitFor([&] { return progress.isNull(); }, 5000));
@@ -243,8 +245,8 @@ TEST(CleanupViewTest, EmptyingTheTrashNeedsNoPermissionHere)
     sandbox.writeFile(QStringLiteral("proc/self/mounts"), {});
     sandbox.setEnv("ZELVORN_PROC_ROOT", sandbox.path(QStringLiteral("proc")));
     CleanUpViewController page;
-    EXPECT_EQ(page.cleanBut()->text(), QStringLiteral("清理"));
-    EXPECT_EQ(page.emptyBut()->text(), QStringLiteral("清空"));
+    EXPECT_EQ(findWidget<QPushButton>(page, "cleanBut")->text(), QStringLiteral("清理"));
+    EXPECT_EQ(findWidget<QPushButton>(page, "emptyBut")->text(), QStringLiteral("清空"));
     QSignalSpy emptied(&page, &CleanUpViewController::trashEmptied);
     page.emptyTrash();
     ASSERT_TRUE(emptied.wait(30'000));

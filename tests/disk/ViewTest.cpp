@@ -7,6 +7,7 @@
 #include "disk/MakeSureFormatViewController.h"
 #include "base/Dispatch.h"
 #include "support/DBusMock.h"
+#include "support/FindWidget.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "ui/TextImageButton.h"
@@ -50,8 +51,8 @@ struct MacView {
     // open, mount, format, rename, eject
     std::array<bool, 5> buttons() const
     {
-        return {view.openButton()->buttonEnabled(), view.mountButton()->buttonEnabled(), view.formatButton()->buttonEnabled(),
-                view.renameButton()->buttonEnabled(), view.ejectButton()->buttonEnabled()};
+        const auto enabled = [this](const char* name) { return findWidget<TextImageButton>(view, name)->buttonEnabled(); };
+        return {enabled("openBut"), enabled("mountBut"), enabled("formatBut"), enabled("renameBut"), enabled("ejectBut")};
     }
 
     Sandbox sandbox{QStringLiteral("macos")};
@@ -104,7 +105,7 @@ TEST(DiskViewTest, SectionsOrderAndContentHeight)
     view.showVolumes({record(QStringLiteral("usb1"), true), record(QStringLiteral("ssd"), false), record(QStringLiteral("usb2"), true)});
     EXPECT_EQ(sections(view), (QStringList{QStringLiteral("内置盘"), QStringLiteral("ssd"), QStringLiteral("外接盘"), QStringLiteral("usb1"),
                                            QStringLiteral("usb2")}));
-    EXPECT_EQ(view.contentView()->size(), QSize(394, 520));
+    EXPECT_EQ(findWidget<QWidget>(view, "scrollView")->size(), QSize(394, 520));
     EXPECT_EQ(view.selectedBox()->volume()->volumeName, QStringLiteral("ssd"));
     EXPECT_EQ(view.boxes().at(1)->geometry(), QRect(0, 94, 384, 40));
 
@@ -112,15 +113,15 @@ TEST(DiskViewTest, SectionsOrderAndContentHeight)
     for (int i = 0; i < 12; ++i)
         twelve << record(QStringLiteral("v%1").arg(i), i % 3 == 0);
     view.showVolumes(twelve);
-    EXPECT_EQ(view.contentView()->size(), QSize(394, 578));
+    EXPECT_EQ(findWidget<QWidget>(view, "scrollView")->size(), QSize(394, 578));
     EXPECT_EQ(view.boxes().size(), 12);
 
     // Only external volumes: nothing selected and no button acts on a box
     // of the list that was replaced.
     view.showVolumes({record(QStringLiteral("usb"), true)});
     EXPECT_EQ(view.selectedBox(), nullptr);
-    EXPECT_FALSE(view.openButton()->buttonEnabled());
-    EXPECT_FALSE(view.ejectButton()->buttonEnabled());
+    EXPECT_FALSE(findWidget<TextImageButton>(view, "openBut")->buttonEnabled());
+    EXPECT_FALSE(findWidget<TextImageButton>(view, "ejectBut")->buttonEnabled());
 }
 
 TEST(DiskViewTest, SelectionSetsTheButtons)
@@ -136,7 +137,7 @@ TEST(DiskViewTest, SelectionSetsTheButtons)
     mac.box(QStringLiteral("disk2s1"))->mouseDownAction();
     EXPECT_FALSE(mac.box(QStringLiteral("disk1s5"))->isSelectedMark());
     EXPECT_EQ(mac.buttons(), (std::array<bool, 5>{true, true, true, true, true}));
-    EXPECT_EQ(mac.view.mountButton()->captionText(), QStringLiteral("卸载"));
+    EXPECT_EQ(findWidget<TextImageButton>(mac.view, "mountBut")->captionText(), QStringLiteral("卸载"));
     EXPECT_EQ(mac.box(QStringLiteral("disk2s1"))->iconName(), QStringLiteral("ic_disk_usb_but"));
 
     mac.box(QStringLiteral("disk3s1"))->mouseDownAction(); // NTFS
@@ -144,7 +145,7 @@ TEST(DiskViewTest, SelectionSetsTheButtons)
 
     mac.box(QStringLiteral("disk5s1"))->mouseDownAction(); // the card, not mounted
     EXPECT_EQ(mac.buttons(), (std::array<bool, 5>{false, true, false, false, true}));
-    EXPECT_EQ(mac.view.mountButton()->captionText(), QStringLiteral("装载"));
+    EXPECT_EQ(findWidget<TextImageButton>(mac.view, "mountBut")->captionText(), QStringLiteral("装载"));
     EXPECT_FALSE(mac.view.mountState());
 }
 
@@ -152,10 +153,10 @@ TEST(DiskViewTest, BoxShowsNameAndUsage)
 {
     MacView mac;
     DiskBoxViewController* stick = mac.box(QStringLiteral("disk2s1"));
-    EXPECT_EQ(stick->nameField()->text(), QStringLiteral("STICK"));
+    EXPECT_EQ(findWidget<QLabel>(stick, "nameLabel")->text(), QStringLiteral("STICK"));
     // Each figure says what it is.
-    EXPECT_EQ(plainText(stick->usageField()), "已用 2.20 GB\n可用 30.01 GB");
-    EXPECT_EQ(plainText(mac.box(QStringLiteral("disk5s1"))->usageField()), "未装载\n共 31.91 GB");
+    EXPECT_EQ(plainText(findWidget<QLabel>(stick, "usedLabel")), "已用 2.20 GB\n可用 30.01 GB");
+    EXPECT_EQ(plainText(findWidget<QLabel>(mac.box(QStringLiteral("disk5s1")), "usedLabel")), "未装载\n共 31.91 GB");
 }
 
 TEST(DiskViewTest, FormatDialogForNtfsIsFixedToFat)
@@ -241,20 +242,20 @@ TEST(DiskViewTest, FailedRenameKeepsTheNameAndSaysWhy)
     DiskBoxViewController* stick = mac.box(QStringLiteral("disk2s1"));
     mac.sandbox.answerAnything(QStringLiteral("diskutil"), {}, 1);
     stick->renameButtonAction();
-    EXPECT_FALSE(stick->renameArea()->isHidden());
-    stick->renameField()->setText(QStringLiteral("photos"));
+    EXPECT_FALSE(findWidget<QWidget>(stick, "renameView")->isHidden());
+    findWidget<QLineEdit>(stick, "renameTextField")->setText(QStringLiteral("photos"));
     stick->renameOkButtonAction();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !stick->noteField()->isHidden(); }, 5000));
-    EXPECT_TRUE(stick->noteField()->text().startsWith(QStringLiteral("重命名失败")));
-    EXPECT_EQ(stick->nameField()->text(), QStringLiteral("STICK"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findWidget<QLabel>(stick, "noteLabel")->isHidden(); }, 5000));
+    EXPECT_TRUE(findWidget<QLabel>(stick, "noteLabel")->text().startsWith(QStringLiteral("重命名失败")));
+    EXPECT_EQ(findWidget<QLabel>(stick, "nameLabel")->text(), QStringLiteral("STICK"));
     EXPECT_EQ(stick->volume()->volumeName, QStringLiteral("STICK"));
 
     // A blank name closes the field and changes nothing.
     stick->renameButtonAction();
-    stick->renameField()->setText(QStringLiteral(" "));
+    findWidget<QLineEdit>(stick, "renameTextField")->setText(QStringLiteral(" "));
     stick->renameOkButtonAction();
-    EXPECT_TRUE(stick->renameArea()->isHidden());
-    EXPECT_FALSE(stick->nameField()->isHidden());
+    EXPECT_TRUE(findWidget<QWidget>(stick, "renameView")->isHidden());
+    EXPECT_FALSE(findWidget<QLabel>(stick, "nameLabel")->isHidden());
 }
 
 TEST(DiskViewTest, FailedMountKeepsTheStateAndSaysWhy)
@@ -361,7 +362,7 @@ TEST(DiskViewTest, AnUnreadableListIsSaid)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoading(); }, 5000));
     EXPECT_EQ(view.note(), QStringLiteral("无法读取磁盘列表：diskutil list failed"));
     EXPECT_TRUE(view.isEmpty());
-    EXPECT_FALSE(view.openButton()->buttonEnabled());
+    EXPECT_FALSE(findWidget<TextImageButton>(view, "openBut")->buttonEnabled());
 }
 
 // The stick of the lsblk fixture as UDisks2 knows it, on a private system bus.

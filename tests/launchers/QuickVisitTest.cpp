@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/SystemInfo.h"
 #include "support/DBusMock.h"
+#include "support/FindWidget.h"
 #include "support/RunZelvorn.h"
 #include "support/Sandbox.h"
 
@@ -200,11 +201,7 @@ struct RecordingDelegate : QuickVisitVCDelegate {
 
 CustemButtonView* rowView(const QuickVisitViewController& view, const char* operation)
 {
-    for (CustemButtonView* row : view.rowViews()) {
-        if (row->objectName() == QLatin1String(operation))
-            return row;
-    }
-    return nullptr;
+    return findWidget<CustemButtonView>(view, operation);
 }
 
 TEST(QuickVisitViewTest, MissingToolsDisableRowsOrFallBackToOurOwnTabs)
@@ -216,7 +213,7 @@ TEST(QuickVisitViewTest, MissingToolsDisableRowsOrFallBackToOurOwnTabs)
     QuickVisitViewController view;
     RecordingDelegate delegate;
     view.setDelegate(&delegate);
-    ASSERT_EQ(view.rowViews().size(), 9);
+    ASSERT_EQ(view.findChildren<CustemButtonView*>().size(), 9);
     ASSERT_TRUE(QTest::qWaitFor([&view] { return view.availabilityKnown(); }, 5000));
 
     CustemButtonView* backup = rowView(view, "doOpenTimemachine");
@@ -251,13 +248,14 @@ TEST(QuickVisitViewTest, TheDesktopFolderLinkOpensItOrSaysWhyNot)
     ASSERT_NE(link, nullptr);
     // No file manager opener on this PATH.
     QTest::mouseClick(link, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.noteLabel()->text().isEmpty(); }, 5000));
-    EXPECT_TRUE(view.noteLabel()->text().startsWith(QStringLiteral("无法打开“桌面文件夹”"))) << view.noteLabel()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return !findWidget<QLabel>(view, "noteLabel")->text().isEmpty(); }, 5000));
+    EXPECT_TRUE(findWidget<QLabel>(view, "noteLabel")->text().startsWith(QStringLiteral("无法打开“桌面文件夹”")))
+        << findWidget<QLabel>(view, "noteLabel")->text().toStdString();
 
     sandbox.useStandins({QStringLiteral("xdg-open")});
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(waitForCalls(sandbox, 1), (QList<QStringList>{{QStringLiteral("xdg-open"), desktop.desktop}}));
-    EXPECT_TRUE(view.noteLabel()->text().isEmpty());
+    EXPECT_TRUE(findWidget<QLabel>(view, "noteLabel")->text().isEmpty());
 }
 
 } // namespace

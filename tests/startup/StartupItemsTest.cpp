@@ -4,6 +4,7 @@
 #include "startup/StartupItemsModel.h"
 #include "base/InterfaceLanguage.h"
 #include "startup/StartupItemsViewController.h"
+#include "support/FindWidget.h"
 #include "support/RunZelvorn.h"
 
 #include <QDialogButtonBox>
@@ -101,7 +102,7 @@ TEST(StartupItemsTest, AFailedAddIsReportedAndTheListReadAgain)
 
 void clickRemove(StartupItemsViewController& view, int row)
 {
-    QTableView* list = view.listTableView();
+    QTableView* list = findWidget<QTableView>(view, "listTableView");
     const QRect cell = list->visualRect(list->model()->index(row, StartupItemsModel::RemoveColumn));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center() + QPoint(cell.width() / 2 - 20, 0));
 }
@@ -119,17 +120,17 @@ TEST(StartupItemsViewTest, RemoveTakesTheClickedRowNotTheSelectedOne)
     ASSERT_TRUE(waitForScan(*view.startupItems()));
     ASSERT_EQ(view.model()->rowCount(), 3);
     // The link is within the table, where a person can click it.
-    const QRect link = view.listTableView()->visualRect(view.model()->index(0, StartupItemsModel::RemoveColumn));
-    EXPECT_LE(link.right(), view.listTableView()->viewport()->width());
+    const QRect link = findWidget<QTableView>(view, "listTableView")->visualRect(view.model()->index(0, StartupItemsModel::RemoveColumn));
+    EXPECT_LE(link.right(), findWidget<QTableView>(view, "listTableView")->viewport()->width());
 
-    view.listTableView()->selectRow(0);
+    findWidget<QTableView>(view, "listTableView")->selectRow(0);
     clickRemove(view, 2);
     EXPECT_TRUE(QTest::qWaitFor([&third] { return !QFileInfo::exists(third); }, 5000));
     EXPECT_TRUE(QFileInfo::exists(first));
 
     // The broken entry below the first can be removed too.
     ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.startupItems()->isScan() && view.model()->rowCount() == 2; }, 5000));
-    view.listTableView()->selectRow(0);
+    findWidget<QTableView>(view, "listTableView")->selectRow(0);
     clickRemove(view, 1);
     EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.startupItems()->isScan() && view.model()->rowCount() == 1; }, 5000));
     EXPECT_EQ(shownNames(*view.model()), QStringList{QStringLiteral("First")});

@@ -5,6 +5,7 @@
 #include "taskmanager/TaskManager.h"
 #include "taskmanager/TaskManagerModel.h"
 #include "taskmanager/TaskManagerViewController.h"
+#include "support/FindWidget.h"
 #include "ui/TMProgressBar.h"
 #include "ui/TMProgressView.h"
 #include "ui/TextImageButton.h"
@@ -85,7 +86,7 @@ TEST(TaskManagerViewTest, ListsTicksAndEndsTheTickedApplications)
     TaskManagerViewController view;
     view.show();
     EXPECT_EQ(view.objectName(), QStringLiteral("TaskManager"));
-    TextImageButton* button = view.closeBut();
+    TextImageButton* button = findWidget<TextImageButton>(view, "closeBut");
     EXPECT_EQ(button->geometry(), QRect(300, 9, 96, 30));
     EXPECT_EQ(button->captionText(), QStringLiteral("关闭"));
     EXPECT_EQ(button->currentImageName(), QStringLiteral("btn_main_disable"));
@@ -97,14 +98,14 @@ TEST(TaskManagerViewTest, ListsTicksAndEndsTheTickedApplications)
         names << list->model()->index(row, TaskManagerModel::NameColumn).data().toString();
     EXPECT_EQ(names, expected.values()) << "\"Beta.app\" is listed as Beta";
     EXPECT_EQ(list->rowHeight(0), 32);
-    EXPECT_EQ(plainText(view.selectLabel()), QStringLiteral("选择了: 0/3 进程"));
+    EXPECT_EQ(plainText(findWidget<QLabel>(view, "selectLabel")), QStringLiteral("选择了: 0/3 进程"));
 
     clickTick(view, 0);
     clickTick(view, 2);
-    EXPECT_EQ(plainText(view.selectLabel()), QStringLiteral("选择了: 2/3 进程"));
-    EXPECT_TRUE(boldAt(view.selectLabel(), 5)) << "the count";
-    EXPECT_FALSE(boldAt(view.selectLabel(), 0));
-    EXPECT_FALSE(boldAt(view.selectLabel(), 7)) << "the total";
+    EXPECT_EQ(plainText(findWidget<QLabel>(view, "selectLabel")), QStringLiteral("选择了: 2/3 进程"));
+    EXPECT_TRUE(boldAt(findWidget<QLabel>(view, "selectLabel"), 5)) << "the count";
+    EXPECT_FALSE(boldAt(findWidget<QLabel>(view, "selectLabel"), 0));
+    EXPECT_FALSE(boldAt(findWidget<QLabel>(view, "selectLabel"), 7)) << "the total";
     EXPECT_TRUE(tickLooksTicked(view, 0));
     EXPECT_FALSE(tickLooksTicked(view, 1));
     EXPECT_TRUE(tickLooksTicked(view, 2));
@@ -137,7 +138,7 @@ TEST(TaskManagerViewTest, ListsTicksAndEndsTheTickedApplications)
         EXPECT_EQ(process->exitStatus(), QProcess::CrashExit);
     }
     EXPECT_EQ(apps.process(started[1])->state(), QProcess::Running);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plainText(view.selectLabel()) == QStringLiteral("选择了: 0/1 进程"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plainText(findWidget<QLabel>(view, "selectLabel")) == QStringLiteral("选择了: 0/1 进程"); }, 5000));
 
     // A launch rebuilds the list; the highlighted application stays highlighted.
     list->selectRow(0);
@@ -164,7 +165,7 @@ TEST(TaskManagerViewTest, AnApplicationThatWasNotEndedIsNamedInTheWindow)
     ++view.taskManager()->allApplications().first()->startTime;
 
     clickTick(view, 0);
-    QTest::mouseClick(view.closeBut(), Qt::LeftButton, {}, QPoint(48, 15));
+    QTest::mouseClick(findWidget<TextImageButton>(view, "closeBut"), Qt::LeftButton, {}, QPoint(48, 15));
     EXPECT_TRUE(listedPids(view).isEmpty()) << "the row leaves at once";
     ASSERT_TRUE(QTest::qWaitFor([&] { return TransientNote::current(&view) != nullptr; }, 5000));
     EXPECT_EQ(TransientNote::current(&view)->text(), QStringLiteral("未能结束：“Kept”已不是列表里的那个进程（它可能已经退出）。"));
@@ -185,13 +186,13 @@ TEST(TaskManagerViewTest, FiguresFollowTheController)
     TaskManager* manager = view.taskManager();
     QSignalSpy cpu(manager, &TaskManager::cpuChanged);
     // The temperature only from the first tick.
-    EXPECT_TRUE(view.tempLabel()->text().isEmpty());
+    EXPECT_TRUE(findWidget<QLabel>(view, "tempLabel")->text().isEmpty());
     // Let the first samples land before showing figures of our own.
     ASSERT_TRUE(QTest::qWaitFor([&] { return cpu.count() == 1; }, 5000));
-    EXPECT_EQ(plainText(view.cpuLabel()), manager->cpuLabel().string);
-    EXPECT_EQ(plainText(view.memoryLabel()), manager->memoryLabel().string);
-    EXPECT_FALSE(plainText(view.memoryLabel()).isEmpty());
-    EXPECT_FLOAT_EQ(view.mPro()->progressValue(), manager->memoryPercent());
+    EXPECT_EQ(plainText(findWidget<QLabel>(view, "cpuLabel")), manager->cpuLabel().string);
+    EXPECT_EQ(plainText(findWidget<QLabel>(view, "memoryLabel")), manager->memoryLabel().string);
+    EXPECT_FALSE(plainText(findWidget<QLabel>(view, "memoryLabel")).isEmpty());
+    EXPECT_FLOAT_EQ(findWidget<TMProgressView>(view, "mPro")->progressValue(), manager->memoryPercent());
 
     const struct {
         float percent;
@@ -207,13 +208,13 @@ TEST(TaskManagerViewTest, FiguresFollowTheController)
         const AttributedString text = TaskManager::getStringColor(QString::asprintf("%.1f%%", c.percent));
         emit manager->cpuChanged(c.percent, text);
         emit manager->memoryChanged(100.0f - c.percent, text);
-        EXPECT_EQ(plainText(view.cpuLabel()), text.string);
-        EXPECT_EQ(view.cpuPro()->bar()->width(), c.barWidth) << c.percent;
+        EXPECT_EQ(plainText(findWidget<QLabel>(view, "cpuLabel")), text.string);
+        EXPECT_EQ(findWidget<TMProgressView>(view, "cpuPro")->bar()->width(), c.barWidth) << c.percent;
         if (c.barWidth > 0) {
-            EXPECT_EQ(view.cpuPro()->bar()->fillColor(), c.fill) << c.percent;
+            EXPECT_EQ(findWidget<TMProgressView>(view, "cpuPro")->bar()->fillColor(), c.fill) << c.percent;
         }
-        EXPECT_EQ(plainText(view.memoryLabel()), text.string);
-        EXPECT_EQ(view.mPro()->bar()->width(), 220 - c.barWidth) << c.percent;
+        EXPECT_EQ(plainText(findWidget<QLabel>(view, "memoryLabel")), text.string);
+        EXPECT_EQ(findWidget<TMProgressView>(view, "mPro")->bar()->width(), 220 - c.barWidth) << c.percent;
     }
 
     QSignalSpy temperature(manager, &TaskManager::temperatureChanged);
@@ -221,7 +222,7 @@ TEST(TaskManagerViewTest, FiguresFollowTheController)
     manager->changeCpuAndMemory();
     ASSERT_TRUE(QTest::qWaitFor([&] { return temperature.count() == 1; }, 5000));
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(view.tempLabel()->text(), QStringLiteral("--°C"));
+    EXPECT_EQ(findWidget<QLabel>(view, "tempLabel")->text(), QStringLiteral("--°C"));
     Dispatch::finishBackgroundWork();
     TemperatureReader::resetForTesting();
 }
@@ -238,12 +239,12 @@ TEST(TaskManagerViewTest, AnEmptyListSaysSo)
     view.show();
     QSignalSpy replaced(view.taskManager(), &TaskManager::applicationsReplaced);
     ASSERT_TRUE(QTest::qWaitFor([&] { return replaced.count() >= 1; }, 5000));
-    EXPECT_TRUE(view.emptyListLabel()->isVisible());
-    EXPECT_EQ(view.emptyListLabel()->text(), QStringLiteral("没有正在运行的应用程序"));
+    EXPECT_TRUE(findWidget<QLabel>(view, "emptyListLabel")->isVisible());
+    EXPECT_EQ(findWidget<QLabel>(view, "emptyListLabel")->text(), QStringLiteral("没有正在运行的应用程序"));
 
     apps.launch(program);
     ASSERT_TRUE(QTest::qWaitFor([&] { return listedPids(view).size() == 1; }, 5000));
-    EXPECT_FALSE(view.emptyListLabel()->isVisible());
+    EXPECT_FALSE(findWidget<QLabel>(view, "emptyListLabel")->isVisible());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/MainViewController.h"
 #include "statuspanel/StatusView.h"
 #include "statuspanel/SystemActions.h"
+#include "support/FindWidget.h"
 #include "support/Sandbox.h"
 #include "ui/ConfirmViewController.h"
 
@@ -106,8 +107,8 @@ TEST(InEnglish, TheWindowsSpeakEnglishThroughout)
     const QStringList texts = windows.texts();
     for (const QString& text : texts)
         EXPECT_FALSE(hasChinese(text)) << text.toStdString();
-    EXPECT_EQ(windows.main.toolButton(QStringLiteral("TaskManager"))->text(), QStringLiteral("Tasks"));
-    EXPECT_EQ(windows.main.toolButton(QStringLiteral("QuickVisit"))->text(), QStringLiteral("Quick Access"));
+    EXPECT_EQ(findWidgetWith<QPushButton>(windows.main, "toolId", QStringLiteral("TaskManager"))->text(), QStringLiteral("Tasks"));
+    EXPECT_EQ(findWidgetWith<QPushButton>(windows.main, "toolId", QStringLiteral("QuickVisit"))->text(), QStringLiteral("Quick Access"));
     for (const char* expected : {"Quit", "Shut Down", "OK", "Shut down now?", "Welcome to Zelvorn", "Hide Icons"})
         EXPECT_TRUE(texts.contains(QLatin1String(expected))) << expected;
     EXPECT_EQ(qtCancel(), QStringLiteral("Cancel"));
@@ -118,7 +119,7 @@ TEST(InChinese, TheWindowsSpeakChineseAsWritten)
     installFromDesktop(Language::Chinese);
     Windows windows;
     const QStringList texts = windows.texts();
-    EXPECT_EQ(windows.main.toolButton(QStringLiteral("TaskManager"))->text(), QStringLiteral("任务管理"));
+    EXPECT_EQ(findWidgetWith<QPushButton>(windows.main, "toolId", QStringLiteral("TaskManager"))->text(), QStringLiteral("任务管理"));
     for (const char* expected : {"退出", "关机", "好的", "要关机吗？", "欢迎使用 Zelvorn", "隐藏桌面图标"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     for (const char* english : {"Quit", "Tasks", "OK"})

@@ -1,5 +1,6 @@
 #include "FixtureHome.h"
 
+#include "support/FindWidget.h"
 #include "ui/TextImageButton.h"
 #include "uninstaller/AMRelatedFilesViewController.h"
 #include "uninstaller/RelatedFilesModel.h"
@@ -28,7 +29,7 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     UninstallListModel* list = view.model();
     QSignalSpy scanned(list, &UninstallListModel::scanFinished);
     ASSERT_TRUE(scanned.wait(20'000));
-    EXPECT_FALSE(view.uninstallButton()->buttonEnabled());
+    EXPECT_FALSE(findWidget<TextImageButton>(view, "uninstallButton")->buttonEnabled());
 
     int row = -1;
     for (int i = 0; i < list->rowCount(); ++i) {
@@ -39,8 +40,8 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     }
     ASSERT_GE(row, 0);
     list->clickButtonAction(row);
-    EXPECT_TRUE(view.uninstallButton()->buttonEnabled());
-    EXPECT_TRUE(view.countLabel()->text().contains(QStringLiteral("选择了")));
+    EXPECT_TRUE(findWidget<TextImageButton>(view, "uninstallButton")->buttonEnabled());
+    EXPECT_TRUE(findWidget<QLabel>(view, "countLabel")->text().contains(QStringLiteral("选择了")));
 
     AMRelatedFilesViewController* shown = nullptr;
     view.setReviewPresenter([&](AMRelatedFilesViewController* review) { shown = review; });
@@ -52,7 +53,7 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     const QList<AppItemRef> group = shown->model()->allRelaltedFiles().value(0);
     EXPECT_EQ(group.size(), fixture.studioLeftovers.size() + 1);
     EXPECT_EQ(shown->model()->selectDeletePath().size(), group.size() - fixture.studioUnticked.size());
-    EXPECT_TRUE(shown->deleteButton()->buttonEnabled());
+    EXPECT_TRUE(findWidget<TextImageButton>(shown, "deleteButton")->buttonEnabled());
 
     UninstallProgressViewController* progress = nullptr;
     shown->setProgressPresenter([&](UninstallProgressViewController* dialog) { progress = dialog; });
@@ -70,7 +71,7 @@ TEST(UninstallViewTest, UninstallsATickedApplicationWithItsFiles)
     EXPECT_TRUE(list->uninsatllAppArr().isEmpty());
     for (const AppItemRef& app : list->allApplications())
         EXPECT_NE(app->path, fixture.studioAppImage);
-    EXPECT_FALSE(view.uninstallButton()->buttonEnabled());
+    EXPECT_FALSE(findWidget<TextImageButton>(view, "uninstallButton")->buttonEnabled());
 }
 
 TEST(UninstallViewTest, ARunningApplicationIsNamedAndEndedOnlyWhenTheUserSaysSo)

@@ -8,12 +8,14 @@
 #include "base/Dispatch.h"
 #include "base/settings/SettingsStore.h"
 #include "ui/MStatusAttachedWindow.h"
+#include "support/FindWidget.h"
 #include "support/Sandbox.h"
 #include "ui/ConfirmViewController.h"
 #include "ui/RoundedWindow.h"
 
 #include <QApplication>
 #include <QMutex>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -75,10 +77,10 @@ TEST_F(WaylandSessionTest, EveryTabOpens)
 {
     MainViewController* main = delegate.mainWC();
     for (const QString& id : MainViewController::toolIds()) {
-        main->selectTypeButtonAction(main->toolButton(id));
+        main->selectTypeButtonAction(findWidgetWith<QPushButton>(main, "toolId", id));
         QTest::qWait(300);
         EXPECT_EQ(main->currentToolId(), id);
-        EXPECT_TRUE(main->toolController(id)->isVisible()) << qPrintable(id);
+        EXPECT_TRUE(findWidget<QWidget>(main, id)->isVisible()) << qPrintable(id);
     }
 }
 

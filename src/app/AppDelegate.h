@@ -62,7 +62,6 @@ public:
     StatusAttachedWindow* mainAttachedWindow() const { return mainAttachedWindow_; }
     StatusBarView* startBarView() const { return startBarView_; }
     AboutViewController* aboutVC() const { return aboutVC_; }
-    QBCheckUpdateViewController* checkUpdateWC() const { return checkUpdateWC_; }
 
 private:
     void addMenuBar();

@@ -34,7 +34,6 @@ public:
     void setDelegate(RelatedFilesCleanDelegate* delegate) { delegate_ = delegate; }
     void setSuperDelegate(QDialog* window) { superDelegate_ = window; }
     RelatedFilesModel* model() const { return model_; }
-    UninstallProgressViewController* progressViewController() const { return uninstallPVC_; }
 
     // Looks for the applications' files; the groups appear as found.
     void showApplications(const QList<AppItemRef>& applications);

@@ -22,7 +22,6 @@ public:
     ~UninstallViewController() override;
 
     UninstallListModel* model() const { return model_; }
-    AMRelatedFilesViewController* amVC() const { return amVC_; }
 
     void uninstallAppButtonAction();
     void closeButtonAction();

@@ -16,7 +16,9 @@ class EraseVolume;
 // The disk manager's work on the system, each operation on the device of
 // the record the user chose. Every call blocks until the disk utility has
 // answered: run them on the "disk" queue, which also keeps the utility's
-// answer files from being shared by two runs.
+// answer files from being shared by two runs. The window and the command
+// line erase, rename, eject and mount through VolumeOperations.h, whose
+// guards these steps do not repeat.
 namespace DiskOperations {
 
 // Posted on the main thread when an erase started here has ended, with the

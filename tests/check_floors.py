@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a floor above its own, or
-of a folder in its own row of the folder table or above.
+of a folder in its own row of the folder table or above; and when a file of
+the interface floor reaches the system itself: a runner header, a platform
+profile's own header, or a platform family other than the image bundle.
 
 Every target shares the src/ include folder, so the compiler cannot tell a
 lower floor from reaching upwards, and the final program links every floor:
@@ -43,6 +45,14 @@ FOLDER_ROWS = [
 ROW = {folder: row for row, folders in enumerate(FOLDER_ROWS) for folder in folders}
 ROW["helper"] = ROW["fs"] + 1
 
+# Views only display and forward: the image bundle is the one family they
+# ask for themselves (pictures are drawn on the window's thread).
+VIEW_FAMILIES = {"bundle"}
+VIEW_FORBIDDEN_INCLUDE = re.compile(r"^(base/runner/|platform/linux/|platform/macos/)")
+# "Audio& audio();": a family accessor of Platform.
+ACCESSOR = re.compile(r"^\s+[A-Z]\w*&\s+([a-z]\w*)\(\);", re.M)
+LITERAL_OR_COMMENT = re.compile(r""""(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*'|//[^\n]*|/\*.*?\*/""", re.S)
+
 SOURCES = re.compile(r"target_sources\((zelvorn_\w+)\s+PRIVATE([^)]*)\)", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -71,9 +81,33 @@ def floor_of(path, floors):
     return min(in_folder, key=ORDER.index)
 
 
+def family_calls(src):
+    """A call of a family accessor on a Platform (or anything), bundle aside."""
+    names = set(ACCESSOR.findall((src / "platform" / "Platform.h").read_text())) - VIEW_FAMILIES
+    return re.compile(r"(?:\.|->)\s*(" + "|".join(sorted(names)) + r")\s*\(\s*\)")
+
+
+def code_only(text):
+    """Blanks literals and comments, so only code is searched."""
+    return LITERAL_OR_COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def view_faults(rel, text, calls):
+    faults = []
+    for header in INCLUDE.findall(text):
+        if VIEW_FORBIDDEN_INCLUDE.match(header):
+            faults.append(f"{rel} (zelvorn_ui) includes {header}: views only display and forward")
+    code = code_only(text)
+    for match in calls.finditer(code):
+        line = code.count("\n", 0, match.start()) + 1
+        faults.append(f"{rel}:{line} (zelvorn_ui) calls the platform family {match.group(1)}(): views only display and forward")
+    return faults
+
+
 def main():
     src = pathlib.Path(sys.argv[1]).resolve()
     floors = floors_of_sources(src)
+    calls = family_calls(src)
     faults = []
     for file in sorted(src.rglob("*")):
         if file.suffix not in (".h", ".cpp"):
@@ -82,7 +116,10 @@ def main():
         own = floor_of(rel, floors)
         if own is None:
             continue
-        for header in INCLUDE.findall(file.read_text()):
+        text = file.read_text()
+        if own == "zelvorn_ui":
+            faults.extend(view_faults(rel, text, calls))
+        for header in INCLUDE.findall(text):
             target = pathlib.Path(header)
             if not (src / target).is_file():
                 continue
@@ -94,6 +131,8 @@ def main():
                 faults.append(f"{rel} (folder {mine}/) includes {header} (folder {theirs}/, not a lower row)")
     for fault in faults:
         print(fault)
+    if faults:
+        print(f"faults: {len(faults)}")
     return 1 if faults else 0
 
 

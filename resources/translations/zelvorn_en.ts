@@ -411,6 +411,20 @@
     </message>
 </context>
 <context>
+    <name>EjectVolume</name>
+    <message>
+        <source>推出&apos;%1&apos;</source>
+        <translation>Eject &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>EraseVolume</name>
+    <message>
+        <source>格式化后&apos;%1&apos;上的所有数据都将被删除，是否要执行格式化？</source>
+        <translation>All data on &apos;%1&apos; will be deleted.</translation>
+    </message>
+</context>
+<context>
     <name>FileTreeModel</name>
     <message>
         <source>
@@ -681,9 +695,16 @@ Could not be removed</translation>
         <source>格式化 &apos;%1&apos;?</source>
         <translation>Erase &apos;%1&apos;?</translation>
     </message>
+</context>
+<context>
+    <name>MountVolume</name>
     <message>
-        <source>格式化后&apos;%1&apos;上的所有数据都将被删除，是否要执行格式化？</source>
-        <translation>All data on &apos;%1&apos; will be deleted.</translation>
+        <source>卸载&apos;%1&apos;</source>
+        <translation>Unmount &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>装载&apos;%1&apos;</source>
+        <translation>Mount &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
@@ -884,6 +905,17 @@ Could not be removed</translation>
     <message>
         <source>%1（%2）</source>
         <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>RenameVolume</name>
+    <message>
+        <source>新名称是空的。</source>
+        <translation>The new name is blank.</translation>
+    </message>
+    <message>
+        <source>将&apos;%1&apos;重命名为&apos;%2&apos;</source>
+        <translation>Rename &apos;%1&apos; to &apos;%2&apos;</translation>
     </message>
 </context>
 <context>
@@ -1275,6 +1307,17 @@ Could not be removed</translation>
     <message>
         <source>请用系统的软件更新工具（如“软件”或 apt）获取新版本。</source>
         <translation>Get them with your software updater or apt.</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeOperation</name>
+    <message>
+        <source>没有选择卷。</source>
+        <translation>No volume was chosen.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;上运行着当前系统，未做任何更改。</source>
+        <translation>&apos;%1&apos; holds the running system; nothing was changed.</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "disk/DiskManagerViewController.h"
 #include "disk/FormatEndViewController.h"
 #include "disk/MakeSureFormatViewController.h"
+#include "disk/VolumeOperations.h"
 #include "cleanup/DownloadViewController.h"
 #include "cleanup/ProgressViewController.h"
 #include "platform/Platform.h"
@@ -237,7 +238,7 @@ bool saveDiskManager(const QString& dir)
     bool ok = Screenshots::save(&window, dir, QStringLiteral("disk-manager"));
 
     auto* question = new MakeSureFormatViewController(nullptr);
-    question->setName(QStringLiteral("KINGSTON"), QStringLiteral("MS-DOS FAT32"));
+    question->setName(QStringLiteral("KINGSTON"), QStringLiteral("MS-DOS FAT32"), EraseVolume::question(QStringLiteral("KINGSTON")));
     PopStatusAttachedWindow questionWindow(question, QPointF(200, 0), nullptr, 1, 5.0);
     questionWindow.show();
     settle(300);

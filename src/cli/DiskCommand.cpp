@@ -3,6 +3,7 @@
 #include "disk/CVolumeMgr.h"
 #include "disk/DiskOperations.h"
 #include "disk/DiskRules.h"
+#include "disk/VolumeOperations.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,14 +31,6 @@ int usage(const QString& problem = {})
 
 const QStringList kTypeWords{QStringLiteral("ExFAT"), QStringLiteral("MS-DOS FAT32"), QStringLiteral("Journaled HFS+")};
 
-int report(const Result& result)
-{
-    if (result.ok())
-        return 0;
-    QTextStream(stderr) << "zelvorn: " << result.describe() << '\n';
-    return result.exitStatus().value_or(1) == 0 ? 1 : result.exitStatus().value_or(1);
-}
-
 // The listed record of ID (its identifier disk2s1 or sdb1, or its node
 // /dev/sdb1), never one found by a label or UUID that two volumes may
 // share; null, with the reason told, when there is none. `all` gets every
@@ -58,26 +51,48 @@ VolumeRef findVolume(const QString& identifier, QList<VolumeRef>& all)
     return nullptr;
 }
 
-int format(const VolumeRef& record, const QString& typeWord, const QString& name, bool confirmed)
+// What the operation came to: its refusal, or each volume's reason.
+int report(const OperationOutcome& outcome)
 {
-    record->volumeType = DiskOperations::volumeTypeOf(*record);
-    const DiskRules::EraseRequest request = DiskRules::eraseRequestFor(*record, name, typeWord);
-    if (!confirmed) {
+    QTextStream err(stderr);
+    if (outcome.refused()) {
+        err << "zelvorn: " << outcome.refusal.message() << '\n';
+        return 1;
+    }
+    for (const ItemOutcome& item : outcome.stayed())
+        err << "zelvorn: " << item.reason << '\n';
+    return outcome.succeeded() ? 0 : 1;
+}
+
+int format(const VolumeRef& record, const QList<VolumeRef>& all, const QString& typeWord, const QString& name, bool confirmed)
+{
+    EraseVolume erase(record, all);
+    erase.choose(name, typeWord);
+    // The request depends on the file system the device has now; a refused
+    // volume is not even asked.
+    const bool allowed = erase.canRun().ok();
+    if (allowed)
+        record->volumeType = DiskOperations::volumeTypeOf(*record);
+    if (!confirmed && allowed) {
+        const DiskRules::EraseRequest request = erase.request();
         QTextStream(stderr) << "zelvorn: this would erase every file on \"" << record->volumeName << "\" (" << record->volumePath << ", "
                             << record->diskType << ", " << record->volumeTotalSize << ") and make it " << request.typeWord
                             << " named \"" << request.name << "\"; add --yes to do it\n";
         return 1;
     }
-    return report(DiskOperations::erase(request));
+    return report(erase.runHere());
 }
 
-int rename(const VolumeRef& record, const QString& name)
+int rename(const VolumeRef& record, const QList<VolumeRef>& all, const QString& name)
 {
-    record->volumeType = DiskOperations::volumeTypeOf(*record);
-    const ResultOf<QString> renamed = DiskOperations::rename(*record, name);
-    if (renamed.ok() && renamed.value().isNull())
-        return usage(QStringLiteral("the new name is blank"));
-    return report(renamed);
+    RenameVolume renaming(record, all, name);
+    // FAT names are upper case: the file system the device has now decides.
+    if (renaming.canRun().ok())
+        record->volumeType = DiskOperations::volumeTypeOf(*record);
+    const OperationOutcome outcome = renaming.runHere();
+    if (outcome.refused() && renaming.nameIsBlank())
+        return usage(outcome.refusal.message());
+    return report(outcome);
 }
 
 } // namespace
@@ -143,18 +158,15 @@ int runDisk(const QStringList& arguments)
     const VolumeRef record = findVolume(words[1], all);
     if (!record)
         return 1;
-    // Mounting is the one act that cannot take the running system away.
-    if (action != QLatin1String("mount") && DiskRules::holdsRunningSystem(*record, all)) {
-        QTextStream(stderr) << "zelvorn: " << words[1] << " holds the running system; nothing was done\n";
-        return 1;
+    if (action == QLatin1String("mount") || action == QLatin1String("unmount")) {
+        const auto direction = action == QLatin1String("mount") ? MountVolume::Direction::Mount : MountVolume::Direction::Unmount;
+        return report(MountVolume(record, all, direction).runHere());
     }
-    if (action == QLatin1String("mount") || action == QLatin1String("unmount"))
-        return report(DiskOperations::toggleMount(*record, action == QLatin1String("unmount")));
     if (action == QLatin1String("eject"))
-        return report(DiskOperations::eject(*record));
+        return report(EjectVolume(record, all).runHere());
     if (action == QLatin1String("rename"))
-        return rename(record, words[2]);
-    return format(record, words[2], words[3], confirmed);
+        return rename(record, all, words[2]);
+    return format(record, all, words[2], words[3], confirmed);
 }
 
 } // namespace Cli

@@ -3,6 +3,7 @@
 #include "disk/DiskBoxViewControllerDelegate.h"
 #include "disk/DiskOperations.h"
 #include "disk/MakeSureFormatViewController.h"
+#include "disk/VolumeOperations.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
 #include "base/Dispatch.h"
@@ -159,32 +160,62 @@ void DiskBoxViewController::renameCancelButtonAction()
     renameView->hide();
 }
 
+QList<VolumeRef> DiskBoxViewController::listed() const
+{
+    return delegate ? delegate->listedVolumes() : QList<VolumeRef>{volumeInfo};
+}
+
 void DiskBoxViewController::renameOkButtonAction()
 {
     renameView->hide();
-    const QString typed = renameTextField->text();
-    if (!volumeInfo || DiskRules::renameNameFor(*volumeInfo, typed).isNull()) {
+    if (!volumeInfo) {
         showLabels(true);
         return;
     }
-    const VolumeRef record = volumeInfo;
-    Dispatch::onResult(diskQueue(), this, [record, typed] { return DiskOperations::rename(*record, typed); },
-                       [this, record](const ResultOf<QString>& renamed) {
-                           if (renamed.ok() && !renamed.value().isNull()) {
-                               record->volumeName = renamed.value();
-                               nameLabel->setText(renamed.value());
-                               nameLabel->setToolTip(renamed.value());
-                           } else if (!renamed.ok()) {
-                               showNote(tr("重命名失败：%1").arg(renamed.message()));
-                           }
-                           showLabels(true);
-                       });
+    auto* renaming = new RenameVolume(volumeInfo, listed(), renameTextField->text(), this);
+    // Told at once, before the labels come back; a name left blank only
+    // closes the field.
+    if (const Result refused = renaming->canRun(); !refused.ok()) {
+        if (!renaming->nameIsBlank())
+            showNote(refused.note());
+        showLabels(true);
+        delete renaming;
+        return;
+    }
+    connect(renaming, &Operation::finished, this, [this, renaming](const OperationOutcome& outcome) {
+        showRenamed(*renaming, outcome);
+        renaming->deleteLater();
+    });
+    renaming->run();
+}
+
+void DiskBoxViewController::showRenamed(const RenameVolume& renaming, const OperationOutcome& outcome)
+{
+    if (outcome.refused()) {
+        showNote(outcome.refusal.note());
+    } else if (!outcome.items.isEmpty()) {
+        const ItemOutcome& item = outcome.items.first();
+        if (item.done) {
+            renaming.volume()->volumeName = item.detail;
+            nameLabel->setText(item.detail);
+            nameLabel->setToolTip(item.detail);
+        } else {
+            showNote(tr("重命名失败：%1").arg(item.reason));
+        }
+    }
+    showLabels(true);
 }
 
 void DiskBoxViewController::formatButtonAction()
 {
     if (!volumeInfo)
         return;
+    const EraseVolume erase(volumeInfo, listed());
+    // Nothing to ask about an erase that may not run.
+    if (const Result refused = erase.canRun(); !refused.ok()) {
+        showNote(refused.note());
+        return;
+    }
     if (makeSureFormatVC)
         makeSureFormatVC->close();
     auto* dialog = new MakeSureFormatViewController(this);
@@ -192,7 +223,7 @@ void DiskBoxViewController::formatButtonAction()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->belongTo(this);
     dialog->setSuperDelegate(window);
-    dialog->setName(volumeInfo->volumeName, volumeInfo->diskType);
+    dialog->setName(volumeInfo->volumeName, volumeInfo->diskType, erase.description());
     makeSureFormatVC = window;
     window->centerOnScreen();
     window->setWindowModality(Qt::ApplicationModal);
@@ -211,24 +242,11 @@ void DiskBoxViewController::makeSureToFormatSelectVolumeWithName(const QString& 
 {
     if (!volumeInfo)
         return;
-    const DiskRules::EraseRequest request = DiskRules::eraseRequestFor(*volumeInfo, name, type);
+    auto* erase = new EraseVolume(volumeInfo, listed());
+    erase->choose(name, type);
     if (MakeSureFormatViewController* dialog = formatDialog())
-        dialog->closeWhenErased(request.device.identifier);
-    DiskOperations::startErase(request);
-}
-
-void DiskBoxViewController::ejectButtonAction()
-{
-    if (!volumeInfo || volumeInfo->volumePath.isEmpty())
-        return;
-    const VolumeRef record = volumeInfo;
-    DiskBoxViewControllerDelegate* owner = delegate;
-    QObject* ownerObject = dynamic_cast<QObject*>(delegate);
-    Dispatch::onResult(diskQueue(), ownerObject ? ownerObject : this, [record] { return DiskOperations::eject(*record); },
-                       [owner, record](const Result& ejected) {
-                           if (owner)
-                               owner->ejectButtonActionisS(ejected.ok(), record->volumeName);
-                       });
+        dialog->closeWhenErased(erase->request().device.identifier);
+    DiskOperations::startErase(erase);
 }
 
 MakeSureFormatViewController* DiskBoxViewController::formatDialog() const

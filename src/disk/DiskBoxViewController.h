@@ -8,15 +8,17 @@
 #include <QWidget>
 
 class DiskBoxViewControllerDelegate;
+class RenameVolume;
+struct OperationOutcome;
 class PopStatusAttachedWindow;
 class QLabel;
 class QLineEdit;
 class TextImageButton;
 
 // One volume of the list: icon, name, used/free sizes, the selection mark,
-// and the rename field. It runs its volume's type query, rename and eject on
-// the disk queue and reports back to its delegate, and starts its erase,
-// which outlives it.
+// and the rename field. It runs its volume's type query on the disk queue,
+// asks before the rename and the erase and shows what they came to; the
+// erase outlives it.
 class DiskBoxViewController : public QWidget, public MakeSureFormatVCDelegate {
     Q_OBJECT
 public:
@@ -36,7 +38,6 @@ public:
     void renameOkButtonAction();
     void formatButtonAction();
     void makeSureToFormatSelectVolumeWithName(const QString& name, const QString& type) override;
-    void ejectButtonAction();
 
     // For views and tests.
     QString iconName() const { return iconName_; }
@@ -48,6 +49,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QList<VolumeRef> listed() const;
+    void showRenamed(const RenameVolume& renaming, const OperationOutcome& outcome);
     void showLabels(bool shown);
     void showNote(const QString& note);
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "disk/VolumeObj.h"
+
+#include <QList>
 
 class DiskBoxViewController;
 
@@ -9,6 +11,7 @@ class DiskBoxViewControllerDelegate {
 public:
     virtual ~DiskBoxViewControllerDelegate() = default;
     virtual void changeSelectWithVolumeInfo(DiskBoxViewController* box) = 0;
-    // The eject of volumeName went through (or not, with the reason).
-    virtual void ejectButtonActionisS(bool ejected, const QString& volumeName) = 0;
+    // Every record of the list the box belongs to: an operation's guard
+    // tells the running system's disk by them.
+    virtual QList<VolumeRef> listedVolumes() const = 0;
 };

@@ -3,12 +3,9 @@
 #include "disk/DiskBoxViewController.h"
 #include "disk/DiskOperations.h"
 #include "disk/FormatEndViewController.h"
+#include "disk/VolumeOperations.h"
 #include "disk/WatchMountUnmount.h"
-#include "platform/Platform.h"
-#include "platform/UserNotifications.h"
-#include "platform/Workspace.h"
 #include "base/Dispatch.h"
-#include "base/Logging.h"
 #include "base/NotificationCenter.h"
 #include "base/format/Format.h"
 #include "base/settings/Typefaces.h"
@@ -30,9 +27,6 @@ std::atomic<bool> beginLoad{false};
 
 // A rebuild that meets a guard asks again this much later.
 constexpr double kRetrySeconds = 0.5;
-
-// Banners stay up about this long before we take them back.
-constexpr double kNoticeSeconds = 6.0;
 
 Dispatch::SerialQueue& diskQueue()
 {
@@ -287,8 +281,7 @@ void DiskManagerViewController::openButAction()
 {
     if (!diskBoxVC || !openBut->buttonEnabled())
         return;
-    const QString mountPoint = diskBoxVC->volume()->volumeMountPoint;
-    Dispatch::global([mountPoint] { Platform::current().workspace().openFile(mountPoint); });
+    DiskOperations::openInFileManager(diskBoxVC->volume()->volumeMountPoint);
 }
 
 void DiskManagerViewController::mountButAction()
@@ -299,17 +292,23 @@ void DiskManagerViewController::mountButAction()
     if (record->volumePath.isEmpty())
         return;
     const bool wasMounted = isMount;
+    auto* toggling = new MountVolume(record, records_, wasMounted ? MountVolume::Direction::Unmount : MountVolume::Direction::Mount, this);
     isMount = !isMount;
     showNote(QString());
-    Dispatch::onResult(diskQueue(), this, [record, wasMounted] { return DiskOperations::toggleMount(*record, wasMounted); },
-                       [this, wasMounted](const Result& outcome) {
-                           if (!outcome.ok()) {
-                               isMount = wasMounted;
-                               showNote((wasMounted ? tr("卸载失败：") : tr("装载失败：")) + outcome.message());
-                           }
-                           resetBeginload();
-                           createView();
-                       });
+    connect(toggling, &Operation::finished, this, [this, wasMounted, toggling](const OperationOutcome& outcome) {
+        if (outcome.refused()) {
+            isMount = wasMounted;
+            showNote(outcome.refusal.note());
+        } else if (!outcome.succeeded()) {
+            isMount = wasMounted;
+            const QString reason = outcome.stayed().isEmpty() ? QString() : outcome.stayed().first().reason;
+            showNote((wasMounted ? tr("卸载失败：") : tr("装载失败：")) + reason);
+        }
+        toggling->deleteLater();
+        resetBeginload();
+        createView();
+    });
+    toggling->run();
 }
 
 void DiskManagerViewController::formatButAction()
@@ -326,8 +325,26 @@ void DiskManagerViewController::renameButAction()
 
 void DiskManagerViewController::ejectButAction()
 {
-    if (diskBoxVC && ejectBut->buttonEnabled())
-        diskBoxVC->ejectButtonAction();
+    if (!diskBoxVC || !ejectBut->buttonEnabled())
+        return;
+    const VolumeRef record = diskBoxVC->volume();
+    if (record->volumePath.isEmpty())
+        return;
+    // The manager, not the box, waits: the list may be rebuilt meanwhile.
+    auto* ejecting = new EjectVolume(record, records_, this);
+    connect(ejecting, &Operation::finished, this, [this, ejecting](const OperationOutcome& outcome) {
+        ejecting->deleteLater();
+        if (outcome.refused())
+            showNote(outcome.refusal.note());
+        else
+            ejectButtonActionisS(outcome.succeeded(), ejecting->volume()->volumeName);
+    });
+    ejecting->run();
+}
+
+QList<VolumeRef> DiskManagerViewController::listedVolumes() const
+{
+    return records_;
 }
 
 void DiskManagerViewController::ejectButtonActionisS(bool ejected, const QString& volumeName)
@@ -335,7 +352,7 @@ void DiskManagerViewController::ejectButtonActionisS(bool ejected, const QString
     resetBeginload();
     createView();
     if (const auto notice = DiskRules::ejectNotice(ejected, volumeName, PublicUtilities::getSystemVersion()))
-        postNotice(*notice);
+        DiskOperations::showNotice(*notice);
 }
 
 void DiskManagerViewController::showFormatEndWindow(const Result& outcome)
@@ -359,13 +376,4 @@ void DiskManagerViewController::showFormatEndWindow(const Result& outcome)
 FormatEndViewController* DiskManagerViewController::formatEndDialog() const
 {
     return formatEndVC ? qobject_cast<FormatEndViewController*>(formatEndVC->hostedView()) : nullptr;
-}
-
-void DiskManagerViewController::postNotice(const DiskRules::Notice& notice)
-{
-    // The banner shows, then goes, leaving nothing in the notification list.
-    Dispatch::global([notice] {
-        Platform::current().userNotifications().deliver(notice.title, notice.body).warnIfFailed(lcDisk(), "Notice");
-    });
-    Dispatch::after(kNoticeSeconds, [] { Dispatch::global([] { Platform::current().userNotifications().removeAllDelivered(); }); });
 }

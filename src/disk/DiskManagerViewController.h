@@ -38,7 +38,9 @@ public:
     void reLoadVolumes();
     void resetBeginload();
     void changeSelectWithVolumeInfo(DiskBoxViewController* box) override;
-    void ejectButtonActionisS(bool ejected, const QString& volumeName) override;
+    QList<VolumeRef> listedVolumes() const override;
+    // The eject of volumeName went through (or not): the list again, and the notice.
+    void ejectButtonActionisS(bool ejected, const QString& volumeName);
     // The end of an erase, whichever view started it: the list again, and
     // the end dialog.
     void showFormatEndWindow(const Result& outcome);
@@ -71,7 +73,6 @@ private:
     void clearList();
     void applyButtonStates(const DiskRules::ButtonStates& states);
     void showNote(const QString& text);
-    void postNotice(const DiskRules::Notice& notice);
 
     Ui::DiskManagerViewController* ui_;
     WatchMountUnmount* watchMu = nullptr;

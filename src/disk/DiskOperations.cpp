@@ -1,7 +1,10 @@
 #include "disk/DiskOperations.h"
 
+#include "disk/VolumeOperations.h"
 #include "platform/DiskTool.h"
 #include "platform/Platform.h"
+#include "platform/UserNotifications.h"
+#include "platform/Workspace.h"
 #include "base/Dispatch.h"
 #include "base/Logging.h"
 #include "base/NotificationCenter.h"
@@ -13,6 +16,9 @@
 namespace {
 
 std::atomic<int> erasesRunning{0};
+
+// Banners stay up about this long before we take them back.
+constexpr double kNoticeSeconds = 6.0;
 
 DiskTool& tool()
 {
@@ -86,24 +92,43 @@ Result eject(const VolumeObj& record)
     return tool().eject(record.device()).warnIfFailed(lcDisk(), "Eject");
 }
 
-void startErase(const DiskRules::EraseRequest& request)
+void startErase(EraseVolume* erase)
 {
+    // The application, not a view, holds the erase: the count must come down
+    // and the end be told whatever became of the window meanwhile.
+    erase->setParent(QCoreApplication::instance());
     ++erasesRunning;
-    // The application, not a view, waits for the answer: the count must come
-    // down and the answer be told whatever became of the window meanwhile.
-    Dispatch::onResult(Dispatch::queue(QStringLiteral("disk")), QCoreApplication::instance(), [request] { return erase(request); },
-                       [identifier = request.device.identifier](const Result& outcome) {
-                           --erasesRunning;
-                           NotificationCenter::defaultCenter().post(kVolumeErased, nullptr,
-                                                                    {{QStringLiteral("volumePath"), identifier},
-                                                                     {QStringLiteral("ok"), outcome.ok()},
-                                                                     {QStringLiteral("message"), outcome.message()}});
-                       });
+    QObject::connect(erase, &Operation::finished, erase,
+                     [erase, identifier = erase->request().device.identifier](const OperationOutcome& outcome) {
+                         --erasesRunning;
+                         const QString why = outcome.refused() ? outcome.refusal.note()
+                                             : outcome.stayed().isEmpty() ? QString()
+                                                                          : outcome.stayed().first().reason;
+                         NotificationCenter::defaultCenter().post(kVolumeErased, nullptr,
+                                                                  {{QStringLiteral("volumePath"), identifier},
+                                                                   {QStringLiteral("ok"), outcome.succeeded()},
+                                                                   {QStringLiteral("message"), why}});
+                         erase->deleteLater();
+                     });
+    erase->run();
 }
 
 bool isErasing()
 {
     return erasesRunning > 0;
+}
+
+void openInFileManager(const QString& mountPoint)
+{
+    Dispatch::global([mountPoint] { Platform::current().workspace().openFile(mountPoint); });
+}
+
+void showNotice(const DiskRules::Notice& notice)
+{
+    Dispatch::global([notice] {
+        Platform::current().userNotifications().deliver(notice.title, notice.body).warnIfFailed(lcDisk(), "Notice");
+    });
+    Dispatch::after(kNoticeSeconds, [] { Dispatch::global([] { Platform::current().userNotifications().removeAllDelivered(); }); });
 }
 
 } // namespace DiskOperations

@@ -11,10 +11,14 @@
 
 #include <optional>
 
+class EraseVolume;
+
 // The disk manager's work on the system, each operation on the device of
 // the record the user chose. Every call blocks until the disk utility has
 // answered: run them on the "disk" queue, which also keeps the utility's
-// answer files from being shared by two runs.
+// answer files from being shared by two runs. The window and the command
+// line erase, rename, eject and mount through VolumeOperations.h, whose
+// guards these steps do not repeat.
 namespace DiskOperations {
 
 // Posted on the main thread when an erase started here has ended, with the
@@ -34,12 +38,19 @@ ResultOf<QString> rename(const VolumeObj& record, const QString& typedName);
 Result erase(const DiskRules::EraseRequest& request);
 Result eject(const VolumeObj& record);
 
-// Starts the erase on the disk queue and returns at once. It belongs to no
-// view, since the window may be closed and opened again while it runs: its
-// end is posted as kVolumeErased. Call on the main thread.
-void startErase(const DiskRules::EraseRequest& request);
+// Starts the erase (its guard first) and returns at once. It belongs to no
+// view, since the window may be closed and opened again while it runs: the
+// application holds it until its end, posted as kVolumeErased with what the
+// window says in "message". Call on the main thread.
+void startErase(EraseVolume* erase);
 // An erase started here has not ended yet; the list is not rebuilt meanwhile.
 bool isErasing();
+
+// Opens the mounted volume in the file manager; returns at once.
+void openInFileManager(const QString& mountPoint);
+// Shows the banner a moment and takes it back, leaving nothing in the
+// notification list; returns at once.
+void showNotice(const DiskRules::Notice& notice);
 
 } // namespace DiskOperations
 

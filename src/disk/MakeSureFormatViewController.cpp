@@ -43,10 +43,10 @@ MakeSureFormatViewController::~MakeSureFormatViewController()
     delete ui_;
 }
 
-void MakeSureFormatViewController::setName(const QString& name, const QString& type)
+void MakeSureFormatViewController::setName(const QString& name, const QString& type, const QString& question)
 {
     ui_->nameLabel->setText(tr("格式化 '%1'?").arg(name));
-    ui_->nodeLabel->setText(tr("格式化后'%1'上的所有数据都将被删除，是否要执行格式化？").arg(name));
+    ui_->nodeLabel->setText(question);
     ui_->nameTextFiled->setText(name);
     // Editable once the dialog is up, so the opening click does not land in it.
     ui_->nameTextFiled->setReadOnly(true);

@@ -26,7 +26,8 @@ public:
     ~MakeSureFormatViewController() override;
 
     void setSuperDelegate(AttachedWindow* window);
-    void setName(const QString& name, const QString& type);
+    // The volume's name and file system, and what the erase asks about it.
+    void setName(const QString& name, const QString& type, const QString& question);
 
     void okButtonAction();
     // Once the erase of this device has ended, the dialog closes.

@@ -117,6 +117,14 @@ void AboutThisMac::printSysctlInfo(const MachineFacts& facts)
     objc_println(QStringLiteral("\thw.cpufrequency: %1").arg(facts.cpuFrequency.value_or(0)));
 }
 
+MachineFacts AboutThisMac::readAndReport()
+{
+    const MachineFacts facts = readFacts();
+    const ResultOf<QList<ProcessorId>> processors = Platform::current().systemInfo().processorIds();
+    printReport(facts, processors.value(), processors);
+    return facts;
+}
+
 void AboutThisMac::printReport(const MachineFacts& facts, const QList<ProcessorId>& processors, const Result& processorListing)
 {
     if (!writesReport())

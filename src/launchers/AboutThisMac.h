@@ -40,6 +40,9 @@ public:
     // macOS profile only (the machine is read once at start too, and the
     // sysctl part goes out then).
     static void printReport(const MachineFacts& facts, const QList<ProcessorId>& processors, const Result& processorListing);
+    // Reads the machine and its processors and writes the report: what the
+    // About view shows. Runs commands: call it off the main thread.
+    static MachineFacts readAndReport();
 
 private:
     AboutThisMac();

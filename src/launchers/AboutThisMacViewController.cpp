@@ -1,7 +1,6 @@
 #include "launchers/AboutThisMacViewController.h"
 
 #include "launchers/AboutThisMac.h"
-#include "platform/Platform.h"
 #include "base/Dispatch.h"
 #include "base/settings/Typefaces.h"
 #include "ui_AboutThisMacViewController.h"
@@ -38,12 +37,7 @@ void AboutThisMacViewController::loadMacInfo()
 {
     Dispatch::onResult(
         Dispatch::queue(QStringLiteral("about")), this,
-        [] {
-            const MachineFacts facts = AboutThisMac::readFacts();
-            const ResultOf<QList<ProcessorId>> processors = Platform::current().systemInfo().processorIds();
-            AboutThisMac::printReport(facts, processors.value(), processors);
-            return facts;
-        },
+        [] { return AboutThisMac::readAndReport(); },
         [this](const MachineFacts& facts) { showFacts(facts); });
 }
 

@@ -1,6 +1,5 @@
 #include "statuspanel/SonderVC.h"
 
-#include "platform/Audio.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
 #include "base/Dispatch.h"
@@ -57,7 +56,7 @@ void SonderVC::showEvent(QShowEvent* event)
 {
     PopBaseView::showEvent(event);
     if (!outsideChanges_)
-        outsideChanges_ = Platform::current().audio().watchChanges([this] { settle_.start(); });
+        outsideChanges_ = watchOutputChanges([this] { settle_.start(); });
 }
 
 void SonderVC::hideEvent(QHideEvent* event)

@@ -2,16 +2,13 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "platform/Power.h"
-#include "platform/ScriptHost.h"
-#include "platform/Workspace.h"
 #include "base/Logging.h"
 #include "base/Dispatch.h"
-#include "base/runner/Runner.h"
 #include "statuspanel/Brightness.h"
 #include "statuspanel/LightVC.h"
 #include "statuspanel/StatusPopBgView.h"
 #include "statuspanel/SystemActions.h"
+#include "statuspanel/SystemRequests.h"
 #include "statuspanel/Volume.h"
 #include "switches/HightActionViewController.h"
 #include "ui_StatusView.h"
@@ -83,12 +80,7 @@ void StatusView::awakeFromNib()
 
     refreshVolumeImage();
     offerBrightnessOnlyWithBacklight();
-    // Every opening announces itself through the shipped "IsOpen" tool.
-    Dispatch::global([] {
-        const QString isOpen = Platform::current().bundle().pathForResource(QStringLiteral("IsOpen"), QString());
-        if (!isOpen.isNull())
-            LaunchCommand(isOpen, {});
-    });
+    SystemRequests::announcePanelOpened();
     switchGrid_ = new HightActionViewController(this);
     switchGrid_->move(0, height() - kSwitchGridBottomMargin - switchGrid_->height());
     switchGrid_->show();

@@ -1,7 +1,6 @@
 #include "statuspanel/SystemActions.h"
 
-#include "platform/Platform.h"
-#include "platform/Power.h"
+#include "statuspanel/SystemRequests.h"
 #include "base/Dispatch.h"
 #include "ui/ConfirmViewController.h"
 #include "ui/TransientNote.h"
@@ -64,7 +63,7 @@ QString openFailureNote()
 
 void power(QWidget* origin, PowerAction action, const Question& ask)
 {
-    Dispatch::onResult(Dispatch::queue(QStringLiteral("power")), origin, [action] { return Platform::current().power().route(action); },
+    Dispatch::onResult(Dispatch::queue(QStringLiteral("power")), origin, [action] { return SystemRequests::powerRoute(action); },
                        [origin, ask](const Power::Route& route) {
                            // A second click while one question is up asks nothing more.
                            static bool asking = false;
@@ -79,20 +78,20 @@ void power(QWidget* origin, PowerAction action, const Question& ask)
                                if (!act)
                                    return;
                            }
-                           run(QStringLiteral("power"), origin, [route] { return Platform::current().power().perform(route); },
+                           run(QStringLiteral("power"), origin, [route] { return SystemRequests::performPower(route); },
                                failureNote(route.action));
                        });
 }
 
 void openSettings(QWidget* origin, Workspace::SettingsPage page, std::function<void()> opened)
 {
-    run(QStringLiteral("workspace"), origin, [page] { return Platform::current().workspace().openSystemSettings(page); }, settingsFailureNote(),
+    run(QStringLiteral("workspace"), origin, [page] { return SystemRequests::openSystemSettings(page); }, settingsFailureNote(),
         std::move(opened));
 }
 
 void openURL(QWidget* origin, const QUrl& url)
 {
-    run(QStringLiteral("workspace"), origin, [url] { return Platform::current().workspace().openURL(url); }, openFailureNote());
+    run(QStringLiteral("workspace"), origin, [url] { return SystemRequests::openURL(url); }, openFailureNote());
 }
 
 } // namespace SystemActions

@@ -145,3 +145,8 @@ QString statusVolumeImageName(double volume)
 {
     return volume * 100.0 < 1.0 ? QStringLiteral("tab_volume_disable") : QStringLiteral("tab_volume");
 }
+
+std::unique_ptr<QObject> watchOutputChanges(std::function<void()> changed)
+{
+    return Platform::current().audio().watchChanges(std::move(changed));
+}

@@ -2,8 +2,12 @@
 
 #include "base/Result.h"
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
+#include <memory>
 
 // The output volume of the default device, 0..1, and the volume pop-up's
 // rules. Failures are logged and give the neutral value.
@@ -22,6 +26,10 @@ ResultOf<bool> readMasterMute();
 Result setMasterVolume(double volume);
 // Only the mute switch; the volume stays.
 Result setMasterMute(bool mute);
+// Calls changed on the main thread whenever the output volume or mute may
+// have changed, here or elsewhere, while the returned object lives; null
+// where changes cannot be followed. Call on the main thread.
+std::unique_ptr<QObject> watchOutputChanges(std::function<void()> changed);
 
 // What the volume pop-up (SonderVC) shows: the slider's value and the
 // speaker image.

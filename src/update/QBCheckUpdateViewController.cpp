@@ -1,10 +1,7 @@
 #include "update/QBCheckUpdateViewController.h"
 
-#include "platform/Platform.h"
-#include "platform/Workspace.h"
 #include "base/Dispatch.h"
 #include "base/settings/Typefaces.h"
-#include "update/QBLinkUrl.h"
 #include "ui_UpdateVersionXib.h"
 
 #include <QDialog>
@@ -131,9 +128,7 @@ void QBCheckUpdateViewController::closeWindow()
 void QBCheckUpdateViewController::updateClickHereAction()
 {
     closeWindow();
-    const QString address = QBLinkUrl::GetUrl(QStringLiteral("UpdateURL"));
-    if (!address.isNull())
-        Platform::current().workspace().openURL(QUrl(address));
+    UpdateCheck::openUpdatePage();
 }
 
 QBCheckUpdateViewController::Area QBCheckUpdateViewController::shownArea() const

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
+#include "platform/Workspace.h"
 #include "base/Logging.h"
 #include "base/settings/PropertyList.h"
 #include "base/settings/SettingsStore.h"
@@ -10,10 +11,18 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QUrl>
 
 #include <cmath>
 
 namespace UpdateCheck {
+
+void openUpdatePage()
+{
+    const QString address = QBLinkUrl::GetUrl(QStringLiteral("UpdateURL"));
+    if (!address.isNull())
+        Platform::current().workspace().openURL(QUrl(address));
+}
 
 bool isCanBeUseNetWork()
 {

@@ -71,6 +71,9 @@ std::optional<qint64> buildNumber(const QVariant& value);
 // check failed when nothing was offered or its build number is unusable;
 // at most kMaxNotesShown notes.
 UpdateOutcome whatIsNewVersionDiff(const std::optional<QVariantMap>& offered, qint64 installed, const QFont& noteFont);
+// Opens the download page ("UpdateURL") in the browser; nothing where none
+// is kept.
+void openUpdatePage();
 // Height of a text laid out in a column of the given width.
 qreal heightForStringDrawing(const QString& text, const QFont& font, qreal width);
 

@@ -5,10 +5,12 @@
 #include "disk/DiskOperations.h"
 #include "disk/FormatEndViewController.h"
 #include "disk/MakeSureFormatViewController.h"
+#include "disk/VolumeOperations.h"
 #include "base/Dispatch.h"
 #include "support/DBusMock.h"
 #include "support/FindWidget.h"
 #include "support/Fixtures.h"
+#include "support/RunZelvorn.h"
 #include "support/Sandbox.h"
 #include "ui/TextImageButton.h"
 
@@ -274,6 +276,69 @@ TEST(DiskViewTest, FailedMountKeepsTheStateAndSaysWhy)
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const QStringList& call) {
         return call == QStringList{QStringLiteral("mount"), QStringLiteral("disk5s1")};
     }));
+}
+
+bool reachedDiskutil(const Sandbox& sandbox, const QString& verb)
+{
+    const QList<QStringList> calls = sandbox.callsOf(QStringLiteral("diskutil"));
+    return std::any_of(calls.begin(), calls.end(), [&verb](const QStringList& call) { return call.value(0) == verb; });
+}
+
+TEST(DiskViewTest, TheWindowRefusesTheRunningSystemAsTheCommandLineDoes)
+{
+    MacView mac;
+    DiskBoxViewController* system = mac.box(QStringLiteral("disk1s5"));
+    const Result refusal = EraseVolume(system->volume(), mac.records).canRun();
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(RenameVolume(system->volume(), mac.records, QStringLiteral("Photos")).canRun().note(), refusal.note());
+
+    // Asked for at once, without a question first.
+    system->formatButtonAction();
+    EXPECT_EQ(system->formatDialog(), nullptr);
+    EXPECT_FALSE(system->noteField()->isHidden());
+    EXPECT_EQ(system->noteField()->text(), refusal.note());
+
+    system->renameButtonAction();
+    system->renameField()->setText(QStringLiteral("Photos"));
+    system->renameOkButtonAction();
+    EXPECT_EQ(system->noteField()->text(), refusal.note());
+    EXPECT_FALSE(system->nameField()->isHidden());
+    EXPECT_EQ(system->volume()->volumeName, QStringLiteral("Macintosh HD"));
+
+    // The command line refuses with the same guard. Its diskutil answers
+    // share their files with ours: one at a time.
+    Dispatch::queue(QStringLiteral("disk")).waitForDone(5000);
+    const ZelvornRun command = runZelvorn({QStringLiteral("disk"), QStringLiteral("format"), QStringLiteral("disk1s5"), QStringLiteral("ExFAT"),
+                                           QStringLiteral("X"), QStringLiteral("--yes")});
+    EXPECT_EQ(command.status, 1);
+    EXPECT_EQ(command.err.toStdString(), (QStringLiteral("zelvorn: ") + refusal.message() + QLatin1Char('\n')).toStdString());
+
+    // An answer to a question asked before is refused by the same guard,
+    // and the end dialog says why.
+    system->makeSureToFormatSelectVolumeWithName(QStringLiteral("X"), QStringLiteral("ExFAT"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mac.view.formatEndDialog() != nullptr; }, 8000));
+    EXPECT_EQ(mac.view.formatEndDialog()->title(), QStringLiteral("格式化失败"));
+    EXPECT_EQ(mac.view.formatEndDialog()->detail(), refusal.note());
+    EXPECT_FALSE(DiskOperations::isErasing());
+    mac.view.formatEndDialog()->closeWindow();
+    EXPECT_FALSE(reachedDiskutil(mac.sandbox, QStringLiteral("eraseVolume")));
+    EXPECT_FALSE(reachedDiskutil(mac.sandbox, QStringLiteral("rename")));
+}
+
+TEST(DiskViewTest, ARenameThatWentThroughShowsTheNameTheVolumeHasNow)
+{
+    MacView mac;
+    DiskBoxViewController* stick = mac.box(QStringLiteral("disk2s1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stick->volume()->volumeType == QStringLiteral("ExFAT"); }, 5000));
+    stick->renameButtonAction();
+    stick->renameField()->setText(QStringLiteral("photos"));
+    stick->renameOkButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stick->nameField()->text() == QStringLiteral("photos"); }, 5000));
+    EXPECT_EQ(stick->volume()->volumeName, QStringLiteral("photos"));
+    EXPECT_FALSE(stick->nameField()->isHidden());
+    EXPECT_TRUE(stick->noteField()->isHidden());
+    EXPECT_TRUE(mac.sandbox.callsOf(QStringLiteral("diskutil"))
+                    .contains(QStringList{QStringLiteral("rename"), QStringLiteral("disk2s1"), QStringLiteral("photos")}));
 }
 
 DiskBoxViewController* boxIn(const DiskManagerViewController& view, const QString& path)

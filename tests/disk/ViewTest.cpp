@@ -295,14 +295,14 @@ TEST(DiskViewTest, TheWindowRefusesTheRunningSystemAsTheCommandLineDoes)
     // Asked for at once, without a question first.
     system->formatButtonAction();
     EXPECT_EQ(system->formatDialog(), nullptr);
-    EXPECT_FALSE(system->noteField()->isHidden());
-    EXPECT_EQ(system->noteField()->text(), refusal.note());
+    EXPECT_FALSE(findWidget<QLabel>(system, "noteLabel")->isHidden());
+    EXPECT_EQ(findWidget<QLabel>(system, "noteLabel")->text(), refusal.note());
 
     system->renameButtonAction();
-    system->renameField()->setText(QStringLiteral("Photos"));
+    findWidget<QLineEdit>(system, "renameTextField")->setText(QStringLiteral("Photos"));
     system->renameOkButtonAction();
-    EXPECT_EQ(system->noteField()->text(), refusal.note());
-    EXPECT_FALSE(system->nameField()->isHidden());
+    EXPECT_EQ(findWidget<QLabel>(system, "noteLabel")->text(), refusal.note());
+    EXPECT_FALSE(findWidget<QLabel>(system, "nameLabel")->isHidden());
     EXPECT_EQ(system->volume()->volumeName, QStringLiteral("Macintosh HD"));
 
     // The command line refuses with the same guard. Its diskutil answers
@@ -331,12 +331,12 @@ TEST(DiskViewTest, ARenameThatWentThroughShowsTheNameTheVolumeHasNow)
     DiskBoxViewController* stick = mac.box(QStringLiteral("disk2s1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return stick->volume()->volumeType == QStringLiteral("ExFAT"); }, 5000));
     stick->renameButtonAction();
-    stick->renameField()->setText(QStringLiteral("photos"));
+    findWidget<QLineEdit>(stick, "renameTextField")->setText(QStringLiteral("photos"));
     stick->renameOkButtonAction();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stick->nameField()->text() == QStringLiteral("photos"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findWidget<QLabel>(stick, "nameLabel")->text() == QStringLiteral("photos"); }, 5000));
     EXPECT_EQ(stick->volume()->volumeName, QStringLiteral("photos"));
-    EXPECT_FALSE(stick->nameField()->isHidden());
-    EXPECT_TRUE(stick->noteField()->isHidden());
+    EXPECT_FALSE(findWidget<QLabel>(stick, "nameLabel")->isHidden());
+    EXPECT_TRUE(findWidget<QLabel>(stick, "noteLabel")->isHidden());
     EXPECT_TRUE(mac.sandbox.callsOf(QStringLiteral("diskutil"))
                     .contains(QStringList{QStringLiteral("rename"), QStringLiteral("disk2s1"), QStringLiteral("photos")}));
 }

@@ -20,11 +20,6 @@
 
 namespace {
 
-// One process-wide flag, as the list is one per process: raised while a
-// rebuild runs and for two seconds after, so bursts of mount events make one
-// rebuild. (An erase holds the list still by its own count.)
-std::atomic<bool> beginLoad{false};
-
 // A rebuild that meets a guard asks again this much later.
 constexpr double kRetrySeconds = 0.5;
 
@@ -78,9 +73,6 @@ DiskManagerViewController::DiskManagerViewController(QWidget* parent)
 
 DiskManagerViewController::~DiskManagerViewController()
 {
-    // A rebuild that will never place its boxes must not keep the next view waiting.
-    if (loading_)
-        beginLoad = false;
     delete ui_;
 }
 
@@ -93,9 +85,9 @@ void DiskManagerViewController::setUpButton(TextImageButton* button, const QStri
     connect(button, &QAbstractButton::clicked, this, action);
 }
 
-bool DiskManagerViewController::isReloadGuardRaised()
+bool DiskManagerViewController::isReloadGuardRaised() const
 {
-    return beginLoad || DiskOperations::isErasing();
+    return beginLoad_ || DiskOperations::isErasing();
 }
 
 void DiskManagerViewController::createView()
@@ -106,7 +98,7 @@ void DiskManagerViewController::createView()
         postponeRebuild();
         return;
     }
-    beginLoad = true;
+    beginLoad_ = true;
     ++generation_;
     clearList();
     loadProgress->show();
@@ -179,9 +171,7 @@ void DiskManagerViewController::placed(const QList<VolumeRef>& records)
     if (listUnreadable_)
         showNote(QString());
     listUnreadable_ = false;
-    // Not tied to this view: the flag is the process's, and a window closed
-    // within the two seconds must not leave it raised for the next one.
-    Dispatch::after(2.0, [] { beginLoad = false; });
+    Dispatch::after(2.0, [this] { beginLoad_ = false; }, this);
 }
 
 void DiskManagerViewController::showVolumes(const QList<VolumeRef>& records)
@@ -229,7 +219,7 @@ void DiskManagerViewController::reLoadVolumes()
 
 void DiskManagerViewController::resetBeginload()
 {
-    beginLoad = false;
+    beginLoad_ = false;
 }
 
 QList<DiskBoxViewController*> DiskManagerViewController::boxes() const

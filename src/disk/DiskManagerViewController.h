@@ -51,7 +51,7 @@ public:
     void renameButAction();
     void ejectButAction();
 
-    static bool isReloadGuardRaised();
+    bool isReloadGuardRaised() const;
 
     // For the main window, views and tests.
     bool isEmpty() const { return allVolumeViews.isEmpty(); }
@@ -90,6 +90,10 @@ private:
     QPointer<PopStatusAttachedWindow> formatEndVC;
     QList<VolumeRef> records_;
     bool loading_ = false;
+    // Raised while a rebuild runs and for two seconds after, so a burst of
+    // mount events makes one rebuild. (An erase holds the list still by its
+    // own count, since it outlives the view.)
+    bool beginLoad_ = false;
     bool rebuildPending_ = false;
     bool listUnreadable_ = false;
     int generation_ = 0;

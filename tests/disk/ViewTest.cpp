@@ -227,7 +227,7 @@ TEST(DiskViewTest, FailedEraseShowsWhyInTheEndDialog)
     dialog->setNameText(QStringLiteral("my usb stick 2024"));
     dialog->okButtonAction();
     EXPECT_TRUE(dialog->isFormatting());
-    EXPECT_TRUE(DiskManagerViewController::isReloadGuardRaised());
+    EXPECT_TRUE(mac.view.isReloadGuardRaised());
     ASSERT_TRUE(QTest::qWaitFor([&] { return endDialog() != nullptr; }, 8000));
     EXPECT_EQ(endDialog()->title(), QStringLiteral("格式化失败"));
     EXPECT_FALSE(endDialog()->detail().isEmpty());
@@ -369,7 +369,7 @@ TEST(DiskViewTest, EraseDialogStaysAndItsEndReachesTheViewShownThen)
     Dispatch::queue(QStringLiteral("disk")).async([&held] { held.acquire(); });
     dialog->okButtonAction();
     EXPECT_TRUE(DiskOperations::isErasing());
-    EXPECT_TRUE(DiskManagerViewController::isReloadGuardRaised());
+    EXPECT_TRUE(first->isReloadGuardRaised());
     QTest::keyClick(dialogWindow, Qt::Key_Escape);
     dialogWindow->close();
     EXPECT_TRUE(dialogWindow && dialogWindow->isVisible()) << "the running erase keeps its dialog";
@@ -462,7 +462,7 @@ TEST(DiskViewTest, AfterAnUnmountTheListIsAFreshOne)
     ASSERT_NE(stick, nullptr);
     stick->mouseDownAction();
     ASSERT_TRUE(view.mountState());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !DiskManagerViewController::isReloadGuardRaised(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isReloadGuardRaised(); }, 5000));
 
     // From now on lsblk sees the stick unmounted. UDisks2 reports the change
     // before its call returns, so a rebuild is queued behind the unmount
@@ -485,9 +485,11 @@ TEST(DiskViewTest, AfterAnUnmountTheListIsAFreshOne)
     root.insert(QStringLiteral("blockdevices"), disks);
     machine.sandbox.answerAnything(QStringLiteral("lsblk"), QJsonDocument(root).toJson());
 
+    // The list shown before goes with the first rebuild after the unmount.
+    const QPointer<DiskBoxViewController> before(stick);
     view.mountButAction();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !machine.udisks.calls(QStringLiteral("/org/freedesktop/UDisks2/block_devices/sda1")).isEmpty(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoading() && boxIn(view, QStringLiteral("sda1")) && !DiskManagerViewController::isReloadGuardRaised(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !before && !view.isLoading() && boxIn(view, QStringLiteral("sda1")) && !view.isReloadGuardRaised(); }, 10000));
     QList<VolumeRef> shown;
     for (DiskBoxViewController* box : view.boxes())
         shown << box->volume();

@@ -4,7 +4,6 @@
 #include "platform/SingleInstance.h"
 #include "app/AboutViewController.h"
 #include "base/Logging.h"
-#include "base/NotificationCenter.h"
 #include "app/PopWindowController.h"
 #include "base/settings/SettingsStore.h"
 #include "base/settings/Typefaces.h"
@@ -81,7 +80,9 @@ void AppDelegate::firstRunReport()
 void AppDelegate::addMenuBar()
 {
     startBarView_ = new StatusBarView(options_.trayAvailable, this);
-    startBarView_->setDelegate(this);
+    connect(startBarView_, &StatusBarView::showMainWindowAsked, this, &AppDelegate::showMainWindow);
+    connect(startBarView_, &StatusBarView::freeUpAsked, this, &AppDelegate::freeUpButtonAction);
+    connect(startBarView_, &StatusBarView::speedUpAsked, this, &AppDelegate::speedUpButtonAction);
     startBarView_->setContextMenu(applicationMenu());
 }
 
@@ -102,13 +103,17 @@ void AppDelegate::showMainWindow()
     const QPointF point = attachmentPoint();
     delete mainAttachedWindow_;
     auto* controller = new MainViewController;
-    controller->setDelegate(this);
+    connect(controller, &MainViewController::toolPicked, this, &AppDelegate::changeSelectTypeWithIdStr);
+    connect(controller, &MainViewController::miniWindowAsked, this, &AppDelegate::miniWindowAction);
+    connect(controller, &MainViewController::quitAsked, this, &AppDelegate::quitApplication);
+    connect(controller, &MainViewController::statusPanelAsked, this, &AppDelegate::openStatusPanelBelow);
+    controller->setApplicationMenu(applicationMenu());
     controller->setPanelButtonVisible(!options_.trayAvailable);
     mainWC_ = controller;
 
     auto* window = new StatusAttachedWindow(controller, point, nullptr, 1, 5.0);
     window->setWindowTitle(QStringLiteral("Zelvorn"));
-    window->setMattachedWDelegate(this);
+    connect(window, &AttachedWindow::hideAsked, this, &AppDelegate::isHiddenWindow);
     controller->setSuperDelegate(window);
     mainAttachedWindow_ = window;
     controller->changeTabWithidStr(typeIdStr_);
@@ -122,11 +127,6 @@ void AppDelegate::showMainWindow()
     window->activateWindow();
     if (launcherBubble_ && launcherBubble_->baseWindow())
         launcherBubble_->baseWindow()->hide();
-
-    if (!observingReopen_) {
-        observingReopen_ = true;
-        NotificationCenter::defaultCenter().observe(QStringLiteral("reOpenWindow"), this, [this](const Notification&) { reOpenWindow(); });
-    }
 }
 
 void AppDelegate::reOpenWindow()
@@ -141,8 +141,10 @@ void AppDelegate::miniWindowAction()
         mainAttachedWindow_->hide();
     // Without a tray a small launcher keeps the way back in sight.
     if (!options_.trayAvailable) {
-        if (!launcherBubble_)
+        if (!launcherBubble_) {
             launcherBubble_ = new PopWindowController(this);
+            connect(launcherBubble_, &PopWindowController::reOpenWindowAsked, this, &AppDelegate::reOpenWindow);
+        }
         launcherBubble_->showWindow();
     }
 }
@@ -155,6 +157,11 @@ void AppDelegate::isHiddenWindow()
 void AppDelegate::changeSelectTypeWithIdStr(const QString& idStr)
 {
     typeIdStr_ = idStr;
+}
+
+void AppDelegate::quitApplication()
+{
+    QCoreApplication::exit(0);
 }
 
 void AppDelegate::freeUpButtonAction()

@@ -4,7 +4,6 @@
 #include "app/MainViewController.h"
 #include "update/QBCheckUpdateViewController.h"
 #include "ui/StatusAttachedWindow.h"
-#include "ui/AttachedWindowDelegate.h"
 #include "statuspanel/StatusBarView.h"
 
 #include <QObject>
@@ -16,10 +15,7 @@ class SingleInstance;
 // The application's spine: the launch sequence, the main window (rebuilt at
 // every showing, remembering the tool last picked), the tray item and the
 // application menu.
-class AppDelegate : public QObject,
-                    public MainViewControllerDelegate,
-                    public StatusAttachedWindowDelegate,
-                    public StatusBarViewDelegate {
+class AppDelegate : public QObject {
     Q_OBJECT
 public:
     struct Options {
@@ -34,13 +30,15 @@ public:
     // come forward and this one must end with status 0.
     bool applicationDidFinishLaunching();
 
-    void showMainWindow() override;
+    void showMainWindow();
     void reOpenWindow();
-    void miniWindowAction() override;
-    void isHiddenWindow() override;
-    void changeSelectTypeWithIdStr(const QString& idStr) override;
-    void freeUpButtonAction() override;
-    void speedUpButtonAction() override;
+    void miniWindowAction();
+    void isHiddenWindow();
+    void changeSelectTypeWithIdStr(const QString& idStr);
+    // Ctrl+Q in the main window: ends the program as the menu's quit does.
+    void quitApplication();
+    void freeUpButtonAction();
+    void speedUpButtonAction();
     // What a click on the program's launcher does: open, raise or hide.
     void applicationShouldHandleReopen();
     void showOrCloseMainWindow() { applicationShouldHandleReopen(); }
@@ -49,8 +47,10 @@ public:
     void checkUpdateMenuItemAction();
     void onlineHelpMenuItemAction();
     void supportMenuItemAction();
-    QMenu* applicationMenu() override;
-    void openStatusPanelBelow(QWidget* button) override;
+    QMenu* applicationMenu();
+    // Shows the tray panel under the button that asked for it, for
+    // desktops without a tray.
+    void openStatusPanelBelow(QWidget* button);
 
     // Typefaces of the program, written to the settings file at every start.
     static void awakeFromNib();
@@ -72,7 +72,6 @@ private:
     Options options_;
     QString typeIdStr_;
     bool isOpenMainWindow_ = false;
-    bool observingReopen_ = false;
     QPointer<MainViewController> mainWC_;
     QPointer<StatusAttachedWindow> mainAttachedWindow_;
     StatusBarView* startBarView_ = nullptr;

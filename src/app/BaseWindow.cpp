@@ -2,7 +2,6 @@
 
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
-#include "base/NotificationCenter.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -20,7 +19,6 @@ void BaseWindow::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         drag_.press(event->globalPosition().toPoint(), frameGeometry().topLeft());
-    NotificationCenter::defaultCenter().post(QStringLiteral("removeTableView"), this);
 }
 
 void BaseWindow::mouseMoveEvent(QMouseEvent* event)
@@ -38,8 +36,8 @@ void BaseWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool clicked = event->button() == Qt::LeftButton && !drag_.started();
     drag_.release();
-    if (clicked && delegate_)
-        delegate_->openMainWindow();
+    if (clicked)
+        emit openMainWindowAsked();
 }
 
 void BaseWindow::paintEvent(QPaintEvent*)

@@ -4,22 +4,17 @@
 
 #include <QWidget>
 
-// Told when a BaseWindow is clicked without being moved.
-class BaseWindowDelegate {
-public:
-    virtual ~BaseWindowDelegate() = default;
-    virtual void openMainWindow() = 0;
-};
-
 // A small borderless window dragged by its background once the pointer
 // passed the drag distance; its top edge stays at or below the top of the
-// screen. A click that does not move it asks its delegate to open the main
-// window.
+// screen. A click that does not move it asks for the main window.
 class BaseWindow : public QWidget {
     Q_OBJECT
 public:
     explicit BaseWindow(QWidget* parent = nullptr);
-    void setBaseWindowDelegate(BaseWindowDelegate* delegate) { delegate_ = delegate; }
+
+signals:
+    // A click that did not move the window.
+    void openMainWindowAsked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -28,6 +23,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    BaseWindowDelegate* delegate_ = nullptr;
     BackgroundDrag drag_;
 };

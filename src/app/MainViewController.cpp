@@ -111,7 +111,8 @@ void MainViewController::awakeFromNib()
 {
     setUpUser();
     buildTools();
-    ui_->tabView->setDelegate(this);
+    connect(ui_->tabView, &TabBarView::closeWindowAsked, this, &MainViewController::closeWindowAction);
+    connect(ui_->tabView, &TabBarView::miniWindowAsked, this, &MainViewController::miniWindowAction);
     ui_->tabView->setMiniButAction(true);
 
     ui_->ShutdownBut->setText(tr("    关机"));
@@ -141,17 +142,13 @@ void MainViewController::awakeFromNib()
     ui_->menuButton->setIcon(bundle.imageNamed(QStringLiteral("ic_control")).icon());
     ui_->menuButton->setIconSize(QSize(20, 20));
     connect(ui_->menuButton, &QToolButton::clicked, this, [this] {
-        QMenu* menu = delegate_ ? delegate_->applicationMenu() : nullptr;
-        if (menu)
+        if (QMenu* menu = applicationMenu_)
             menu->popup(ui_->menuButton->mapToGlobal(QPoint(0, ui_->menuButton->height())));
     });
     ui_->panelButton->setIcon(bundle.imageNamed(QStringLiteral("ic_apps")).icon());
     ui_->panelButton->setIconSize(QSize(20, 20));
     ui_->panelButton->hide();
-    connect(ui_->panelButton, &QToolButton::clicked, this, [this] {
-        if (delegate_)
-            delegate_->openStatusPanelBelow(ui_->panelButton);
-    });
+    connect(ui_->panelButton, &QToolButton::clicked, this, [this] { emit statusPanelAsked(ui_->panelButton); });
 
     ui_->lightBut->setIcon(bundle.imageNamed(QStringLiteral("ic_brightness")).icon());
     ui_->lightBut->setIconSize(QSize(22, 22));
@@ -162,10 +159,7 @@ void MainViewController::awakeFromNib()
     // The keys of any window: Ctrl+W hides it as its close button does,
     // Ctrl+Q quits as the menu does.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this, &MainViewController::miniWindowAction);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, [this] {
-        if (delegate_)
-            delegate_->quitApplication();
-    });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, &MainViewController::quitAsked);
 
     // The login items may be a command (System Events) or a file to write:
     // not the window's work.
@@ -233,7 +227,8 @@ void MainViewController::buildTools()
             page = new StartupItemsViewController;
         else if (id == QLatin1String("QuickVisit")) {
             auto* quickVisit = new QuickVisitViewController;
-            quickVisit->setDelegate(this);
+            connect(quickVisit, &QuickVisitViewController::closeWindowAsked, this, &MainViewController::closeWindowAction);
+            connect(quickVisit, &QuickVisitViewController::tabAsked, this, &MainViewController::changeTabWithidStr);
             page = quickVisit;
         }
         else if (id == QLatin1String("DiskManager"))
@@ -264,6 +259,11 @@ void MainViewController::styleToolButton(QPushButton* button, bool selected)
     button->setFont(selected ? Typefaces::regular(13) : Typefaces::light(13));
 }
 
+void MainViewController::setApplicationMenu(QMenu* menu)
+{
+    applicationMenu_ = menu;
+}
+
 void MainViewController::setPanelButtonVisible(bool visible)
 {
     ui_->panelButton->setVisible(visible);
@@ -287,20 +287,17 @@ void MainViewController::selectTypeButtonAction(QPushButton* sender)
 {
     const QString id = sender->property("toolId").toString();
     changeTabWithidStr(id);
-    if (delegate_)
-        delegate_->changeSelectTypeWithIdStr(id);
+    emit toolPicked(id);
 }
 
 void MainViewController::miniWindowAction()
 {
-    if (delegate_)
-        delegate_->miniWindowAction();
+    emit miniWindowAsked();
 }
 
 void MainViewController::closeWindowAction()
 {
-    if (delegate_)
-        delegate_->closeMainWindow();
+    emit closeMainWindowAsked();
 }
 
 void MainViewController::closeWindow()
@@ -391,7 +388,7 @@ void MainViewController::openSoundView()
 {
     if (!soundVC_) {
         soundVC_ = new SonderVC;
-        soundVC_->setSonderVCDelegate(this);
+        connect(soundVC_, &SonderVC::popUpLeft, this, &MainViewController::mouseExitForPopVC);
     }
     showPopUp(soundVC_, QPoint(60, height() - 222));
     soundVC_->changeSondValue();
@@ -401,7 +398,7 @@ void MainViewController::openLightView()
 {
     delete lightVC_;
     lightVC_ = new LightVC;
-    lightVC_->setLightVCDelegate(this);
+    connect(lightVC_, &LightVC::popUpLeft, this, &MainViewController::mouseExitForPopVC);
     showPopUp(lightVC_, QPoint(22, height() - 222));
     lightVC_->changeLightValue();
 }

@@ -21,26 +21,10 @@ class DiskManagerViewController;
 class QMenu;
 class QPushButton;
 
-// Requests of the main window to the application; all optional.
-class MainViewControllerDelegate {
-public:
-    virtual ~MainViewControllerDelegate() = default;
-    virtual void changeSelectTypeWithIdStr(const QString& idStr) { (void)idStr; }
-    virtual void miniWindowAction() {}
-    virtual void closeMainWindow() {}
-    // Ctrl+Q: ends the program as the menu's quit does.
-    virtual void quitApplication() { QCoreApplication::exit(0); }
-    // The application menu shown from the window's menu button.
-    virtual QMenu* applicationMenu() { return nullptr; }
-    // Shows the tray panel under the button that asked for it, for
-    // desktops without a tray.
-    virtual void openStatusPanelBelow(QWidget* button) { (void)button; }
-};
-
 // The main window's content: title strip, the user, the eight tool buttons
 // over one tab per tool, and the power actions. All eight tools are built
 // with the window.
-class MainViewController : public QWidget, public TabBarViewDelegate, public SonderVCDelegate, public QuickVisitVCDelegate {
+class MainViewController : public QWidget {
     Q_OBJECT
 public:
     // The tool ids in the order their tabs are added.
@@ -51,16 +35,17 @@ public:
     explicit MainViewController(QWidget* parent = nullptr);
     ~MainViewController() override;
 
-    void setDelegate(MainViewControllerDelegate* delegate) { delegate_ = delegate; }
+    // The application menu shown from the window's menu button; none, no menu.
+    void setApplicationMenu(QMenu* menu);
     void setSuperDelegate(StatusAttachedWindow* window) { superDelegate_ = window; }
     StatusAttachedWindow* superDelegate() const { return superDelegate_; }
     // Shows the tray panel button (used when the desktop has no tray).
     void setPanelButtonVisible(bool visible);
 
-    void changeTabWithidStr(const QString& idStr) override;
+    void changeTabWithidStr(const QString& idStr);
     void selectTypeButtonAction(QPushButton* sender);
-    void miniWindowAction() override;
-    void closeWindowAction() override;
+    void miniWindowAction();
+    void closeWindowAction();
     void closeWindow();
     void userInfoSetAction();
     void openChangeDesktopBg();
@@ -76,7 +61,7 @@ public:
     void openSoundView();
     void openLightView();
     // Refreshes the volume button's image.
-    void mouseExitForPopVC() override;
+    void mouseExitForPopVC();
     QString volumeButtonImage() const { return volumeImage_; }
     // A volume read for the button is still on its way.
     bool isReadingVolume() const { return volumeReads_ > 0; }
@@ -89,6 +74,16 @@ public:
     QString userName() const;
     // The picture beside the name: the user's own, or the initial.
     QPixmap userPicture() const;
+
+signals:
+    // The user picked a tool by its button.
+    void toolPicked(const QString& idStr);
+    void miniWindowAsked();
+    void closeMainWindowAsked();
+    // Ctrl+Q: the application ends the program as the menu's quit does.
+    void quitAsked();
+    // Show the tray panel under this button (desktops without a tray).
+    void statusPanelAsked(QWidget* button);
 
 private:
     void awakeFromNib();
@@ -106,7 +101,7 @@ protected:
 private:
 
     Ui::MainViewController* ui_;
-    MainViewControllerDelegate* delegate_ = nullptr;
+    QPointer<QMenu> applicationMenu_;
     QPointer<StatusAttachedWindow> superDelegate_;
     QHash<QString, QWidget*> tools_;
     QPointer<DiskManagerViewController> diskManager_;

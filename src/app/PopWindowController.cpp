@@ -1,13 +1,11 @@
 #include "app/PopWindowController.h"
 
-#include "base/NotificationCenter.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 
 PopWindowController::PopWindowController(QObject* parent) : QObject(parent), baseWindow_(new BaseWindow)
 {
-    baseWindow_->setBaseWindowDelegate(this);
+    connect(baseWindow_, &BaseWindow::openMainWindowAsked, this, &PopWindowController::openMainWindow);
 }
 
 PopWindowController::~PopWindowController()
@@ -29,7 +27,7 @@ void PopWindowController::showWindow()
 
 void PopWindowController::openMainWindow()
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("reOpenWindow"), this);
+    emit reOpenWindowAsked();
     if (baseWindow_)
         baseWindow_->close();
 }

@@ -5,9 +5,9 @@
 #include <QObject>
 #include <QPointer>
 
-// Keeps a BaseWindow that brings the main window back when clicked (posts
-// "reOpenWindow") and then closes itself.
-class PopWindowController : public QObject, public BaseWindowDelegate {
+// Keeps a BaseWindow that brings the main window back when clicked (asks
+// for it with reOpenWindowAsked) and then closes itself.
+class PopWindowController : public QObject {
     Q_OBJECT
 public:
     explicit PopWindowController(QObject* parent = nullptr);
@@ -15,7 +15,10 @@ public:
 
     BaseWindow* baseWindow() const { return baseWindow_; }
     void showWindow();
-    void openMainWindow() override;
+    void openMainWindow();
+
+signals:
+    void reOpenWindowAsked();
 
 private:
     QPointer<BaseWindow> baseWindow_;

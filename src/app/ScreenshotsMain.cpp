@@ -237,7 +237,7 @@ bool saveDiskManager(const QString& dir)
     settle(500);
     bool ok = Screenshots::save(&window, dir, QStringLiteral("disk-manager"));
 
-    auto* question = new MakeSureFormatViewController(nullptr);
+    auto* question = new MakeSureFormatViewController;
     question->setName(QStringLiteral("KINGSTON"), QStringLiteral("MS-DOS FAT32"), EraseVolume::question(QStringLiteral("KINGSTON")));
     PopStatusAttachedWindow questionWindow(question, QPointF(200, 0), nullptr, 1, 5.0);
     questionWindow.show();

@@ -1,8 +1,6 @@
 #include "app/TabBarView.h"
 
-#include "base/NotificationCenter.h"
 #include "ui/HMTrafficButtonsContainer.h"
-#include "ui/WindowNotifications.h"
 
 TabBarView::TabBarView(QWidget* parent) : QWidget(parent)
 {
@@ -11,6 +9,8 @@ TabBarView::TabBarView(QWidget* parent) : QWidget(parent)
         auto* button = new HMTrafficButtonsContainer(id, this);
         button->setGeometry(x, 2, 12, 12);
         button->setup();
+        connect(this, &TabBarView::pointerEntered, button, &HMTrafficButtonsContainer::hoverIn);
+        connect(this, &TabBarView::pointerLeft, button, &HMTrafficButtonsContainer::hoverOut);
         return button;
     };
     closeButton_ = make(QStringLiteral("close"), 0);
@@ -34,16 +34,14 @@ void TabBarView::setMiniButAction(bool enabled)
 
 void TabBarView::clickCloseButton()
 {
-    if (delegate_)
-        delegate_->closeWindowAction();
+    emit closeWindowAsked();
     window()->close();
 }
 
 void TabBarView::clickMinimizeButton()
 {
-    if (delegate_)
-        delegate_->miniWindowAction();
-    // The delegate usually hides the window; minimizing a hidden one would show it again.
+    emit miniWindowAsked();
+    // The application usually hides the window on that; minimizing a hidden one would show it again.
     if (window()->isVisible())
         window()->showMinimized();
 }
@@ -59,12 +57,12 @@ void TabBarView::clickZoomButton()
 
 void TabBarView::enterEvent(QEnterEvent* event)
 {
-    NotificationCenter::defaultCenter().post(WindowNotifications::kTrafficMouseEnter, this);
+    emit pointerEntered();
     QWidget::enterEvent(event);
 }
 
 void TabBarView::leaveEvent(QEvent* event)
 {
-    NotificationCenter::defaultCenter().post(WindowNotifications::kTrafficMouseExit, this);
+    emit pointerLeft();
     QWidget::leaveEvent(event);
 }

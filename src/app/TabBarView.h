@@ -4,23 +4,13 @@
 
 class HMTrafficButtonsContainer;
 
-// Requests of the title strip; both optional.
-class TabBarViewDelegate {
-public:
-    virtual ~TabBarViewDelegate() = default;
-    virtual void closeWindowAction() {}
-    virtual void miniWindowAction() {}
-};
-
 // The title strip with the close, minimize and zoom lights. While the
-// pointer is over it, it posts the hover notifications so all three lights
-// show their glyphs together.
+// pointer is over it, all three lights show their glyphs together.
 class TabBarView : public QWidget {
     Q_OBJECT
 public:
     explicit TabBarView(QWidget* parent = nullptr);
 
-    void setDelegate(TabBarViewDelegate* delegate) { delegate_ = delegate; }
     // Enables or disables the minimize light and puts it in its active state.
     void setMiniButAction(bool enabled);
 
@@ -32,6 +22,14 @@ public:
     HMTrafficButtonsContainer* minButton() const { return minButton_; }
     HMTrafficButtonsContainer* zoomButton() const { return zoomButton_; }
 
+signals:
+    // Before the strip closes or minimizes its window.
+    void closeWindowAsked();
+    void miniWindowAsked();
+    // The pointer came onto or left the strip.
+    void pointerEntered();
+    void pointerLeft();
+
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -40,5 +38,4 @@ private:
     HMTrafficButtonsContainer* closeButton_;
     HMTrafficButtonsContainer* minButton_;
     HMTrafficButtonsContainer* zoomButton_;
-    TabBarViewDelegate* delegate_ = nullptr;
 };

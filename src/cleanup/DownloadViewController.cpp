@@ -384,7 +384,7 @@ void DownloadViewController::startRemoval(Controller::Removal kind)
     // The figures change as items go; they show again at the end.
     ui_->summaryLabel->clear();
     progressView_ = new ProgressViewController;
-    progressView_->delegate = this;
+    connect(progressView_, &ProgressViewController::stopAsked, this, &DownloadViewController::stopRemove);
     auto* window = new PopStatusAttachedWindow(progressView_, QPointF(200, 0), this->window(), 1, 5.0);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);

@@ -21,7 +21,7 @@ class QTimer;
 // pause, stop and progress; ticks; moves the ticked entries to the Trash or
 // deletes them, with a progress dialog. It shows what the controller tells
 // it and forwards clicks.
-class DownloadViewController : public QWidget, public ProgressViewControllerDelegate {
+class DownloadViewController : public QWidget {
     Q_OBJECT
 public:
     // With a controller of its own, or one the caller keeps (tests).
@@ -51,7 +51,7 @@ public:
     void removeFailedWithItems(const QList<QPair<QString, QString>>& stayed);
     void endProScan();
     // ProgressViewControllerDelegate
-    void stopRemove() override;
+    void stopRemove();
 
     // For the shell, screenshots and tests.
     bool isScan() const { return isScan_; }

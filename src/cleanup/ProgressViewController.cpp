@@ -79,6 +79,5 @@ void ProgressViewController::stopButtonAction()
             superDelegate->close();
         return;
     }
-    if (delegate)
-        delegate->stopRemove();
+    emit stopAsked();
 }

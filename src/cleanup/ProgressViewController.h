@@ -8,12 +8,6 @@ class ProgressViewController;
 }
 class QDialog;
 
-class ProgressViewControllerDelegate {
-public:
-    virtual ~ProgressViewControllerDelegate() = default;
-    virtual void stopRemove() = 0;
-};
-
 // The removal progress dialog: the item in work, a bar and its percentage,
 // and a stop button. Above 99 it closes itself, unless some items could not
 // be removed: then it stays and says which, and why.
@@ -23,7 +17,6 @@ public:
     explicit ProgressViewController(QWidget* parent = nullptr);
     ~ProgressViewController() override;
 
-    ProgressViewControllerDelegate* delegate = nullptr;
     // The pop-up window that shows it, closed at the end.
     QPointer<QDialog> superDelegate;
 
@@ -33,6 +26,10 @@ public:
     void stopButtonAction();
 
     QString stayedText() const;
+
+signals:
+    // The stop button, while the run goes on.
+    void stopAsked();
 
 private:
     Ui::ProgressViewController* ui_;

@@ -1,6 +1,5 @@
 #include "disk/DiskBoxViewController.h"
 
-#include "disk/DiskBoxViewControllerDelegate.h"
 #include "disk/DiskOperations.h"
 #include "disk/MakeSureFormatViewController.h"
 #include "disk/VolumeOperations.h"
@@ -52,8 +51,7 @@ QString usageText(const VolumeObj& record)
 
 } // namespace
 
-DiskBoxViewController::DiskBoxViewController(DiskBoxViewControllerDelegate* delegate, QWidget* parent)
-    : QWidget(parent), delegate(delegate)
+DiskBoxViewController::DiskBoxViewController(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(384, 40);
     setCursor(Qt::PointingHandCursor);
@@ -119,8 +117,7 @@ void DiskBoxViewController::changeSelectButStart(bool selected)
 
 void DiskBoxViewController::mouseDownAction()
 {
-    if (delegate)
-        delegate->changeSelectWithVolumeInfo(this);
+    emit picked(this);
 }
 
 void DiskBoxViewController::getTypeForVoluem()
@@ -162,7 +159,7 @@ void DiskBoxViewController::renameCancelButtonAction()
 
 QList<VolumeRef> DiskBoxViewController::listed() const
 {
-    return delegate ? delegate->listedVolumes() : QList<VolumeRef>{volumeInfo};
+    return listed_.isEmpty() ? QList<VolumeRef>{volumeInfo} : listed_;
 }
 
 void DiskBoxViewController::renameOkButtonAction()
@@ -218,7 +215,8 @@ void DiskBoxViewController::formatButtonAction()
     }
     if (makeSureFormatVC)
         makeSureFormatVC->close();
-    auto* dialog = new MakeSureFormatViewController(this);
+    auto* dialog = new MakeSureFormatViewController;
+    connect(dialog, &MakeSureFormatViewController::formatConfirmed, this, &DiskBoxViewController::makeSureToFormatSelectVolumeWithName);
     auto* window = new PopStatusAttachedWindow(dialog, QPointF(200, 0), nullptr, 1, 5.0);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->belongTo(this);

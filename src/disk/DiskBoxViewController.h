@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class DiskBoxViewControllerDelegate;
 class RenameVolume;
 struct OperationOutcome;
 class PopStatusAttachedWindow;
@@ -19,14 +18,17 @@ class TextImageButton;
 // and the rename field. It runs its volume's type query on the disk queue,
 // asks before the rename and the erase and shows what they came to; the
 // erase outlives it.
-class DiskBoxViewController : public QWidget, public MakeSureFormatVCDelegate {
+class DiskBoxViewController : public QWidget {
     Q_OBJECT
 public:
-    explicit DiskBoxViewController(DiskBoxViewControllerDelegate* delegate, QWidget* parent = nullptr);
+    explicit DiskBoxViewController(QWidget* parent = nullptr);
     ~DiskBoxViewController() override;
 
     void setVolumeInfo(const VolumeRef& record) { volumeInfo = record; }
     const VolumeRef& volume() const { return volumeInfo; }
+    // Every record of the list the box belongs to: an operation's guard
+    // tells the running system's disk by them. None: the box's own record.
+    void setListedVolumes(const QList<VolumeRef>& records) { listed_ = records; }
 
     void changeValue();
     void changeSelectButStart(bool selected);
@@ -37,12 +39,16 @@ public:
     void renameCancelButtonAction();
     void renameOkButtonAction();
     void formatButtonAction();
-    void makeSureToFormatSelectVolumeWithName(const QString& name, const QString& type) override;
+    void makeSureToFormatSelectVolumeWithName(const QString& name, const QString& type);
 
     // For views and tests.
     QString iconName() const { return iconName_; }
     bool isSelectedMark() const { return selected_; }
     MakeSureFormatViewController* formatDialog() const;
+
+signals:
+    // A click on the box.
+    void picked(DiskBoxViewController* box);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,7 +68,7 @@ private:
     QLabel* noteLabel = nullptr;
     QLabel* selectBut = nullptr;
     QPointer<PopStatusAttachedWindow> makeSureFormatVC;
-    DiskBoxViewControllerDelegate* delegate = nullptr;
+    QList<VolumeRef> listed_;
     QWidget* renameView = nullptr;
     QLineEdit* renameTextField = nullptr;
     QLabel* iconImageView = nullptr;

@@ -6,7 +6,6 @@
 #include "disk/VolumeOperations.h"
 #include "disk/WatchMountUnmount.h"
 #include "base/Dispatch.h"
-#include "base/NotificationCenter.h"
 #include "base/format/Format.h"
 #include "base/settings/Typefaces.h"
 #include "ui/PopStatusAttachedWindow.h"
@@ -60,13 +59,11 @@ DiskManagerViewController::DiskManagerViewController(QWidget* parent)
     setUpButton(ejectBut, tr("推出"), &DiskManagerViewController::ejectButAction);
 
     watchMu = new WatchMountUnmount(this);
-    for (const QString& name : {QStringLiteral("MCVolumeMount"), QStringLiteral("MCVolumeUnmount")})
-        NotificationCenter::defaultCenter().observe(name, this, [this](const Notification&) { reLoadVolumes(); });
+    connect(watchMu, &WatchMountUnmount::volumeMounted, this, &DiskManagerViewController::reLoadVolumes);
+    connect(watchMu, &WatchMountUnmount::volumeUnmounted, this, &DiskManagerViewController::reLoadVolumes);
     // The erase may have been started from the view of a window closed since.
-    NotificationCenter::defaultCenter().observe(DiskOperations::kVolumeErased, this, [this](const Notification& erased) {
-        const Result outcome = erased.userInfo.value(QStringLiteral("ok")).toBool()
-                                   ? Result()
-                                   : Result::failure(erased.userInfo.value(QStringLiteral("message")).toString());
+    connect(&EraseWatch::shared(), &EraseWatch::volumeErased, this, [this](const QString&, bool ok, const QString& message) {
+        const Result outcome = ok ? Result() : Result::failure(message);
         Dispatch::after(1.0, [this, outcome] { showFormatEndWindow(outcome); }, this);
     });
 }
@@ -185,8 +182,10 @@ void DiskManagerViewController::showVolumes(const QList<VolumeRef>& records)
     scrollView->resize(DiskRules::kListWidth, layout.height);
 
     const auto place = [this](const VolumeRef& record, const QRect& frame) {
-        auto* box = new DiskBoxViewController(this, scrollView);
+        auto* box = new DiskBoxViewController(scrollView);
         box->setVolumeInfo(record);
+        box->setListedVolumes(records_);
+        connect(box, &DiskBoxViewController::picked, this, &DiskManagerViewController::changeSelectWithVolumeInfo);
         box->setGeometry(frame);
         box->show();
         box->changeValue();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "disk/DiskBoxViewController.h"
-#include "disk/DiskBoxViewControllerDelegate.h"
+#include "disk/VolumeObj.h"
 #include "disk/DiskRules.h"
 #include "disk/VolumeObj.h"
 #include "base/Result.h"
@@ -23,7 +23,7 @@ class WatchMountUnmount;
 
 // The disk manager tab: built-in and external volumes as boxes under two
 // section titles, and the five actions for the selected one.
-class DiskManagerViewController : public QWidget, public DiskBoxViewControllerDelegate {
+class DiskManagerViewController : public QWidget {
     Q_OBJECT
 public:
     explicit DiskManagerViewController(QWidget* parent = nullptr);
@@ -37,8 +37,10 @@ public:
 
     void reLoadVolumes();
     void resetBeginload();
-    void changeSelectWithVolumeInfo(DiskBoxViewController* box) override;
-    QList<VolumeRef> listedVolumes() const override;
+    void changeSelectWithVolumeInfo(DiskBoxViewController* box);
+    // Every record of the list shown: an operation's guard tells the
+    // running system's disk by them.
+    QList<VolumeRef> listedVolumes() const;
     // The eject of volumeName went through (or not): the list again, and the notice.
     void ejectButtonActionisS(bool ejected, const QString& volumeName);
     // The end of an erase, whichever view started it: the list again, and

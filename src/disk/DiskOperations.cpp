@@ -7,7 +7,6 @@
 #include "platform/Workspace.h"
 #include "base/Dispatch.h"
 #include "base/Logging.h"
-#include "base/NotificationCenter.h"
 
 #include <QCoreApplication>
 
@@ -31,6 +30,12 @@ Result noDevice()
 }
 
 } // namespace
+
+EraseWatch& EraseWatch::shared()
+{
+    static EraseWatch watch;
+    return watch;
+}
 
 namespace DiskOperations {
 
@@ -104,10 +109,7 @@ void startErase(EraseVolume* erase)
                          const QString why = outcome.refused() ? outcome.refusal.note()
                                              : outcome.stayed().isEmpty() ? QString()
                                                                           : outcome.stayed().first().reason;
-                         NotificationCenter::defaultCenter().post(kVolumeErased, nullptr,
-                                                                  {{QStringLiteral("volumePath"), identifier},
-                                                                   {QStringLiteral("ok"), outcome.succeeded()},
-                                                                   {QStringLiteral("message"), why}});
+                         emit EraseWatch::shared().volumeErased(identifier, outcome.succeeded(), why);
                          erase->deleteLater();
                      });
     erase->run();

@@ -6,12 +6,29 @@
 #include "base/Result.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
 #include <optional>
 
 class EraseVolume;
+
+// Tells the end of every erase started with DiskOperations::startErase.
+// One for the process: the view that started an erase may be gone and a new
+// one built before it ends. Main thread only.
+class EraseWatch : public QObject {
+    Q_OBJECT
+public:
+    static EraseWatch& shared();
+
+signals:
+    // message says why, after a failure.
+    void volumeErased(const QString& volumePath, bool ok, const QString& message);
+
+private:
+    EraseWatch() = default;
+};
 
 // The disk manager's work on the system, each operation on the device of
 // the record the user chose. Every call blocks until the disk utility has
@@ -20,10 +37,6 @@ class EraseVolume;
 // line erase, rename, eject and mount through VolumeOperations.h, whose
 // guards these steps do not repeat.
 namespace DiskOperations {
-
-// Posted on the main thread when an erase started here has ended, with the
-// erased "volumePath", "ok" and, after a failure, its "message".
-inline const QString kVolumeErased = QStringLiteral("MCVolumeErased");
 
 // The records of one enumeration, or why the disk list could not be read;
 // none while the enumeration guard is up (ask again shortly).
@@ -40,8 +53,8 @@ Result eject(const VolumeObj& record);
 
 // Starts the erase (its guard first) and returns at once. It belongs to no
 // view, since the window may be closed and opened again while it runs: the
-// application holds it until its end, posted as kVolumeErased with what the
-// window says in "message". Call on the main thread.
+// application holds it until its end, told by EraseWatch with what the
+// window says. Call on the main thread.
 void startErase(EraseVolume* erase);
 // An erase started here has not ended yet; the list is not rebuilt meanwhile.
 bool isErasing();

@@ -51,8 +51,7 @@ void SortSelectBgView::mousePressEvent(QMouseEvent* event)
         emit selectSortType(this);
 }
 
-FormatTypeViewController::FormatTypeViewController(FormatTypeVCDelegate* delegate, QWidget* parent)
-    : QWidget(parent), delegate(delegate)
+FormatTypeViewController::FormatTypeViewController(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(kWidth, 3 * kRowHeight + 8);
     SortSelectBgView** rows[] = {&view_1, &view_2, &view_4};
@@ -72,18 +71,15 @@ SortSelectBgView* FormatTypeViewController::row(int index) const
 
 void FormatTypeViewController::selectSortType(SortSelectBgView* row)
 {
-    if (delegate)
-        delegate->selectFormatbyType(row->identifier());
+    emit typeChosen(row->identifier());
 }
 
 void FormatTypeViewController::enterEvent(QEnterEvent*)
 {
-    if (delegate)
-        delegate->mouseEixtView(true);
+    emit pointerInsideChanged(true);
 }
 
 void FormatTypeViewController::leaveEvent(QEvent*)
 {
-    if (delegate)
-        delegate->mouseEixtView(false);
+    emit pointerInsideChanged(false);
 }

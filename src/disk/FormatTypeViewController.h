@@ -2,17 +2,6 @@
 
 #include <QWidget>
 
-class FormatTypeViewController;
-
-// What the type menu tells the erase dialog.
-class FormatTypeVCDelegate {
-public:
-    virtual ~FormatTypeVCDelegate() = default;
-    // The pointer entered (true) or left (false) the menu.
-    virtual void mouseEixtView(bool inside) = 0;
-    virtual void selectFormatbyType(qint32 type) = 0;
-};
-
 // One row of the menu, highlighted while the pointer is over it.
 class SortSelectBgView : public QWidget {
     Q_OBJECT
@@ -39,10 +28,16 @@ private:
 class FormatTypeViewController : public QWidget {
     Q_OBJECT
 public:
-    explicit FormatTypeViewController(FormatTypeVCDelegate* delegate, QWidget* parent = nullptr);
+    explicit FormatTypeViewController(QWidget* parent = nullptr);
 
     void selectSortType(SortSelectBgView* row);
     SortSelectBgView* row(int index) const;
+
+signals:
+    // The row picked, by its identifier.
+    void typeChosen(qint32 type);
+    // The pointer entered (true) or left (false) the menu.
+    void pointerInsideChanged(bool inside);
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -52,5 +47,4 @@ private:
     SortSelectBgView* view_1;
     SortSelectBgView* view_2;
     SortSelectBgView* view_4;
-    FormatTypeVCDelegate* delegate;
 };

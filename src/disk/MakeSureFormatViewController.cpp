@@ -3,7 +3,6 @@
 #include "disk/DiskOperations.h"
 #include "disk/DiskRules.h"
 #include "base/Dispatch.h"
-#include "base/NotificationCenter.h"
 #include "base/format/Format.h"
 #include "base/settings/Typefaces.h"
 #include "ui/PopStatusAttachedWindow.h"
@@ -14,8 +13,8 @@
 
 #include <utility>
 
-MakeSureFormatViewController::MakeSureFormatViewController(MakeSureFormatVCDelegate* delegate, QWidget* parent)
-    : QWidget(parent), ui_(new Ui::MakeSureFormatViewController), delegate(delegate)
+MakeSureFormatViewController::MakeSureFormatViewController(QWidget* parent)
+    : QWidget(parent), ui_(new Ui::MakeSureFormatViewController)
 {
     ui_->setupUi(this);
     ui_->nameLabel->setFont(Typefaces::regular(14));
@@ -69,17 +68,14 @@ void MakeSureFormatViewController::okButtonAction()
     closeMattachedWindow();
     ui_->makeSureView->hide();
     ui_->formatView->show();
-    // From here on the dialog stands for the running erase, not for the box
-    // that asked, which a rebuilt list may replace meanwhile.
-    MakeSureFormatVCDelegate* asking = std::exchange(delegate, nullptr);
-    if (asking)
-        asking->makeSureToFormatSelectVolumeWithName(ui_->nameTextFiled->text(), ui_->typeLabel->text());
+    if (!std::exchange(confirmed_, true))
+        emit formatConfirmed(ui_->nameTextFiled->text(), ui_->typeLabel->text());
 }
 
 void MakeSureFormatViewController::closeWhenErased(const QString& volumePath)
 {
-    NotificationCenter::defaultCenter().observe(DiskOperations::kVolumeErased, this, [this, volumePath](const Notification& erased) {
-        if (erased.userInfo.value(QStringLiteral("volumePath")).toString() != volumePath)
+    connect(&EraseWatch::shared(), &EraseWatch::volumeErased, this, [this, volumePath](const QString& erased) {
+        if (erased != volumePath)
             return;
         ui_->formatView->hide();
         closeWindow();
@@ -110,7 +106,9 @@ void MakeSureFormatViewController::openMenuAction()
 {
     if (formatTypeVC)
         return;
-    formatTypeVC = new FormatTypeViewController(this);
+    formatTypeVC = new FormatTypeViewController;
+    connect(formatTypeVC, &FormatTypeViewController::typeChosen, this, &MakeSureFormatViewController::selectFormatbyType);
+    connect(formatTypeVC, &FormatTypeViewController::pointerInsideChanged, this, &MakeSureFormatViewController::mouseEixtView);
     // Under the type button: a point of the dialog's window, which the menu
     // maps to the screen itself.
     QWidget* dialogWindow = window();

@@ -12,17 +12,11 @@ class MakeSureFormatViewController;
 class AttachedWindow;
 class PopStatusAttachedWindow;
 
-class MakeSureFormatVCDelegate {
-public:
-    virtual ~MakeSureFormatVCDelegate() = default;
-    virtual void makeSureToFormatSelectVolumeWithName(const QString& name, const QString& type) = 0;
-};
-
 // Asks before an erase, with the new name and the file-system menu.
-class MakeSureFormatViewController : public QWidget, public FormatTypeVCDelegate {
+class MakeSureFormatViewController : public QWidget {
     Q_OBJECT
 public:
-    explicit MakeSureFormatViewController(MakeSureFormatVCDelegate* delegate, QWidget* parent = nullptr);
+    explicit MakeSureFormatViewController(QWidget* parent = nullptr);
     ~MakeSureFormatViewController() override;
 
     void setSuperDelegate(AttachedWindow* window);
@@ -34,8 +28,8 @@ public:
     void closeWhenErased(const QString& volumePath);
     void noButtonAction();
     void openMenuAction();
-    void selectFormatbyType(qint32 type) override;
-    void mouseEixtView(bool inside) override;
+    void selectFormatbyType(qint32 type);
+    void mouseEixtView(bool inside);
     void closeMattachedWindow();
     void closeWindow();
 
@@ -52,6 +46,12 @@ public:
     bool isFormatting() const;
     FormatTypeViewController* typeMenu() const { return formatTypeVC; }
 
+signals:
+    // The user confirmed, with the name and file system chosen. Told once:
+    // from then on the dialog stands for the running erase, not for the box
+    // that asked, which a rebuilt list may replace meanwhile.
+    void formatConfirmed(const QString& name, const QString& type);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -61,6 +61,6 @@ private:
     bool mouseEntered_ = false;
     QPointer<FormatTypeViewController> formatTypeVC;
     QPointer<PopStatusAttachedWindow> sortAttachedWindow;
-    MakeSureFormatVCDelegate* delegate;
+    bool confirmed_ = false;
     QPointer<AttachedWindow> superDelegate;
 };

@@ -3,7 +3,6 @@
 #include "platform/MountEvents.h"
 #include "platform/Platform.h"
 #include "base/Logging.h"
-#include "base/NotificationCenter.h"
 
 WatchMountUnmount::WatchMountUnmount(QObject* parent) : WatchMountUnmount(Platform::current().mountEvents(), parent) {}
 
@@ -14,11 +13,7 @@ WatchMountUnmount::WatchMountUnmount(MountEvents& events, QObject* parent) : QOb
 
 void WatchMountUnmount::registerNotifications()
 {
-    connect(&wsnc, &MountEvents::volumeMounted, this, [this](const QVariantMap& information) {
-        NotificationCenter::defaultCenter().post(QStringLiteral("MCVolumeMount"), this, information);
-    });
-    connect(&wsnc, &MountEvents::volumeUnmounted, this, [this](const QVariantMap& information) {
-        NotificationCenter::defaultCenter().post(QStringLiteral("MCVolumeUnmount"), this, information);
-    });
+    connect(&wsnc, &MountEvents::volumeMounted, this, &WatchMountUnmount::volumeMounted);
+    connect(&wsnc, &MountEvents::volumeUnmounted, this, &WatchMountUnmount::volumeUnmounted);
     wsnc.start().warnIfFailed(lcDisk(), "Watching volumes");
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantMap>
 
 class MountEvents;
 
-// Passes the system's mount and unmount events on as "MCVolumeMount" and
-// "MCVolumeUnmount" on the default notification centre, information map
-// unchanged. Make it on the main thread.
+// Passes the system's mount and unmount events on to the disk view, the
+// information map unchanged. Make it on the main thread.
 class WatchMountUnmount : public QObject {
     Q_OBJECT
 public:
@@ -14,6 +14,10 @@ public:
     WatchMountUnmount(MountEvents& wsnc, QObject* parent);
 
     void registerNotifications();
+
+signals:
+    void volumeMounted(const QVariantMap& information);
+    void volumeUnmounted(const QVariantMap& information);
 
 private:
     MountEvents& wsnc;

@@ -123,20 +123,18 @@ void QuickVisitViewController::openRow(const QuickVisitRow& row)
 void QuickVisitViewController::opened(const QuickVisitRow& row, const Result& result)
 {
     if (result.ok()) {
-        if (row.fallback == QuickVisitRow::Fallback::MinimiseWindow && delegate_)
-            delegate_->closeWindowAction();
+        if (row.fallback == QuickVisitRow::Fallback::MinimiseWindow)
+            emit closeWindowAsked();
         return;
     }
     switch (row.fallback) {
     case QuickVisitRow::Fallback::MinimiseWindow:
         if (QWidget* host = window(); host && host != this)
             host->showMinimized();
-        if (delegate_)
-            delegate_->closeWindowAction();
+        emit closeWindowAsked();
         break;
     case QuickVisitRow::Fallback::ShowTab:
-        if (delegate_)
-            delegate_->changeTabWithidStr(row.toolId);
+        emit tabAsked(row.toolId);
         break;
     case QuickVisitRow::Fallback::None:
         ui_->noteLabel->setText(tr("无法打开“%1”：%2").arg(QuickVisit::shownName(row), result.note()));

@@ -11,15 +11,6 @@ class QuickVisitViewController;
 }
 class CustemButtonView;
 
-// What the quick-visit tab asks of the main window; all optional.
-class QuickVisitVCDelegate {
-public:
-    virtual ~QuickVisitVCDelegate() = default;
-    virtual void closeWindowAction() {}
-    // Shows another tab where a launcher's tool is not installed.
-    virtual void changeTabWithidStr(const QString& idStr) { (void)idStr; }
-};
-
 // The "QuickVisit" tab: nine launcher rows for the desktop's own tools and
 // places, and a summary of this machine that opens "关于本机". A row whose
 // tool is not installed (and that has no stand-in of ours) is disabled,
@@ -29,8 +20,6 @@ class QuickVisitViewController : public QWidget {
 public:
     explicit QuickVisitViewController(QWidget* parent = nullptr);
     ~QuickVisitViewController() override;
-
-    void setDelegate(QuickVisitVCDelegate* delegate) { delegate_ = delegate; }
 
     void doBackToDesktop();
     void doOpenEnergySet();
@@ -49,6 +38,12 @@ public:
     // For tests: true once every row's availability is known.
     bool availabilityKnown() const { return availabilityKnown_; }
 
+signals:
+    // Asks the main window to close (a launcher that minimises it).
+    void closeWindowAsked();
+    // Asks for another tab where a launcher's tool is not installed.
+    void tabAsked(const QString& idStr);
+
 private:
     void awakeFromNib();
     void checkAvailability();
@@ -57,7 +52,6 @@ private:
     void opened(const QuickVisitRow& row, const Result& result);
 
     Ui::QuickVisitViewController* ui_;
-    QuickVisitVCDelegate* delegate_ = nullptr;
     QList<CustemButtonView*> rows_;
     bool availabilityKnown_ = false;
 };

@@ -30,7 +30,7 @@ LightVC::LightVC(QWidget* parent) : PopBaseView(parent)
     connect(mySoundSlider_, &CustomSlider::moved, this, &LightVC::changeLight);
     connect(closeSoundButton_, &QToolButton::clicked, this, &LightVC::closeLightButtonAction);
 
-    setPopBaseVDelegate(this);
+    connect(this, &PopBaseView::pointerLeftView, this, &LightVC::mouseExitForPopView);
     // Centred horizontally, keeping its height.
     mySoundSlider_->move((width() - mySoundSlider_->width()) / 2, 12);
 }
@@ -79,6 +79,5 @@ void LightVC::write(double brightness)
 
 void LightVC::mouseExitForPopView()
 {
-    if (lightVCDelegate_)
-        lightVCDelegate_->mouseExitForPopVC();
+    emit popUpLeft();
 }

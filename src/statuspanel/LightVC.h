@@ -10,19 +10,17 @@ class SliderWriter;
 // The brightness pop-up: a vertical slider over the display brightness and
 // a button that turns it all the way down (never off). The displays are
 // read and written on the "displays" queue.
-class LightVC : public PopBaseView, public PopBaseViewDelegate {
+class LightVC : public PopBaseView {
     Q_OBJECT
 public:
     explicit LightVC(QWidget* parent = nullptr);
-
-    void setLightVCDelegate(LightVCDelegate* delegate) { lightVCDelegate_ = delegate; }
 
     // The slider takes the brightness when it arrives, unless it was moved
     // meanwhile; with no display that answers it is disabled with a tool tip.
     void changeLightValue();
     void changeLight(double value);
     void closeLightButtonAction();
-    void mouseExitForPopView() override;
+    void mouseExitForPopView();
 
     CustomSlider* mySoundSlider() const { return mySoundSlider_; }
     QToolButton* closeSoundButton() const { return closeSoundButton_; }
@@ -30,13 +28,15 @@ public:
 
     static QString noDisplayToolTip();
 
+signals:
+    void popUpLeft();
+
 private:
     void write(double brightness);
 
     CustomSlider* mySoundSlider_;
     QToolButton* closeSoundButton_;
     SliderWriter* writer_;
-    LightVCDelegate* lightVCDelegate_ = nullptr;
     int reading_ = 0;
     bool movedSinceRead_ = false;
 };

@@ -9,6 +9,5 @@ PopBaseView::PopBaseView(QWidget* parent) : QWidget(parent)
 void PopBaseView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    if (popBaseVDelegate_)
-        popBaseVDelegate_->mouseExitForPopView();
+    emit pointerLeftView();
 }

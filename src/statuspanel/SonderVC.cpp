@@ -77,7 +77,7 @@ void SonderVC::followOutsideChange()
 
 void SonderVC::changeSondValue()
 {
-    setPopBaseVDelegate(this);
+    connect(this, &PopBaseView::pointerLeftView, this, &SonderVC::mouseExitForPopView, Qt::UniqueConnection);
     readDevice();
 }
 
@@ -122,6 +122,5 @@ void SonderVC::write(double volume)
 
 void SonderVC::mouseExitForPopView()
 {
-    if (sonderVCDelegate_)
-        sonderVCDelegate_->mouseExitForPopVC();
+    emit popUpLeft();
 }

@@ -11,24 +11,14 @@ class CustomSlider;
 class QToolButton;
 class SliderWriter;
 
-// Told when the pointer leaves a volume or brightness pop-up.
-class SonderVCDelegate {
-public:
-    virtual ~SonderVCDelegate() = default;
-    virtual void mouseExitForPopVC() {}
-};
-using LightVCDelegate = SonderVCDelegate;
-
 // The volume pop-up: a vertical slider over the device volume and a speaker
 // button that makes it silent (the quietest volume, not mute). The device is
 // read and written on the "audio" queue; the slider follows the hand at once,
 // and, while it is shown, changes made elsewhere (the sound server's events).
-class SonderVC : public PopBaseView, public PopBaseViewDelegate {
+class SonderVC : public PopBaseView {
     Q_OBJECT
 public:
     explicit SonderVC(QWidget* parent = nullptr);
-
-    void setSonderVCDelegate(SonderVCDelegate* delegate) { sonderVCDelegate_ = delegate; }
 
     // Reads the device volume into the slider and the speaker image when it
     // arrives, unless the slider was moved meanwhile. Without a device the
@@ -36,7 +26,7 @@ public:
     void changeSondValue();
     void changeSound(double value);
     void closeSoundButtonAction();
-    void mouseExitForPopView() override;
+    void mouseExitForPopView();
 
     CustomSlider* mySoundSlider() const { return mySoundSlider_; }
     QToolButton* closeSoundButton() const { return closeSoundButton_; }
@@ -45,6 +35,10 @@ public:
     bool isBusy() const;
 
     static QString noDeviceToolTip();
+
+signals:
+    // The pointer left the pop-up once its volume had been read.
+    void popUpLeft();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +60,5 @@ private:
     // Several events come for one change.
     QTimer settle_;
     QToolButton* closeSoundButton_;
-    SonderVCDelegate* sonderVCDelegate_ = nullptr;
     QString speakerImage_;
 };

@@ -102,12 +102,14 @@ void StatusBarView::build(const QPointF& anchor)
     isHiddenWindow_ = false;
     delete statusView_;
     auto* view = new StatusView;
-    view->setDelegate(this);
+    connect(view, &StatusView::cleanWindowAsked, this, &StatusBarView::cleanWindow);
+    connect(view, &StatusView::showMainWindowAsked, this, &StatusBarView::showMainWindow);
     statusView_ = view;
 
     delete attachedWindow_;
     auto* window = new MStatusAttachedWindow(view, anchor, nullptr, 1, 5.0);
-    window->setMattachedWDelegate(this);
+    connect(window, &AttachedWindow::pointerInsideChanged, this, &StatusBarView::mouseInWindow);
+    connect(window, &AttachedWindow::hideAsked, this, &StatusBarView::isHiddenWindow);
     attachedWindow_ = window;
     if (opener_)
         window->belongTo(opener_);
@@ -198,18 +200,15 @@ void StatusBarView::followPointer()
 void StatusBarView::showMainWindow()
 {
     cleanWindow();
-    if (delegate_)
-        delegate_->showMainWindow();
+    emit showMainWindowAsked();
 }
 
 void StatusBarView::freeUpButtonAction()
 {
-    if (delegate_)
-        delegate_->freeUpButtonAction();
+    emit freeUpAsked();
 }
 
 void StatusBarView::speedUpButtonAction()
 {
-    if (delegate_)
-        delegate_->speedUpButtonAction();
+    emit speedUpAsked();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/AttachedWindowDelegate.h"
 #include "ui/MStatusAttachedWindow.h"
 #include "statuspanel/StatusView.h"
 
@@ -13,15 +12,6 @@ class MStatusAttachedWindow;
 class QMenu;
 class QSystemTrayIcon;
 
-// Requests the tray item forwards to the application; all optional.
-class StatusBarViewDelegate {
-public:
-    virtual ~StatusBarViewDelegate() = default;
-    virtual void showMainWindow() {}
-    virtual void freeUpButtonAction() {}
-    virtual void speedUpButtonAction() {}
-};
-
 // The tray icon and its panel. A click opens a fresh panel below the icon
 // (or, without a tray, below the window's button that stands in for it), a
 // second click hides it; it also hides one second after the pointer has
@@ -29,14 +19,13 @@ public:
 // the key window with the pointer outside both. Neither the tray nor a
 // button under the open panel reports hover, so the pointer is followed
 // against the icon's or the button's geometry while the panel is shown.
-class StatusBarView : public QObject, public MStatusAttachedWindowDelegate, public StatusViewDelegate {
+class StatusBarView : public QObject {
     Q_OBJECT
 public:
     // withTrayIcon false builds the item without an icon (no tray host).
     explicit StatusBarView(bool withTrayIcon = true, QObject* parent = nullptr);
     ~StatusBarView() override;
 
-    void setDelegate(StatusBarViewDelegate* delegate) { delegate_ = delegate; }
     bool hasTrayIcon() const { return trayIcon_ != nullptr; }
     // The menu the tray shows on a secondary click.
     void setContextMenu(QMenu* menu);
@@ -49,12 +38,12 @@ public:
     void mouseEntered();
     void mouseExited();
 
-    void mouseInWindow(bool inside) override;
-    void isHiddenWindow() override;
-    void cleanWindow() override;
-    void showMainWindow() override;
-    void freeUpButtonAction() override;
-    void speedUpButtonAction() override;
+    void mouseInWindow(bool inside);
+    void isHiddenWindow();
+    void cleanWindow();
+    void showMainWindow();
+    void freeUpButtonAction();
+    void speedUpButtonAction();
 
     bool panelHidden() const { return isHiddenWindow_; }
     bool isInSelf() const { return isInSelf_; }
@@ -70,6 +59,12 @@ public:
     // The tray glyph's themed name.
     static constexpr const char* kTrayIconName = "zelvorn-symbolic";
 
+signals:
+    // Requests for the application.
+    void showMainWindowAsked();
+    void freeUpAsked();
+    void speedUpAsked();
+
 private:
     void scheduleHideCheck();
     void followPointer();
@@ -82,7 +77,6 @@ private:
     QPointer<StatusView> statusView_;
     QPointer<MStatusAttachedWindow> attachedWindow_;
     QPointer<QWidget> opener_;
-    StatusBarViewDelegate* delegate_ = nullptr;
     QTimer pointerTimer_;
     bool isInSelf_ = false;
     bool isInWindow_ = false;

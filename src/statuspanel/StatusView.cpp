@@ -66,10 +66,7 @@ void StatusView::awakeFromNib()
         fitCaption(action, 0);
     fitCaption(ui_->openMainButton, 18 + 6);
 
-    connect(ui_->openMainButton, &QAbstractButton::clicked, this, [this] {
-        if (delegate_)
-            delegate_->showMainWindow();
-    });
+    connect(ui_->openMainButton, &QAbstractButton::clicked, this, &StatusView::showMainWindowAsked);
     connect(ui_->setButton, &QAbstractButton::clicked, this, &StatusView::openSetButtonAction);
     connect(ui_->sleepButton, &QAbstractButton::clicked, this, &StatusView::sleepButtonAction);
     connect(ui_->restartButton, &QAbstractButton::clicked, this, &StatusView::restartButtonAction);
@@ -100,8 +97,7 @@ void StatusView::openSetButtonAction()
     // The panel hides once the settings are on their way; when none can be
     // started it stays, to say so.
     SystemActions::openSettings(this, Workspace::SettingsPage::Main, [this] {
-        if (delegate_)
-            delegate_->cleanWindow();
+        emit cleanWindowAsked();
     });
 }
 
@@ -174,7 +170,7 @@ void StatusView::sonderButtonAction()
     delete volumBgView_;
     volumBgView_ = popUpBackground(61);
     auto* sonder = new SonderVC(volumBgView_);
-    sonder->setSonderVCDelegate(this);
+    connect(sonder, &SonderVC::popUpLeft, this, &StatusView::mouseExitForPopVC);
     sonderVC_ = sonder;
     volumBgView_->show();
     volumBgView_->raise();
@@ -186,7 +182,7 @@ void StatusView::lightButtonAction()
     delete lightBgView_;
     lightBgView_ = popUpBackground(21);
     auto* light = new LightVC(lightBgView_);
-    light->setLightVCDelegate(this);
+    connect(light, &LightVC::popUpLeft, this, &StatusView::mouseExitForPopVC);
     lightVC_ = light;
     lightBgView_->show();
     lightBgView_->raise();

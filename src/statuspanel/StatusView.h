@@ -14,26 +14,14 @@ class StatusView;
 class HightActionViewController;
 class QAbstractButton;
 
-// Requests the status panel's content sends to its owner; all optional.
-class StatusViewDelegate {
-public:
-    virtual ~StatusViewDelegate() = default;
-    virtual void cleanWindow() {}
-    virtual void showMainWindow() {}
-    virtual void freeUpButtonAction() {}
-    virtual void speedUpButtonAction() {}
-};
-
 // The tray panel's content: quick actions (system settings, sleep, restart,
 // shut down, quit), the main-window button and room for the switch grid.
 // Each opening builds a new one.
-class StatusView : public QWidget, public SonderVCDelegate {
+class StatusView : public QWidget {
     Q_OBJECT
 public:
     explicit StatusView(QWidget* parent = nullptr);
     ~StatusView() override;
-
-    void setDelegate(StatusViewDelegate* delegate) { delegate_ = delegate; }
 
     void openSetButtonAction();
     void sleepButtonAction();
@@ -46,7 +34,7 @@ public:
     void sonderButtonAction();
     void lightButtonAction();
     // The pointer left a slider pop-up: both close, the volume image follows.
-    void mouseExitForPopVC() override;
+    void mouseExitForPopVC();
 
     HightActionViewController* switchGrid() const { return switchGrid_; }
     SonderVC* sonderVC() const { return sonderVC_; }
@@ -63,6 +51,11 @@ public:
     // The switch grid's bottom edge is 57 points above the panel's bottom.
     static constexpr int kSwitchGridBottomMargin = 57;
 
+signals:
+    // Hide the panel: the settings are on their way.
+    void cleanWindowAsked();
+    void showMainWindowAsked();
+
 private:
     void awakeFromNib();
     void setIcon(QWidget* button, const QString& image, int size);
@@ -75,7 +68,6 @@ private:
     StatusPopBgView* popUpBackground(int x);
 
     Ui::StatusView* ui_;
-    StatusViewDelegate* delegate_ = nullptr;
     HightActionViewController* switchGrid_ = nullptr;
     QPointer<StatusPopBgView> volumBgView_;
     QPointer<StatusPopBgView> lightBgView_;

@@ -64,15 +64,9 @@ void AttachedWindow::attachToPoint(const QPointF& point)
     move(topLeft.toPoint());
 }
 
-void AttachedWindow::setMattachedWDelegate(AttachedWindowDelegate* delegate)
-{
-    delegate_ = delegate;
-}
-
 void AttachedWindow::closeMattachedWindow()
 {
-    if (delegate_)
-        delegate_->isHiddenWindow();
+    emit hideAsked();
 }
 
 void AttachedWindow::paintEvent(QPaintEvent*)
@@ -103,15 +97,13 @@ void AttachedWindow::resizeEvent(QResizeEvent* event)
 
 void AttachedWindow::enterEvent(QEnterEvent* event)
 {
-    if (delegate_)
-        delegate_->mouseInWindow(true);
+    emit pointerInsideChanged(true);
     QDialog::enterEvent(event);
 }
 
 void AttachedWindow::leaveEvent(QEvent* event)
 {
-    if (delegate_)
-        delegate_->mouseInWindow(false);
+    emit pointerInsideChanged(false);
     QDialog::leaveEvent(event);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/AttachedWindowDelegate.h"
 #include "ui/BackgroundDrag.h"
 
 #include <QColor>
@@ -11,8 +10,8 @@
 // compositor) that hosts one view inside a rounded
 // background with a border, placed next to a point: side 1 puts it below the
 // point, centred on it, its top edge `distance` points lower. The three
-// program windows differ in colours, radius and which window event asks the
-// delegate to hide.
+// program windows differ in colours, radius and which window event asks its
+// owner to hide it.
 class AttachedWindow : public QDialog {
     Q_OBJECT
 public:
@@ -28,7 +27,7 @@ public:
         qreal cornerRadius = 0;
         bool drawsRoundCornerBesideArrow = true;
         bool movableByBackground = false;
-        // Which event asks the delegate isHiddenWindow.
+        // Which event asks for hiding (hideAsked).
         bool hideOnResignKey = true;
         int backgroundBlurRadius = 0;
     };
@@ -42,10 +41,7 @@ public:
 
     ~AttachedWindow() override;
 
-    void setMattachedWDelegate(AttachedWindowDelegate* delegate);
-    AttachedWindowDelegate* mattachedWDelegate() const { return delegate_; }
-
-    // Sends isHiddenWindow to the delegate.
+    // Closes nothing: asks the owner to hide the window (hideAsked).
     void closeMattachedWindow();
     // Blurring what lies behind the window needs a compositor hint that
     // Linux desktops do not share; the radius is kept for the record.
@@ -63,6 +59,13 @@ public:
     // that was active when it was shown.
     void belongTo(QWidget* owner) { owner_ = owner; }
     QWidget* owner() const { return owner_; }
+
+signals:
+    // The pointer entered (true) or left (false) the window.
+    void pointerInsideChanged(bool inside);
+    // The window lost key status or is about to close: its owner decides
+    // whether it hides.
+    void hideAsked();
 
 protected:
     AttachedWindow(QWidget* view, const QPointF& point, QWidget* window, int side, qreal distance, const Look& look, Qt::WindowFlags flags);
@@ -87,7 +90,6 @@ private:
     int side_;
     qreal distance_;
     Look look_;
-    AttachedWindowDelegate* delegate_ = nullptr;
     int blurRadius_ = 0;
     BackgroundDrag drag_;
 };

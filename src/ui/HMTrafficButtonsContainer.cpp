@@ -1,8 +1,7 @@
 #include "ui/HMTrafficButtonsContainer.h"
 
 #include "platform/Platform.h"
-#include "base/NotificationCenter.h"
-#include "ui/WindowNotifications.h"
+#include "ui/MainWindowWatch.h"
 
 #include <QPainter>
 
@@ -20,12 +19,9 @@ void HMTrafficButtonsContainer::setup()
     inactiveImage_ = bundle.imageNamed(QStringLiteral("window-button-all-inactive"));
     setActiveState();
 
-    WindowNotifications::install();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.observe(WindowNotifications::kDidBecomeMain, this, [this](const Notification&) { setActiveState(); });
-    center.observe(WindowNotifications::kDidResignMain, this, [this](const Notification&) { setInactiveState(); });
-    center.observe(WindowNotifications::kTrafficMouseEnter, this, [this](const Notification&) { hoverIn(); });
-    center.observe(WindowNotifications::kTrafficMouseExit, this, [this](const Notification&) { hoverOut(); });
+    MainWindowWatch& watch = MainWindowWatch::shared();
+    connect(&watch, &MainWindowWatch::didBecomeMain, this, &HMTrafficButtonsContainer::setActiveState);
+    connect(&watch, &MainWindowWatch::didResignMain, this, &HMTrafficButtonsContainer::setInactiveState);
 }
 
 void HMTrafficButtonsContainer::setActiveState()

@@ -13,7 +13,8 @@ class HMTrafficButtonsContainer : public QAbstractButton {
 public:
     explicit HMTrafficButtonsContainer(const QString& idStr, QWidget* parent = nullptr);
 
-    // Loads the images, enters the active state and starts observing.
+    // Loads the images, enters the active state and starts following the
+    // main window; the strip that holds the light tells it of hovering.
     void setup();
 
     void setActiveState();

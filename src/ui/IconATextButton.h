@@ -10,8 +10,6 @@ public:
     explicit IconATextButton(QWidget* parent = nullptr);
 
     void setTextWithName(const QString& name, const QRectF& frame);
-    // Told moushDownInButton after every tracked click.
-    using ImageButton::setDelegate;
 
 protected:
     QColor captionColorFor(State state) const override;

@@ -157,8 +157,7 @@ void ImageButton::mouseReleaseEvent(QMouseEvent* event)
         return;
     isTracking_ = false;
     refresh();
-    if (delegate_)
-        delegate_->moushDownInButton(this, event);
+    emit trackedClickReleased(this, event);
 }
 
 void ImageButton::changeEvent(QEvent* event)

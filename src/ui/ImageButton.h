@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/Bundle.h"
-#include "ui/ImageButtonDelegate.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QRectF>
 
 class QLabel;
+class QMouseEvent;
 
 // The state model every image button shares: four images (normal, pressed,
 // hovered, disabled), a caption label, and the click flag. A button whose
@@ -36,6 +36,11 @@ public:
     QLabel* textField() const { return textField_; }
     QRectF dstRect() const { return dstRect_; }
 
+signals:
+    // At the release that ends a tracked click; nothing in the program
+    // listens yet.
+    void trackedClickReleased(QAbstractButton* button, QMouseEvent* event);
+
 protected:
     ImageButton(bool clickFlag, QWidget* parent);
 
@@ -43,8 +48,6 @@ protected:
     virtual QColor captionColorFor(State state) const = 0;
     // Where the image goes once the four images are loaded.
     virtual QRectF imageRectAfterLoading() const;
-    // Only the buttons that tell a delegate publish this.
-    void setDelegate(ImageButtonDelegate* delegate) { delegate_ = delegate; }
 
     QLabel* ensureTextField();
     void setDstRect(const QRectF& rect) { dstRect_ = rect; }
@@ -69,5 +72,4 @@ private:
     bool isFocus_ = false;
     bool isDisabled_ = true;
     QRectF dstRect_;
-    ImageButtonDelegate* delegate_ = nullptr;
 };

@@ -10,8 +10,6 @@ public:
 
     // Caption text; the image is drawn in (0, 0, width - 4, height).
     void setTextWithName(const QString& name, const QRectF& frame);
-    // Told moushDownInButton after every tracked click.
-    using ImageButton::setDelegate;
 
 protected:
     QColor captionColorFor(State state) const override;

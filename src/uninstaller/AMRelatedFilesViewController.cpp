@@ -57,7 +57,7 @@ AMRelatedFilesViewController::AMRelatedFilesViewController(QWidget* parent)
     connect(ui_->deleteButton, &QAbstractButton::clicked, this, &AMRelatedFilesViewController::clickedDeleteBtn);
     connect(model_, &RelatedFilesModel::runStarted, this, [this] {
         auto* progress = new UninstallProgressViewController;
-        progress->setDelegate(this);
+        connect(progress, &UninstallProgressViewController::uninstallEnded, this, &AMRelatedFilesViewController::uninstallEnd);
         uninstallPVC_ = progress;
         if (presentProgress_) {
             presentProgress_(progress);
@@ -128,7 +128,6 @@ void AMRelatedFilesViewController::uninstallEnd()
 {
     const QSet<QString> removed = model_->removedPaths();
     model_->uninstallEnd();
-    if (delegate_)
-        delegate_->completeCleanRelatedFiles(removed);
+    emit relatedFilesCleaned(removed);
     clickedCancelBtn();
 }

@@ -15,23 +15,15 @@ class AMRelatedFilesViewController;
 class ConfirmViewController;
 class RelatedFilesModel;
 
-class RelatedFilesCleanDelegate {
-public:
-    virtual ~RelatedFilesCleanDelegate() = default;
-    // A removal run ended; these paths are gone.
-    virtual void completeCleanRelatedFiles(const QSet<QString>& removedPaths) = 0;
-};
-
 // The review of an uninstall request: each application with its related
 // files, all ticked, then the removal with its progress and completion
 // dialog. The groups fill in as the search finds them.
-class AMRelatedFilesViewController : public QWidget, public UninstallProgressDelegate {
+class AMRelatedFilesViewController : public QWidget {
     Q_OBJECT
 public:
     explicit AMRelatedFilesViewController(QWidget* parent = nullptr);
     ~AMRelatedFilesViewController() override;
 
-    void setDelegate(RelatedFilesCleanDelegate* delegate) { delegate_ = delegate; }
     void setSuperDelegate(QDialog* window) { superDelegate_ = window; }
     RelatedFilesModel* model() const { return model_; }
 
@@ -40,7 +32,7 @@ public:
 
     void clickedDeleteBtn();
     void clickedCancelBtn();
-    void uninstallEnd() override;
+    void uninstallEnd();
 
     // How the progress dialog is shown; tests and screenshots replace the
     // modal run.
@@ -49,13 +41,16 @@ public:
     // dialog); tests answer it themselves.
     void setEndingQuestion(std::function<bool(ConfirmViewController&)> ask) { askToEnd_ = std::move(ask); }
 
+signals:
+    // A removal run ended; these paths are gone.
+    void relatedFilesCleaned(const QSet<QString>& removedPaths);
+
 private:
     void refreshButtons();
     void startRemoval();
 
     Ui::AMRelatedFilesViewController* ui_;
     RelatedFilesModel* model_;
-    RelatedFilesCleanDelegate* delegate_ = nullptr;
     QPointer<QDialog> superDelegate_;
     QPointer<UninstallProgressViewController> uninstallPVC_;
     std::function<void(UninstallProgressViewController*)> presentProgress_;

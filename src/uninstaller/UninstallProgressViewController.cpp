@@ -46,8 +46,7 @@ void UninstallProgressViewController::okButtonAction()
 {
     if (superDelegate_)
         superDelegate_->close();
-    if (delegate_)
-        delegate_->uninstallEnd();
+    emit uninstallEnded();
 }
 
 bool UninstallProgressViewController::isShowingEnd() const

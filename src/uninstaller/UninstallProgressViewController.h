@@ -8,13 +8,6 @@ class UninstallProgressViewController;
 }
 #include <QDialog>
 
-class UninstallProgressDelegate {
-public:
-    virtual ~UninstallProgressDelegate() = default;
-    // The user closed the completion message.
-    virtual void uninstallEnd() {}
-};
-
 // The removal's progress (bar and the path just finished), then the
 // completion message with "好的".
 class UninstallProgressViewController : public QWidget {
@@ -23,7 +16,6 @@ public:
     explicit UninstallProgressViewController(QWidget* parent = nullptr);
     ~UninstallProgressViewController() override;
 
-    void setDelegate(UninstallProgressDelegate* delegate) { delegate_ = delegate; }
     void setSuperDelegate(QDialog* window) { superDelegate_ = window; }
 
     // At 100 or more the progress gives way to the completion message.
@@ -34,8 +26,11 @@ public:
     bool isShowingEnd() const;
     QString message() const;
 
+signals:
+    // The user closed the completion message.
+    void uninstallEnded();
+
 private:
     Ui::UninstallProgressViewController* ui_;
-    UninstallProgressDelegate* delegate_ = nullptr;
     QPointer<QDialog> superDelegate_;
 };

@@ -99,7 +99,7 @@ void UninstallViewController::uninstallAppButtonAction()
     delete amVC_;
     auto* review = new AMRelatedFilesViewController;
     amVC_ = review;
-    review->setDelegate(this);
+    connect(review, &AMRelatedFilesViewController::relatedFilesCleaned, this, &UninstallViewController::completeCleanRelatedFiles);
     review->showApplications(applications);
     if (presentReview_) {
         presentReview_(review);

@@ -15,7 +15,7 @@ class UninstallListModel;
 // The "AppUininstaller" tab: the applications the user installed, with
 // search, ticks, select-all, the count line and "卸载", which opens the
 // review of the ticked applications.
-class UninstallViewController : public QWidget, public RelatedFilesCleanDelegate {
+class UninstallViewController : public QWidget {
     Q_OBJECT
 public:
     explicit UninstallViewController(QWidget* parent = nullptr);
@@ -25,7 +25,7 @@ public:
 
     void uninstallAppButtonAction();
     void closeButtonAction();
-    void completeCleanRelatedFiles(const QSet<QString>& removedPaths) override;
+    void completeCleanRelatedFiles(const QSet<QString>& removedPaths);
 
     // How the review is shown; tests and screenshots replace the modal run.
     void setReviewPresenter(std::function<void(AMRelatedFilesViewController*)> present) { presentReview_ = std::move(present); }

@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "base/NotificationCenter.h"
 #include "base/settings/PropertyList.h"
 #include "base/settings/SettingsStore.h"
 #include "ui/StatusAttachedWindow.h"
@@ -225,7 +224,7 @@ TEST_F(WindowStateTest, ClosingOrMinimizingLeavesTheProgramRunning)
 {
     findWidget<TabBarView>(delegate.mainWC(), "tabView")->clickCloseButton();
     EXPECT_FALSE(delegate.isOpenMainWindow());
-    NotificationCenter::defaultCenter().post(QStringLiteral("reOpenWindow"));
+    delegate.reOpenWindow();
     EXPECT_TRUE(delegate.isOpenMainWindow());
     findWidget<TabBarView>(delegate.mainWC(), "tabView")->clickMinimizeButton();
     EXPECT_FALSE(delegate.isOpenMainWindow());

@@ -30,10 +30,13 @@ bool loginItemsSettled()
     return Dispatch::queue(QStringLiteral("loginitems")).waitForDone(10000);
 }
 
-struct RecordingDelegate : MainViewControllerDelegate {
-    void changeSelectTypeWithIdStr(const QString& id) override { picked << id; }
-    void miniWindowAction() override { ++minimized; }
-    void quitApplication() override { ++quits; }
+struct Recorder {
+    void listenTo(MainViewController& controller)
+    {
+        QObject::connect(&controller, &MainViewController::toolPicked, &controller, [this](const QString& id) { picked << id; });
+        QObject::connect(&controller, &MainViewController::miniWindowAsked, &controller, [this] { ++minimized; });
+        QObject::connect(&controller, &MainViewController::quitAsked, &controller, [this] { ++quits; });
+    }
     QStringList picked;
     int minimized = 0;
     int quits = 0;
@@ -43,15 +46,15 @@ TEST(MainWindowTest, ToolsAreBuiltInOrderAndOnePaintedSelected)
 {
     Sandbox sandbox;
     MainViewController controller;
-    RecordingDelegate delegate;
-    controller.setDelegate(&delegate);
+    Recorder recorder;
+    recorder.listenTo(controller);
     for (const QString& id : MainViewController::toolIds())
         EXPECT_NE(findWidget<QWidget>(controller, id), nullptr) << id.toStdString();
     EXPECT_NE(qobject_cast<TaskManagerViewController*>(findWidget<QWidget>(controller, QStringLiteral("TaskManager"))), nullptr);
 
     controller.selectTypeButtonAction(findWidgetWith<QPushButton>(controller, "toolId", QStringLiteral("Cleanup")));
     EXPECT_EQ(controller.currentToolId(), QStringLiteral("Cleanup"));
-    EXPECT_EQ(delegate.picked, QStringList{QStringLiteral("Cleanup")});
+    EXPECT_EQ(recorder.picked, QStringList{QStringLiteral("Cleanup")});
     for (const QString& id : MainViewController::toolIds()) {
         const bool selected = id == QLatin1String("Cleanup");
         EXPECT_EQ(controller.isToolButtonSelected(id), selected) << id.toStdString();
@@ -89,13 +92,13 @@ TEST(MainWindowTest, KeysHideAndQuit)
 {
     Sandbox sandbox;
     MainViewController controller;
-    RecordingDelegate delegate;
-    controller.setDelegate(&delegate);
+    Recorder recorder;
+    recorder.listenTo(controller);
     controller.show();
     controller.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&controller));
     QTest::keyClick(&controller, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(delegate.minimized, 1);
+    EXPECT_EQ(recorder.minimized, 1);
 
     // Tab walks the tool buttons.
     findWidgetWith<QPushButton>(controller, "toolId", QStringLiteral("Applications"))->setFocus();
@@ -103,7 +106,7 @@ TEST(MainWindowTest, KeysHideAndQuit)
     EXPECT_EQ(QApplication::focusWidget(), findWidgetWith<QPushButton>(controller, "toolId", QStringLiteral("TaskManager")));
 
     QTest::keyClick(&controller, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(delegate.quits, 1);
+    EXPECT_EQ(recorder.quits, 1);
 }
 
 TEST(MainWindowTest, PowerMenuAsksFirstThenLogindWithoutASessionManager)

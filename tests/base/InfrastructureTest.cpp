@@ -2,7 +2,6 @@
 #include "platform/Platform.h"
 #include "platform/TempDirs.h"
 #include "base/Dispatch.h"
-#include "base/NotificationCenter.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -78,48 +77,6 @@ TEST(BundleTest, ResourcesAndImagesByName)
     EXPECT_TRUE(bundle.pathForResource(QStringLiteral("NoSuchThing"), QStringLiteral("plist")).isNull());
     EXPECT_TRUE(bundle.pathForResource(QStringLiteral("../StringMessage"), QStringLiteral("plist")).isNull());
     EXPECT_TRUE(bundle.imageNamed(QStringLiteral("no_such_image")).isNull());
-}
-
-TEST(NotificationCenterTest, DeliversByNameAndSender)
-{
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    QObject context;
-    QObject sender;
-    QObject other;
-    QStringList seen;
-    center.observe(QStringLiteral("ping"), &context, [&](const Notification& n) { seen << QStringLiteral("any:") + n.userInfo.value(QStringLiteral("k")).toString(); });
-    center.observe(QStringLiteral("ping"), &context, [&](const Notification&) { seen << QStringLiteral("sender"); }, &sender);
-
-    center.post(QStringLiteral("ping"), &other, {{QStringLiteral("k"), QStringLiteral("1")}});
-    center.post(QStringLiteral("ping"), &sender, {{QStringLiteral("k"), QStringLiteral("2")}});
-    center.post(QStringLiteral("pong"));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("any:1"), QStringLiteral("any:2"), QStringLiteral("sender")}));
-}
-
-TEST(NotificationCenterTest, ObservationsEndWithTheirContext)
-{
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    int calls = 0;
-    auto context = std::make_unique<QObject>();
-    center.observe(QStringLiteral("gone"), context.get(), [&](const Notification&) { ++calls; });
-    center.post(QStringLiteral("gone"));
-    context.reset();
-    center.post(QStringLiteral("gone"));
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(center.observerCount(QStringLiteral("gone")), 0);
-
-    // An observer removing itself and another during delivery.
-    QObject a;
-    QObject b;
-    center.observe(QStringLiteral("once"), &a, [&](const Notification&) {
-        ++calls;
-        center.removeObserver(&a);
-        center.removeObserver(&b);
-    });
-    center.observe(QStringLiteral("once"), &b, [&](const Notification&) { ++calls; });
-    center.post(QStringLiteral("once"));
-    center.post(QStringLiteral("once"));
-    EXPECT_EQ(calls, 2);
 }
 
 TEST(DispatchTest, WorkMovesBetweenThreads)

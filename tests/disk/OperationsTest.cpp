@@ -6,7 +6,6 @@
 #include "platform/MountEvents.h"
 #include "platform/Platform.h"
 #include "platform/UserNotifications.h"
-#include "base/NotificationCenter.h"
 #include "support/DBusMock.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
@@ -152,28 +151,32 @@ TEST(UDisksOperationsTest, RefusalsComeBackWithTheServiceText)
     EXPECT_TRUE(blank.value().isNull());
 }
 
-TEST(UDisksOperationsTest, WatcherTurnsMountChangesIntoNotifications)
+TEST(UDisksOperationsTest, WatcherPassesMountChangesOn)
 {
     UDisksFixture fixture(QStringLiteral("lsblk-usb-stick.json"), QString());
     ASSERT_TRUE(fixture.udisks.isRunning());
-    QObject context;
-    QList<Notification> seen;
-    for (const QString& name : {QStringLiteral("MCVolumeMount"), QStringLiteral("MCVolumeUnmount")})
-        NotificationCenter::defaultCenter().observe(name, &context, [&seen](const Notification& n) { seen << n; });
+    struct Seen {
+        QString name;
+        QVariantMap userInfo;
+    };
+    QList<Seen> seen;
     WatchMountUnmount watcher(Platform::current().mountEvents(), nullptr);
+    QObject::connect(&watcher, &WatchMountUnmount::volumeMounted, &watcher,
+                     [&seen](const QVariantMap& information) { seen << Seen{QStringLiteral("mount"), information}; });
+    QObject::connect(&watcher, &WatchMountUnmount::volumeUnmounted, &watcher,
+                     [&seen](const QVariantMap& information) { seen << Seen{QStringLiteral("unmount"), information}; });
 
     fixture.addDevice(QStringLiteral("sdb1"), QString(), true); // a new file system appears
     Platform::current().diskTool().mount(stick().device());
     Platform::current().diskTool().unmount(stick().device());
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 3; }, 5000));
 
-    EXPECT_EQ(seen[0].name, QStringLiteral("MCVolumeMount"));
+    EXPECT_EQ(seen[0].name, QStringLiteral("mount"));
     EXPECT_EQ(seen[0].userInfo.value(QStringLiteral("device")), QStringLiteral("/dev/sdb1"));
-    EXPECT_EQ(seen[1].name, QStringLiteral("MCVolumeMount"));
+    EXPECT_EQ(seen[1].name, QStringLiteral("mount"));
     EXPECT_EQ(seen[1].userInfo.value(QStringLiteral("device")), QStringLiteral("/dev/sda1"));
     EXPECT_EQ(seen[1].userInfo.value(QStringLiteral("mountPoint")), QStringLiteral("/media/tester/sda1"));
-    EXPECT_EQ(seen[2].name, QStringLiteral("MCVolumeUnmount"));
-    EXPECT_EQ(seen[2].object, &watcher);
+    EXPECT_EQ(seen[2].name, QStringLiteral("unmount"));
 }
 
 TEST(NotificationsTest, NoticeIsDeliveredThenTakenBack)

@@ -192,9 +192,12 @@ TEST(QuickVisitMacTest, PathsAndAddressesOpenVerbatim)
               (QList<QStringList>{{QStringLiteral("open"), QStringLiteral("/Users/%1/Desktop/").arg(Platform::current().systemInfo().loginName())}}));
 }
 
-struct RecordingDelegate : QuickVisitVCDelegate {
-    void closeWindowAction() override { ++closed; }
-    void changeTabWithidStr(const QString& idStr) override { tabs << idStr; }
+struct Recorder {
+    void listenTo(QuickVisitViewController& view)
+    {
+        QObject::connect(&view, &QuickVisitViewController::closeWindowAsked, &view, [this] { ++closed; });
+        QObject::connect(&view, &QuickVisitViewController::tabAsked, &view, [this](const QString& idStr) { tabs << idStr; });
+    }
     int closed = 0;
     QStringList tabs;
 };
@@ -211,8 +214,8 @@ TEST(QuickVisitViewTest, MissingToolsDisableRowsOrFallBackToOurOwnTabs)
     sandbox.setEnv("XDG_SESSION_TYPE", QStringLiteral("wayland"));
     sandbox.useStandins({QStringLiteral("x-terminal-emulator")});
     QuickVisitViewController view;
-    RecordingDelegate delegate;
-    view.setDelegate(&delegate);
+    Recorder recorder;
+    recorder.listenTo(view);
     ASSERT_EQ(view.findChildren<CustemButtonView*>().size(), 9);
     ASSERT_TRUE(QTest::qWaitFor([&view] { return view.availabilityKnown(); }, 5000));
 
@@ -225,11 +228,11 @@ TEST(QuickVisitViewTest, MissingToolsDisableRowsOrFallBackToOurOwnTabs)
         EXPECT_TRUE(rowView(view, fallback)->isEnabled()) << fallback;
 
     QTest::mouseClick(rowView(view, "doOpenDiskUtiliy"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&delegate] { return !delegate.tabs.isEmpty(); }, 5000));
-    EXPECT_EQ(delegate.tabs, QStringList{QStringLiteral("DiskManager")});
+    EXPECT_TRUE(QTest::qWaitFor([&recorder] { return !recorder.tabs.isEmpty(); }, 5000));
+    EXPECT_EQ(recorder.tabs, QStringList{QStringLiteral("DiskManager")});
 
     QTest::mouseClick(rowView(view, "doBackToDesktop"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&delegate] { return delegate.closed == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&recorder] { return recorder.closed == 1; }, 5000));
 
     QTest::mouseClick(terminal, Qt::LeftButton);
     EXPECT_EQ(waitForCalls(sandbox, 1), QList<QStringList>{{QStringLiteral("x-terminal-emulator")}});

@@ -11,9 +11,13 @@
 
 namespace {
 
-struct RecordingDelegate : AttachedWindowDelegate {
-    void mouseInWindow(bool inside) override { events << (inside ? QStringLiteral("in") : QStringLiteral("out")); }
-    void isHiddenWindow() override { events << QStringLiteral("hide"); }
+struct RecordingOwner {
+    void listenTo(AttachedWindow& window)
+    {
+        QObject::connect(&window, &AttachedWindow::pointerInsideChanged, &window,
+                         [this](bool inside) { events << (inside ? QStringLiteral("in") : QStringLiteral("out")); });
+        QObject::connect(&window, &AttachedWindow::hideAsked, &window, [this] { events << QStringLiteral("hide"); });
+    }
     QStringList events;
 };
 
@@ -68,30 +72,30 @@ TEST(AttachedWindowTest, LooksFollowTheSystemVersion)
     EXPECT_EQ(host.windowBackgroundBlurRadius(), 400);
 }
 
-TEST(AttachedWindowTest, DelegateHearsPointerAndHiding)
+TEST(AttachedWindowTest, OwnerHearsPointerAndHiding)
 {
     Sandbox sandbox;
-    RecordingDelegate delegate;
+    RecordingOwner owner;
     MStatusAttachedWindow panel(view(100, 100), QPointF(), nullptr, 1, 5.0);
-    panel.setMattachedWDelegate(&delegate);
+    owner.listenTo(panel);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(&panel, &enter);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&panel, &leave);
     panel.closeMattachedWindow();
-    EXPECT_EQ(delegate.events, (QStringList{QStringLiteral("in"), QStringLiteral("out"), QStringLiteral("hide")}));
+    EXPECT_EQ(owner.events, (QStringList{QStringLiteral("in"), QStringLiteral("out"), QStringLiteral("hide")}));
 
     // The main window host asks to hide when it is about to close, not when
     // it loses key status.
-    RecordingDelegate hostDelegate;
+    RecordingOwner hostOwner;
     StatusAttachedWindow host(view(100, 100), QPointF(), nullptr, 1, 5.0);
-    host.setMattachedWDelegate(&hostDelegate);
+    hostOwner.listenTo(host);
     host.show();
     QEvent deactivate(QEvent::ActivationChange);
     QApplication::sendEvent(&host, &deactivate);
-    EXPECT_TRUE(hostDelegate.events.isEmpty());
+    EXPECT_TRUE(hostOwner.events.isEmpty());
     host.close();
-    EXPECT_EQ(hostDelegate.events, QStringList{QStringLiteral("hide")});
+    EXPECT_EQ(hostOwner.events, QStringList{QStringLiteral("hide")});
 }
 
 TEST(AttachedWindowTest, ClosingAModalPopUpEndsItsRun)
@@ -122,17 +126,17 @@ namespace {
 TEST(AttachedWindowTest, EscapeClosesThePanelNotTheMainWindow)
 {
     Sandbox sandbox;
-    RecordingDelegate panelDelegate;
+    RecordingOwner panelOwner;
     MStatusAttachedWindow panel(view(300, 240), QPointF(500, 30), nullptr, 1, 5.0);
-    panel.setMattachedWDelegate(&panelDelegate);
+    panelOwner.listenTo(panel);
     QTest::keyClick(&panel, Qt::Key_Escape);
-    EXPECT_EQ(panelDelegate.events, QStringList{QStringLiteral("hide")});
+    EXPECT_EQ(panelOwner.events, QStringList{QStringLiteral("hide")});
 
-    RecordingDelegate hostDelegate;
+    RecordingOwner hostOwner;
     StatusAttachedWindow host(view(480, 600), QPointF(0, 0), nullptr, 1, 5.0);
-    host.setMattachedWDelegate(&hostDelegate);
+    hostOwner.listenTo(host);
     QTest::keyClick(&host, Qt::Key_Escape);
-    EXPECT_TRUE(hostDelegate.events.isEmpty());
+    EXPECT_TRUE(hostOwner.events.isEmpty());
 }
 
 } // namespace

@@ -19,9 +19,12 @@
 
 namespace {
 
-struct RecordingDelegate : StatusBarViewDelegate {
-    void showMainWindow() override { requests << QStringLiteral("show"); }
-    void freeUpButtonAction() override { requests << QStringLiteral("freeUp"); }
+struct Recorder {
+    void listenTo(StatusBarView& item)
+    {
+        QObject::connect(&item, &StatusBarView::showMainWindowAsked, &item, [this] { requests << QStringLiteral("show"); });
+        QObject::connect(&item, &StatusBarView::freeUpAsked, &item, [this] { requests << QStringLiteral("freeUp"); });
+    }
     QStringList requests;
 };
 
@@ -86,13 +89,13 @@ TEST_F(StatusPanelTest, LosingKeyHidesAtOnceOnlyWithThePointerOutside)
 
 TEST_F(StatusPanelTest, MainWindowRequestHidesThePanelAndIsForwarded)
 {
-    RecordingDelegate delegate;
-    item.setDelegate(&delegate);
+    Recorder recorder;
+    recorder.listenTo(item);
     item.mouseDown();
     item.showMainWindow();
     item.freeUpButtonAction();
     EXPECT_TRUE(item.panelHidden());
-    EXPECT_EQ(delegate.requests, (QStringList{QStringLiteral("show"), QStringLiteral("freeUp")}));
+    EXPECT_EQ(recorder.requests, (QStringList{QStringLiteral("show"), QStringLiteral("freeUp")}));
 }
 
 TEST_F(StatusPanelTest, AnchorHangsFromTheIconsBottomCentre)

@@ -89,8 +89,11 @@ TEST(BackgroundDragTest, AttachedWindowsMoveOnlyPastTheDragDistanceWithTheButton
     }
 }
 
-struct OpenRecorder : BaseWindowDelegate {
-    void openMainWindow() override { ++opened; }
+struct OpenRecorder {
+    void listenTo(BaseWindow& bubble)
+    {
+        QObject::connect(&bubble, &BaseWindow::openMainWindowAsked, &bubble, [this] { ++opened; });
+    }
     int opened = 0;
 };
 
@@ -99,12 +102,12 @@ TEST(BackgroundDragTest, TheLauncherBubbleOpensOnAClickAndMovesOnADrag)
     Sandbox sandbox;
     for (const Gesture& gesture : gestures()) {
         BaseWindow bubble;
-        OpenRecorder delegate;
-        bubble.setBaseWindowDelegate(&delegate);
+        OpenRecorder recorder;
+        recorder.listenTo(bubble);
         bubble.move(400, 300);
         bubble.show();
         EXPECT_EQ(play(bubble, gesture), gesture.shift) << gesture.name;
-        EXPECT_EQ(delegate.opened, gesture.click ? 1 : 0) << gesture.name;
+        EXPECT_EQ(recorder.opened, gesture.click ? 1 : 0) << gesture.name;
     }
 }
 

@@ -144,30 +144,26 @@ TEST(ImageButtonTest, ClickFlagStartsTrueExceptForTabButtons)
     EXPECT_EQ(tab.fillColor(), getColor(137, 211, 243, 1));
 }
 
-struct RecordingDelegate : ImageButtonDelegate {
-    void moushDownInButton(QAbstractButton* button, QMouseEvent*) override { buttons << button; }
-    QList<QAbstractButton*> buttons;
-};
-
-TEST(ImageButtonTest, DelegateHearsOfTrackedClicks)
+TEST(ImageButtonTest, TrackedClicksAreTold)
 {
-    RecordingDelegate delegate;
+    QList<QAbstractButton*> told;
+    const auto record = [&told](QAbstractButton* button, QMouseEvent*) { told << button; };
     TCImageButton tc;
     tc.resize(92, 30);
     tc.setImageFromFileNormalName(QStringLiteral("btn_pri"), QStringLiteral("btn_pri_press"), QStringLiteral("btn_pri_hover"), QStringLiteral("btn_pri_disable"));
     tc.setTextWithName(QStringLiteral("推出"), QRectF(0, 0, 92, 30));
-    tc.setDelegate(&delegate);
+    QObject::connect(&tc, &ImageButton::trackedClickReleased, &tc, record);
     IconATextButton icon;
     icon.resize(110, 24);
     icon.setImageFromFileNormalName(QStringLiteral("ic_open"), QStringLiteral("ic_open"), QStringLiteral("ic_open"), QStringLiteral("ic_open"));
     icon.setTextWithName(QStringLiteral("打开"), QRectF(0, 0, 24, 24));
-    icon.setDelegate(&delegate);
+    QObject::connect(&icon, &ImageButton::trackedClickReleased, &icon, record);
 
     QTest::mouseClick(&tc, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(&icon, Qt::LeftButton, {}, QPoint(5, 5));
     tc.setButtonEnabled(false);
     QTest::mouseClick(&tc, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(delegate.buttons, (QList<QAbstractButton*>{&tc, &icon}));
+    EXPECT_EQ(told, (QList<QAbstractButton*>{&tc, &icon}));
 
     EXPECT_EQ(tc.dstRect(), QRectF(0, 0, 88, 30));
     EXPECT_EQ(tc.captionColor(), QColor(Qt::gray));

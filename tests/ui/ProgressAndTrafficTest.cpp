@@ -1,10 +1,10 @@
-#include "base/NotificationCenter.h"
+#include "app/TabBarView.h"
 #include "base/format/Format.h"
 #include "ui/HMTrafficButtonsContainer.h"
 #include "ui/QBProgressView.h"
 #include "ui/TMProgressBar.h"
 #include "ui/TMProgressView.h"
-#include "ui/WindowNotifications.h"
+#include "ui/MainWindowWatch.h"
 
 #include <QTest>
 
@@ -48,39 +48,50 @@ TEST(ProgressTest, TaskBarTurnsAmberFrom160Points)
 
 class TrafficTest : public ::testing::Test {
 protected:
-    void post(const QString& name) { NotificationCenter::defaultCenter().post(name); }
+    void resignMain() { emit MainWindowWatch::shared().didResignMain(nullptr); }
+    void becomeMain() { emit MainWindowWatch::shared().didBecomeMain(nullptr); }
+    void hover(TabBarView& strip)
+    {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(&strip, &enter);
+    }
+    void leave(TabBarView& strip)
+    {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&strip, &leave);
+    }
     QString image(const HMTrafficButtonsContainer& b) const { return b.currentImageName(); }
 };
 
 TEST_F(TrafficTest, LightsFollowMainWindowAndStripHover)
 {
-    HMTrafficButtonsContainer close(QStringLiteral("close"));
-    HMTrafficButtonsContainer zoom(QStringLiteral("zoom"));
-    close.setup();
-    zoom.setup();
+    TabBarView strip;
+    strip.setMiniButAction(true);
+    HMTrafficButtonsContainer& close = *strip.closeButton();
+    HMTrafficButtonsContainer& minimize = *strip.minButton();
     EXPECT_EQ(image(close), QStringLiteral("window-button-close-active"));
 
-    post(WindowNotifications::kTrafficMouseEnter);
+    hover(strip);
     EXPECT_EQ(image(close), QStringLiteral("window-button-close-hover"));
-    EXPECT_EQ(image(zoom), QStringLiteral("window-button-zoom-hover"));
-    post(WindowNotifications::kTrafficMouseExit);
+    EXPECT_EQ(image(minimize), QStringLiteral("window-button-minimize-hover"));
+    leave(strip);
     EXPECT_EQ(image(close), QStringLiteral("window-button-close-active"));
 
     // Not the main window: hovering changes nothing.
-    post(WindowNotifications::kDidResignMain);
+    resignMain();
     EXPECT_EQ(image(close), QStringLiteral("window-button-all-inactive"));
-    post(WindowNotifications::kTrafficMouseEnter);
+    hover(strip);
     EXPECT_EQ(image(close), QStringLiteral("window-button-all-inactive"));
     EXPECT_FALSE(close.hoverState());
 
     // Becoming main again while the pointer is over the strip shows the glyph.
     close.hoverIn();
     EXPECT_FALSE(close.hoverState());
-    post(WindowNotifications::kDidBecomeMain);
+    becomeMain();
     EXPECT_EQ(image(close), QStringLiteral("window-button-close-active"));
-    post(WindowNotifications::kTrafficMouseEnter);
-    post(WindowNotifications::kDidResignMain);
-    post(WindowNotifications::kDidBecomeMain);
+    hover(strip);
+    resignMain();
+    becomeMain();
     EXPECT_EQ(image(close), QStringLiteral("window-button-close-hover"));
 }
 
@@ -97,13 +108,14 @@ TEST_F(TrafficTest, PressAndReleaseMoveHover)
     EXPECT_TRUE(minimize.hoverState());
 }
 
-TEST_F(TrafficTest, ObservationsEndWithTheButton)
+TEST_F(TrafficTest, AButtonGoneHearsNoMore)
 {
     auto button = std::make_unique<HMTrafficButtonsContainer>(QStringLiteral("close"));
     button->setup();
-    const int before = NotificationCenter::defaultCenter().observerCount(WindowNotifications::kTrafficMouseEnter);
     button.reset();
-    EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(WindowNotifications::kTrafficMouseEnter), before - 1);
+    // Under the address sanitizer a light still listening would be a use after free.
+    resignMain();
+    becomeMain();
 }
 
 } // namespace

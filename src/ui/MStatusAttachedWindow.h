@@ -2,7 +2,7 @@
 
 #include "ui/AttachedWindow.h"
 
-// The dark status panel under the tray icon; it asks its delegate to hide
+// The dark status panel under the tray icon; it asks to be hidden (hideAsked)
 // when it loses key status.
 class MStatusAttachedWindow : public AttachedWindow {
     Q_OBJECT

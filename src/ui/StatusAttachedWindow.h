@@ -3,7 +3,7 @@
 #include "ui/AttachedWindow.h"
 
 // The host of the main window: light blue, movable by its background; it asks
-// its delegate to hide the main window when it is about to close.
+// to be hidden (hideAsked) when it is about to close.
 class StatusAttachedWindow : public AttachedWindow {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "shell/Dispatch.h"
 #include "statuspanel/MStatusAttachedWindow.h"
+#include "statuspanel/PanelWarmUp.h"
 #include "ui/WindowSystem.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ StatusBarView::StatusBarView(bool withTrayIcon, QObject* parent) : QObject(paren
     }
     pointerTimer_.setInterval(150);
     connect(&pointerTimer_, &QTimer::timeout, this, &StatusBarView::followPointer);
+    PanelWarmUp::start();
 }
 
 StatusBarView::~StatusBarView()

@@ -1,0 +1,56 @@
+#include "statuspanel/PanelWarmUp.h"
+
+#include "platform/Bundle.h"
+#include "platform/Platform.h"
+#include "platform/SwitchBackend.h"
+#include "shell/Dispatch.h"
+#include "shell/settings/SettingsStore.h"
+#include "shell/settings/Typefaces.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QList>
+
+namespace {
+
+// Both scripts the panel writes in, so the fallbacks a caption needs load too.
+const QString kSample = QStringLiteral("开关设置 Settings 0123");
+
+void measureOnMain(QList<QFont> fonts)
+{
+    if (fonts.isEmpty())
+        return;
+    QFontMetrics(fonts.takeFirst()).horizontalAdvance(kSample);
+    Dispatch::main([fonts = std::move(fonts)] { measureOnMain(fonts); }, qApp);
+}
+
+} // namespace
+
+void PanelWarmUp::start()
+{
+    static bool started = false;
+    if (started || !qApp)
+        return;
+    started = true;
+    // The settings are read here, the font database is asked on the worker.
+    const QStringList names{PublicUtilities::getRegularFontName(), PublicUtilities::getLightFontName(), PublicUtilities::getBoldFontName()};
+    const QFont application = QApplication::font();
+    Dispatch::SerialQueue& queue = Dispatch::queue(QStringLiteral("warm-up"));
+    Dispatch::onResult(queue, qApp,
+        [names, application] {
+            QList<QFont> fonts{application};
+            for (const QString& name : names) {
+                if (!name.isEmpty())
+                    fonts << Typefaces::fontWithName(name, application.pointSizeF());
+            }
+            for (const QFont& font : std::as_const(fonts))
+                QFontMetrics(font).horizontalAdvance(kSample);
+            return fonts;
+        },
+        [](QList<QFont> fonts) { measureOnMain(std::move(fonts)); });
+    queue.async([] {
+        Platform::current().switchBackend().prepareWatch();
+        Platform::current().bundle().preload();
+    });
+}

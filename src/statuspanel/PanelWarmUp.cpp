@@ -14,15 +14,20 @@
 
 namespace {
 
-// Both scripts the panel writes in, so the fallbacks a caption needs load too.
-const QString kSample = QStringLiteral("开关设置 Settings 0123");
+// Both scripts the panel writes in, so the fallbacks a caption needs load
+// too; one at a time on the main thread, each a short turn.
+const QStringList kSamples{QStringLiteral("Settings 0123"), QStringLiteral("开关设置")};
 
-void measureOnMain(QList<QFont> fonts)
+void measureOnMain(QList<QFont> fonts, qsizetype sample = 0)
 {
     if (fonts.isEmpty())
         return;
-    QFontMetrics(fonts.takeFirst()).horizontalAdvance(kSample);
-    Dispatch::main([fonts = std::move(fonts)] { measureOnMain(fonts); }, qApp);
+    QFontMetrics(fonts.first()).horizontalAdvance(kSamples[sample]);
+    if (++sample == kSamples.size()) {
+        fonts.removeFirst();
+        sample = 0;
+    }
+    Dispatch::main([fonts = std::move(fonts), sample] { measureOnMain(fonts, sample); }, qApp);
 }
 
 } // namespace
@@ -45,7 +50,7 @@ void PanelWarmUp::start()
                     fonts << Typefaces::fontWithName(name, application.pointSizeF());
             }
             for (const QFont& font : std::as_const(fonts))
-                QFontMetrics(font).horizontalAdvance(kSample);
+                QFontMetrics(font).horizontalAdvance(kSamples.join(QLatin1Char(' ')));
             return fonts;
         },
         [](QList<QFont> fonts) { measureOnMain(std::move(fonts)); });

@@ -103,12 +103,13 @@ void StatusBarView::build(const QPointF& anchor)
 {
     isHiddenWindow_ = false;
     delete statusView_;
-    auto* view = new StatusView;
+    delete attachedWindow_;
+    // The view is made inside its window, so it is styled once.
+    auto* window = new MStatusAttachedWindow(nullptr, anchor, nullptr, 1, 5.0);
+    auto* view = new StatusView(window);
     view->setDelegate(this);
     statusView_ = view;
-
-    delete attachedWindow_;
-    auto* window = new MStatusAttachedWindow(view, anchor, nullptr, 1, 5.0);
+    window->host(view);
     window->setMattachedWDelegate(this);
     attachedWindow_ = window;
     if (opener_)

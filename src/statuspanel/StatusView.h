@@ -63,6 +63,9 @@ public:
     // The switch grid's bottom edge is 57 points above the panel's bottom.
     static constexpr int kSwitchGridBottomMargin = 57;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void awakeFromNib();
     void setIcon(QWidget* button, const QString& image, int size);
@@ -77,6 +80,7 @@ private:
     Ui::StatusView* ui_;
     StatusViewDelegate* delegate_ = nullptr;
     HightActionViewController* switchGrid_ = nullptr;
+    bool captionsFitted_ = false;
     QPointer<StatusPopBgView> volumBgView_;
     QPointer<StatusPopBgView> lightBgView_;
     QPointer<SonderVC> sonderVC_;

@@ -14,20 +14,24 @@
 
 namespace {
 
-// Both scripts the panel writes in, so the fallbacks a caption needs load
-// too; one at a time on the main thread, each a short turn.
-const QStringList kSamples{QStringLiteral("Settings 0123"), QStringLiteral("开关设置")};
+// Two of the panel's own captions, in the window's language, so the glyphs
+// (and fallback fonts) it will show are the ones loaded; one at a time on
+// the main thread, each a short turn.
+QStringList samples()
+{
+    return {QCoreApplication::translate("StatusView", "主窗口"), QCoreApplication::translate("StatusView", "设置")};
+}
 
-void measureOnMain(QList<QFont> fonts, qsizetype sample = 0)
+void measureOnMain(QList<QFont> fonts, const QStringList& texts, qsizetype text = 0)
 {
     if (fonts.isEmpty())
         return;
-    QFontMetrics(fonts.first()).horizontalAdvance(kSamples[sample]);
-    if (++sample == kSamples.size()) {
+    QFontMetrics(fonts.first()).horizontalAdvance(texts[text]);
+    if (++text == texts.size()) {
         fonts.removeFirst();
-        sample = 0;
+        text = 0;
     }
-    Dispatch::main([fonts = std::move(fonts), sample] { measureOnMain(fonts, sample); }, qApp);
+    Dispatch::main([fonts = std::move(fonts), texts, text] { measureOnMain(fonts, texts, text); }, qApp);
 }
 
 } // namespace
@@ -41,19 +45,20 @@ void PanelWarmUp::start()
     // The settings are read here, the font database is asked on the worker.
     const QStringList names{PublicUtilities::getRegularFontName(), PublicUtilities::getLightFontName(), PublicUtilities::getBoldFontName()};
     const QFont application = QApplication::font();
+    const QStringList texts = samples();
     Dispatch::SerialQueue& queue = Dispatch::queue(QStringLiteral("warm-up"));
     Dispatch::onResult(queue, qApp,
-        [names, application] {
+        [names, application, texts] {
             QList<QFont> fonts{application};
             for (const QString& name : names) {
                 if (!name.isEmpty())
                     fonts << Typefaces::fontWithName(name, application.pointSizeF());
             }
             for (const QFont& font : std::as_const(fonts))
-                QFontMetrics(font).horizontalAdvance(kSamples.join(QLatin1Char(' ')));
+                QFontMetrics(font).horizontalAdvance(texts.join(QLatin1Char(' ')));
             return fonts;
         },
-        [](QList<QFont> fonts) { measureOnMain(std::move(fonts)); });
+        [texts](QList<QFont> fonts) { measureOnMain(std::move(fonts), texts); });
     queue.async([] {
         Platform::current().switchBackend().prepareWatch();
         Platform::current().bundle().preload();

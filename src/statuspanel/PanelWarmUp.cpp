@@ -50,6 +50,11 @@ void PanelWarmUp::start()
     Dispatch::onResult(queue, qApp,
         [names, application, texts] {
             QList<QFont> fonts{application};
+            // The sizes the panel's style sheet gives its captions and title.
+            for (const qreal points : {10.0, 13.0}) {
+                fonts << application;
+                fonts.last().setPointSizeF(points);
+            }
             for (const QString& name : names) {
                 if (!name.isEmpty())
                     fonts << Typefaces::fontWithName(name, application.pointSizeF());

@@ -2,10 +2,13 @@
 
 #include "base/Logging.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThread>
 
 namespace {
 
@@ -30,6 +33,8 @@ public:
 private:
     std::shared_ptr<QSvgRenderer> renderer_;
 };
+
+const QString kImageFolder = QStringLiteral(":/images");
 
 } // namespace
 
@@ -90,23 +95,50 @@ QString Bundle::pathForResource(const QString& name, const QString& type) const
     return {};
 }
 
+BundleImage Bundle::load(const QString& name)
+{
+    BundleImage image;
+    const QString path = kImageFolder + QLatin1Char('/') + name + QStringLiteral(".svg");
+    if (!name.isEmpty() && QFileInfo::exists(path)) {
+        auto renderer = std::make_shared<QSvgRenderer>(path);
+        if (renderer->isValid()) {
+            // Views draw it on the main thread, whichever thread parsed it.
+            if (const QCoreApplication* app = QCoreApplication::instance(); app && renderer->thread() != app->thread())
+                renderer->moveToThread(app->thread());
+            image.name_ = name;
+            image.renderer_ = std::move(renderer);
+        }
+    }
+    return image;
+}
+
 BundleImage Bundle::imageNamed(const QString& name) const
 {
     std::lock_guard lock(mutex_);
     auto found = images_.constFind(name);
     if (found != images_.constEnd())
         return *found;
-    BundleImage image;
-    const QString path = QStringLiteral(":/images/%1.svg").arg(name);
-    if (!name.isEmpty() && QFileInfo::exists(path)) {
-        auto renderer = std::make_shared<QSvgRenderer>(path);
-        if (renderer->isValid()) {
-            image.name_ = name;
-            image.renderer_ = std::move(renderer);
-        }
-    }
+    const BundleImage image = load(name);
     if (image.isNull())
         qCWarning(lcPlatform).noquote() << "No image named" << name;
     images_.insert(name, image);
     return image;
+}
+
+void Bundle::preload() const
+{
+    for (const QString& file : QDir(kImageFolder).entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+        const QString name = file.chopped(4);
+        {
+            std::lock_guard lock(mutex_);
+            if (images_.contains(name))
+                continue;
+        }
+        // Parsed outside the lock, so the window never waits for a parse
+        // it did not ask for.
+        const BundleImage image = load(name);
+        std::lock_guard lock(mutex_);
+        if (!image.isNull() && !images_.contains(name))
+            images_.insert(name, image);
+    }
 }

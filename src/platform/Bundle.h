@@ -47,8 +47,13 @@ public:
     // resources and their scripts/ and tools/ folders; null when missing.
     QString pathForResource(const QString& name, const QString& type) const;
     BundleImage imageNamed(const QString& name) const;
+    // Parses every image not loaded yet. For a worker: the window's first
+    // use of an image then finds it parsed.
+    void preload() const;
 
 private:
+    static BundleImage load(const QString& name);
+
     QStringList dirs_;
     mutable std::mutex mutex_;
     mutable QHash<QString, BundleImage> images_;

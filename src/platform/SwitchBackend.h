@@ -64,4 +64,7 @@ public:
     // a switch may have been changed elsewhere, for as long as the returned
     // object lives. Null where changes cannot be followed.
     virtual std::unique_ptr<QObject> watchChanges(std::function<void()> changed) = 0;
+    // On a worker, ahead of the first watchChanges: the once-a-process part
+    // of following the settings, which need not wait for the main thread.
+    virtual void prepareWatch() {}
 };

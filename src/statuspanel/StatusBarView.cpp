@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
 #include "base/Dispatch.h"
+#include "statuspanel/PanelWarmUp.h"
 #include "ui/MStatusAttachedWindow.h"
 #include "ui/WindowSystem.h"
 
@@ -41,6 +42,7 @@ StatusBarView::StatusBarView(bool withTrayIcon, QObject* parent) : QObject(paren
     }
     pointerTimer_.setInterval(150);
     connect(&pointerTimer_, &QTimer::timeout, this, &StatusBarView::followPointer);
+    PanelWarmUp::start();
 }
 
 StatusBarView::~StatusBarView()
@@ -101,13 +103,14 @@ void StatusBarView::build(const QPointF& anchor)
 {
     isHiddenWindow_ = false;
     delete statusView_;
-    auto* view = new StatusView;
+    delete attachedWindow_;
+    // The view is made inside its window, so it is styled once.
+    auto* window = new MStatusAttachedWindow(nullptr, anchor, nullptr, 1, 5.0);
+    auto* view = new StatusView(window);
     connect(view, &StatusView::cleanWindowAsked, this, &StatusBarView::cleanWindow);
     connect(view, &StatusView::showMainWindowAsked, this, &StatusBarView::showMainWindow);
     statusView_ = view;
-
-    delete attachedWindow_;
-    auto* window = new MStatusAttachedWindow(view, anchor, nullptr, 1, 5.0);
+    window->host(view);
     connect(window, &AttachedWindow::pointerInsideChanged, this, &StatusBarView::mouseInWindow);
     connect(window, &AttachedWindow::hideAsked, this, &StatusBarView::isHiddenWindow);
     attachedWindow_ = window;

@@ -17,6 +17,9 @@
 #include <QFontMetrics>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The status panel's glyphs are drawn light, for its dark background.
@@ -29,11 +32,26 @@ void fitCaption(QToolButton* button, int iconWidth)
     // The panel's style sheet sets the size.
     button->ensurePolished();
     QFont font = button->font();
+    const qreal largest = font.pointSizeF();
     const int room = button->width() - iconWidth - 4;
-    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    if (font.pointSizeF() < button->font().pointSizeF())
-        button->setStyleSheet(QStringLiteral("font-size: %1pt;").arg(font.pointSizeF()));
+    const auto widthAt = [&](qreal size) {
+        font.setPointSizeF(size);
+        return QFontMetrics(font).horizontalAdvance(button->text());
+    };
+    const int width = widthAt(largest);
+    if (largest <= 7 || width <= room)
+        return;
+    // Half a point smaller at a time, down to the first size at 7 or less.
+    const auto sizeAt = [largest](int steps) { return largest - 0.5 * steps; };
+    const int last = int(std::ceil((largest - 7) * 2));
+    // Widths shrink about in proportion to the size: starting at that guess
+    // loads the glyphs at two or three sizes rather than at every step.
+    int steps = std::clamp(int(std::ceil((largest - largest * room / width) * 2)), 1, last);
+    while (steps > 1 && widthAt(sizeAt(steps - 1)) <= room)
+        --steps;
+    while (steps < last && widthAt(sizeAt(steps)) > room)
+        ++steps;
+    button->setStyleSheet(QStringLiteral("font-size: %1pt;").arg(sizeAt(steps)));
 }
 
 } // namespace
@@ -43,6 +61,18 @@ StatusView::StatusView(QWidget* parent) : QWidget(parent), ui_(new Ui::StatusVie
     ui_->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);
     awakeFromNib();
+}
+
+void StatusView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (captionsFitted_)
+        return;
+    captionsFitted_ = true;
+    // Here rather than when built: the window the panel is shown in styles it.
+    for (QToolButton* action : {ui_->setButton, ui_->sleepButton, ui_->restartButton, ui_->shutdownButton, ui_->exitButton})
+        fitCaption(action, 0);
+    fitCaption(ui_->openMainButton, 18 + 6);
 }
 
 StatusView::~StatusView()
@@ -62,9 +92,6 @@ void StatusView::awakeFromNib()
     setIcon(ui_->exitButton, QStringLiteral("tab_quit"), kActionIcon);
     setIcon(ui_->lightBut, QStringLiteral("tab_brightness"), 24);
     setIcon(ui_->sonderBut, QStringLiteral("tab_volume"), 24);
-    for (QToolButton* action : {ui_->setButton, ui_->sleepButton, ui_->restartButton, ui_->shutdownButton, ui_->exitButton})
-        fitCaption(action, 0);
-    fitCaption(ui_->openMainButton, 18 + 6);
 
     connect(ui_->openMainButton, &QAbstractButton::clicked, this, &StatusView::showMainWindowAsked);
     connect(ui_->setButton, &QAbstractButton::clicked, this, &StatusView::openSetButtonAction);
@@ -75,9 +102,17 @@ void StatusView::awakeFromNib()
     connect(ui_->sonderBut, &QAbstractButton::clicked, this, &StatusView::sonderButtonAction);
     connect(ui_->lightBut, &QAbstractButton::clicked, this, &StatusView::lightButtonAction);
 
-    refreshVolumeImage();
-    offerBrightnessOnlyWithBacklight();
-    SystemRequests::announcePanelOpened();
+    // The reads and the announcement start a turn later, once the panel is
+    // up: the programs they run would take the processor from this turn.
+    // They count as on their way from now.
+    ++volumeReads_;
+    readingBrightness_ = true;
+    Dispatch::main([this] {
+        --volumeReads_;
+        refreshVolumeImage();
+        offerBrightnessOnlyWithBacklight();
+        SystemRequests::announcePanelOpened();
+    }, this);
     switchGrid_ = new HightActionViewController(this);
     switchGrid_->move(0, height() - kSwitchGridBottomMargin - switchGrid_->height());
     switchGrid_->show();

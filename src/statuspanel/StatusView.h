@@ -56,6 +56,9 @@ signals:
     void cleanWindowAsked();
     void showMainWindowAsked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void awakeFromNib();
     void setIcon(QWidget* button, const QString& image, int size);
@@ -69,6 +72,7 @@ private:
 
     Ui::StatusView* ui_;
     HightActionViewController* switchGrid_ = nullptr;
+    bool captionsFitted_ = false;
     QPointer<StatusPopBgView> volumBgView_;
     QPointer<StatusPopBgView> lightBgView_;
     QPointer<SonderVC> sonderVC_;

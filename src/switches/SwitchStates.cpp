@@ -129,3 +129,8 @@ void SwitchStates::publish(SwitchKind kind, const SwitchState& state)
     known_.insert(kind, state);
     emit stateChanged(kind, state);
 }
+
+void SwitchStates::prepareFollowing()
+{
+    Platform::current().switchBackend().prepareWatch();
+}

@@ -43,6 +43,9 @@ public:
     // Follows outside changes on the platform in use; what was known of
     // another platform (tests switch between them) is forgotten.
     void follow();
+    // On a worker, ahead of the first follow(): the once-a-process part of
+    // following the settings, so the first panel does not wait for it.
+    static void prepareFollowing();
 
 signals:
     void stateChanged(SwitchKind kind, const SwitchState& state);

@@ -27,13 +27,22 @@ AttachedWindow::AttachedWindow(QWidget* view, const QPointF& point, QWidget* win
     // Transient notes shown in this window match its surface.
     setProperty(TransientNote::kSurfaceProperty, look_.backgroundColor);
     setWindowBackgroundBlurRadius(look_.backgroundBlurRadius);
-    if (view_) {
+    point_ = point;
+    if (view_)
+        host(view_);
+    else
+        attachToPoint(point);
+}
+
+void AttachedWindow::host(QWidget* view)
+{
+    view_ = view;
+    if (view_->parentWidget() != this)
         view_->setParent(this);
-        view_->move(look_.viewMargin, look_.viewMargin);
-        view_->show();
-        resize(view_->size() + QSize(2 * look_.viewMargin, 2 * look_.viewMargin));
-    }
-    attachToPoint(point);
+    view_->move(look_.viewMargin, look_.viewMargin);
+    view_->show();
+    resize(view_->size() + QSize(2 * look_.viewMargin, 2 * look_.viewMargin));
+    attachToPoint(point_);
 }
 
 AttachedWindow::~AttachedWindow() = default;

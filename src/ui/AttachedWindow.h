@@ -50,6 +50,10 @@ public:
 
     const Look& look() const { return look_; }
     QWidget* hostedView() const { return view_; }
+    // Hosts the view (made without one, or with this window as its parent:
+    // moving a built tree into another window styles all of it again) and
+    // takes its size.
+    void host(QWidget* view);
     QPointF attachmentPoint() const { return point_; }
     // Moves the window next to a new point (screen coordinates).
     void attachToPoint(const QPointF& point);

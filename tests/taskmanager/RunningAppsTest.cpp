@@ -6,6 +6,7 @@
 #include "platform/linux/LinuxRunningApps.h"
 #include "support/FakeSystem.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -252,6 +253,60 @@ TEST(RunningAppsTest, AProcessIsReadAgainWhenItMayHaveChanged)
         listed();
         FakeSystem::addProcess(apps.sandbox, c.after);
         EXPECT_EQ(listed(), (QList<QPair<qint64, QString>>{{100, c.listedAfter}}));
+    }
+}
+
+// Among many processes a settled one's stat is not read on every pass:
+// a new process behind its pid shows at the next pass when /proc gives it
+// a new folder, as the kernel does, and whatever else changed shows within
+// the bounded number of passes or time.
+TEST(RunningAppsTest, AChangedProcessShowsWithinBoundedPassesAmongMany)
+{
+    AppSandbox apps;
+    const QString alpha = QFileInfo(apps.installApp(QStringLiteral("alpha.desktop"), QStringLiteral("Alpha"))).canonicalFilePath();
+    const QString beta = QFileInfo(apps.installApp(QStringLiteral("beta.desktop"), QStringLiteral("Beta"))).canonicalFilePath();
+    const double uptime = 3600;
+    FakeSystem::writeUptime(apps.sandbox, uptime);
+    const quint64 settled = 100 * 60;
+    // Enough for every round of rereading.
+    for (qint32 pid = 1000; pid < 1000 + LinuxRunningApps::kRereadsPerPass * LinuxRunningApps::kRereadRounds; ++pid)
+        FakeSystem::addProcess(apps.sandbox, {.pid = pid, .executable = QStringLiteral("/bin/sh"), .startTime = settled});
+    const QString folder = apps.sandbox.path(QStringLiteral("proc/100"));
+    const struct {
+        const char* name;
+        quint64 startTimeAfter;
+        bool newFolder;
+        double secondsLater;
+        int passes;
+    } cases[] = {
+        {"a new process in a new folder", settled + 10, true, 0, 1},
+        {"the same process ran another program", settled, false, 0, LinuxRunningApps::kRereadRounds},
+        {"a new process in the same folder", settled + 10, false, 0, LinuxRunningApps::kRereadRounds},
+        {"another program, and no pass for a while", settled, false, LinuxRunningApps::kRereadSeconds, 1},
+    };
+    int retired = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystem::writeUptime(apps.sandbox, uptime);
+        FakeSystem::addProcess(apps.sandbox, {.pid = 100, .executable = alpha, .startTime = settled});
+        LinuxRunningApps runningApps(Platform::current());
+        const auto names = [&runningApps] {
+            QStringList names;
+            for (const LaunchedApplication& application : runningApps.launchedApplications())
+                names << application.name;
+            return names;
+        };
+        ASSERT_EQ(names(), QStringList{QStringLiteral("Alpha")});
+        // The old folder is kept, so the new one cannot get its inode.
+        if (c.newFolder) {
+            ASSERT_TRUE(QDir().rename(folder, apps.sandbox.path(QStringLiteral("retired-%1").arg(++retired))));
+        }
+        FakeSystem::addProcess(apps.sandbox, {.pid = 100, .executable = beta, .startTime = c.startTimeAfter});
+        FakeSystem::writeUptime(apps.sandbox, uptime + c.secondsLater);
+        int passes = 1;
+        while (names() != QStringList{QStringLiteral("Beta")} && passes <= c.passes)
+            ++passes;
+        EXPECT_LE(passes, c.passes);
     }
 }
 

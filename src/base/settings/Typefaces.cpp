@@ -3,6 +3,9 @@
 #include "base/settings/SettingsStore.h"
 
 #include <QFontDatabase>
+#include <QHash>
+
+#include <mutex>
 
 namespace Typefaces {
 namespace {
@@ -26,6 +29,24 @@ QFont fromStored(const QString& name, qreal pointSize, QFont::Weight fallbackWei
     return fontWithName(name, pointSize);
 }
 
+// The font database answers by listing every family, and views ask for
+// their typefaces each time they are built; the families installed when a
+// name is first asked about are the ones the run uses.
+bool isFamily(const QString& name)
+{
+    static std::mutex mutex;
+    static QHash<QString, bool> known;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto found = known.constFind(name); found != known.constEnd())
+            return *found;
+    }
+    const bool family = QFontDatabase::hasFamily(name);
+    std::lock_guard lock(mutex);
+    known.insert(name, family);
+    return family;
+}
+
 } // namespace
 
 QString fontName(const QFont& font)
@@ -41,7 +62,7 @@ QFont fontWithName(const QString& name, qreal pointSize)
 {
     QFont font;
     font.setPointSizeF(pointSize);
-    if (QFontDatabase::hasFamily(name)) {
+    if (isFamily(name)) {
         font.setFamily(name);
         return font;
     }

@@ -139,6 +139,7 @@ void DesktopEntryIndex::rebuild(const QStringList& folders)
     byId_.clear();
     idOfFile_.clear();
     built_ = true;
+    ++generation_;
     QSet<QString> seenIds;
 
     for (const QString& root : folders) {

@@ -26,6 +26,8 @@ public:
 
     // Rebuilds when a folder was added, removed or changed since the last build.
     void refreshIfChanged();
+    // Counts the builds: entries handed out before the latest one are gone.
+    quint64 generation() const { return generation_; }
     // The entry running this program (a real path), or null.
     const Entry* entryForExecutable(const QString& program) const;
     // The shown entry with this desktop-file ID ("org.gnome.Nautilus.desktop"),
@@ -56,6 +58,7 @@ private:
     bool changed(const QStringList& folders) const;
 
     bool built_ = false;
+    quint64 generation_ = 0;
     QStringList folders_;
     // Every folder walked, with its modification time (-1: missing).
     QHash<QString, qint64> stamps_;

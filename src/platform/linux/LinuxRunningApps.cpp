@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <csignal>
 #include <dirent.h>
@@ -26,10 +27,17 @@
 
 namespace {
 
+// "PID/leaf" beneath the proc root, built on the stack: the pass names
+// files of hundreds of processes.
+struct ProcPath {
+    ProcPath(const char* pid, const char* leaf) { std::snprintf(text, sizeof text, "%s/%s", pid, leaf); }
+    char text[64];
+};
+
 // A small /proc file read whole (up to limit bytes); empty when unreadable.
-QByteArray readProcFile(int procFd, const QByteArray& relative, qsizetype limit)
+QByteArray readProcFile(int procFd, const char* relative, qsizetype limit)
 {
-    const int fd = ::openat(procFd, relative.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::openat(procFd, relative, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
     QByteArray data;
@@ -44,11 +52,10 @@ QByteArray readProcFile(int procFd, const QByteArray& relative, qsizetype limit)
     return data;
 }
 
-QString programOf(int procFd, const QByteArray& pid)
+QString programOf(int procFd, const char* pid)
 {
     char target[4096];
-    const QByteArray link = pid + "/exe";
-    const ssize_t length = ::readlinkat(procFd, link.constData(), target, sizeof target - 1);
+    const ssize_t length = ::readlinkat(procFd, ProcPath(pid, "exe").text, target, sizeof target - 1);
     if (length <= 0)
         return {};
     QByteArray path(target, length);
@@ -58,12 +65,11 @@ QString programOf(int procFd, const QByteArray& pid)
     return QFile::decodeName(path);
 }
 
-std::optional<LinuxRunningApps::ProcessStat> statOf(int procFd, const QByteArray& pid)
+std::optional<LinuxRunningApps::ProcessStat> statOf(int procFd, const char* pid)
 {
-    // Read on every pass for every process, so into the stack: the kernel
-    // writes the whole line in one read.
+    // The kernel writes the whole line in one read.
     char text[1024];
-    const int fd = ::openat(procFd, (pid + "/stat").constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::openat(procFd, ProcPath(pid, "stat").text, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     const ssize_t length = ::read(fd, text, sizeof text);
@@ -85,14 +91,14 @@ std::optional<quint64> ticksSinceBoot(int procFd)
     return quint64(seconds * double(::sysconf(_SC_CLK_TCK)));
 }
 
-QString commandLineOf(int procFd, const QByteArray& pid)
+QString commandLineOf(int procFd, const char* pid)
 {
-    return LinuxRunningApps::commandLine(readProcFile(procFd, pid + "/cmdline", 4096));
+    return LinuxRunningApps::commandLine(readProcFile(procFd, ProcPath(pid, "cmdline").text, 4096));
 }
 
-QString scopeOf(int procFd, const QByteArray& pid)
+QString scopeOf(int procFd, const char* pid)
 {
-    return LinuxRunningApps::scopeOfCgroup(readProcFile(procFd, pid + "/cgroup", 4096));
+    return LinuxRunningApps::scopeOfCgroup(readProcFile(procFd, ProcPath(pid, "cgroup").text, 4096));
 }
 
 // systemd writes characters a unit name may not hold as \xNN.
@@ -129,12 +135,12 @@ struct Process {
 bool sameProcess(int procFd, const LaunchedApplication& listed)
 {
     const QByteArray pid = QByteArray::number(listed.pid);
-    const std::optional<LinuxRunningApps::ProcessStat> stat = statOf(procFd, pid);
+    const std::optional<LinuxRunningApps::ProcessStat> stat = statOf(procFd, pid.constData());
     if (!stat || stat->state == 'Z')
         return false;
     if (listed.startTime != 0 && stat->startTime != listed.startTime)
         return false;
-    return listed.executable.isEmpty() || programOf(procFd, pid) == listed.executable;
+    return listed.executable.isEmpty() || programOf(procFd, pid.constData()) == listed.executable;
 }
 
 int openProcessHandle(qint32 pid)
@@ -254,6 +260,71 @@ QString LinuxRunningApps::desktopIdOfScope(const QString& scope)
     return {};
 }
 
+bool LinuxRunningApps::readProcess(int procFd, const char* pid, quint64 inode, const Clock& clock, KnownProcess& facts)
+{
+    struct stat info;
+    if (::fstatat(procFd, pid, &info, 0) != 0)
+        return false;
+    if (info.st_uid != clock.user) {
+        facts = KnownProcess{};
+        facts.inode = inode;
+        facts.readAt = clock.now.value_or(0);
+        return true;
+    }
+    const std::optional<ProcessStat> stat = statOf(procFd, pid);
+    if (!stat)
+        return false;
+    // A process's program and scope are read again unless it is the same
+    // process (start time), running the same program (its name) and
+    // settled: a launcher moves a new process into its scope only just
+    // after starting it.
+    const bool sameRun = facts.listable && facts.stat.startTime == stat->startTime && facts.stat.name == stat->name;
+    if (!sameRun || !clock.settled(stat->startTime)) {
+        const QString program = programOf(procFd, pid);
+        // The environment is the one exec gave, so a young process keeps
+        // what was read of it while it runs the same program.
+        std::optional<Launch> launch = sameRun && program == facts.program ? facts.launch : std::nullopt;
+        facts = KnownProcess{};
+        facts.program = program;
+        facts.launch = std::move(launch);
+        if (!facts.program.isEmpty())
+            facts.scope = scopeOf(procFd, pid);
+    }
+    facts.inode = inode;
+    facts.readAt = clock.now.value_or(0);
+    facts.listable = stat->state != 'Z';
+    facts.stat = *stat;
+    return true;
+}
+
+void LinuxRunningApps::resolve(int procFd, const char* pid, KnownProcess& facts)
+{
+    facts.resolvedFor = index_.generation();
+    facts.entry = nullptr;
+    facts.instance.clear();
+    facts.launchedPid = 0;
+    if (const DesktopEntryIndex::Entry* entry = index_.entryForId(desktopIdOfScope(facts.scope))) {
+        facts.entry = entry;
+        facts.instance = QStringLiteral("scope:") + facts.scope;
+        static const QRegularExpression launched(QStringLiteral("-(\\d+)\\.scope$"));
+        if (facts.scope.startsWith(QLatin1String("app-gnome-")))
+            facts.launchedPid = parseProcessId(launched.match(facts.scope).captured(1).toLatin1()).value_or(0);
+        return;
+    }
+    if (!facts.launch) {
+        const QByteArray environment = readProcFile(procFd, ProcPath(pid, "environ").text, 256 * 1024);
+        facts.launch = Launch{QFile::decodeName(environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE")),
+                              parseProcessId(environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE_PID")).value_or(0)};
+    }
+    if (const DesktopEntryIndex::Entry* entry = index_.entryForFile(facts.launch->desktopFile)) {
+        facts.entry = entry;
+        facts.launchedPid = facts.launch->pid;
+        facts.instance = QStringLiteral("gio:") + entry->id + QLatin1Char(':') + QString::number(facts.launchedPid);
+        return;
+    }
+    facts.entry = index_.entryForExecutable(facts.program);
+}
+
 QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
 {
     std::lock_guard lock(mutex_);
@@ -268,66 +339,37 @@ QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
         ::close(procFd);
         return result;
     }
-    const uid_t user = ::getuid();
-    const std::optional<quint64> now = ticksSinceBoot(procFd);
-    const quint64 settledTicks = quint64(kSettledSeconds * ::sysconf(_SC_CLK_TCK));
-    QHash<qint32, KnownProcess> seen;
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    const Clock clock{ticksSinceBoot(procFd), quint64(kSettledSeconds * ticksPerSecond), ::getuid()};
+    const std::optional<quint64> now = clock.now;
+    const quint64 rereadTicks = quint64(kRereadSeconds * ticksPerSecond);
+    const quint64 pass = ++passes_;
+    const quint64 rounds = quint64(std::clamp<qsizetype>(known_.size() / kRereadsPerPass, 1, kRereadRounds));
     QList<Process> processes;
     while (const dirent* found = ::readdir(dir)) {
         const std::optional<qint32> pid = parseProcessId(found->d_name);
         if (!pid || *pid == 0)
             continue;
-        const QByteArray name(found->d_name);
-        struct stat info;
-        if (::fstatat(procFd, name.constData(), &info, 0) != 0 || info.st_uid != user)
-            continue;
-        Process process;
-        process.pid = *pid;
-        const std::optional<ProcessStat> stat = statOf(procFd, name);
-        if (!stat || stat->state == 'Z')
-            continue;
-        process.stat = *stat;
-        KnownProcess& facts = seen[*pid];
-        facts = known_.take(*pid);
-        // A process's program and scope are read again unless it is the
-        // same process (start time), running the same program (its name)
-        // and settled: a launcher moves a new process into its scope
-        // only just after starting it.
-        const bool settled = now && *now >= stat->startTime && *now - stat->startTime >= settledTicks;
-        if (!settled || facts.startTime != stat->startTime || facts.name != stat->name) {
-            facts = KnownProcess{stat->startTime, stat->name, programOf(procFd, name), {}, std::nullopt};
-            if (!facts.program.isEmpty())
-                facts.scope = scopeOf(procFd, name);
-        }
-        process.program = facts.program;
-        if (process.program.isEmpty())
-            continue;
-
-        if (const DesktopEntryIndex::Entry* entry = index_.entryForId(desktopIdOfScope(facts.scope))) {
-            process.entry = entry;
-            process.instance = QStringLiteral("scope:") + facts.scope;
-            static const QRegularExpression launched(QStringLiteral("-(\\d+)\\.scope$"));
-            if (facts.scope.startsWith(QLatin1String("app-gnome-")))
-                process.launchedPid = parseProcessId(launched.match(facts.scope).captured(1).toLatin1()).value_or(0);
-        }
-        if (!process.entry) {
-            if (!facts.launch) {
-                const QByteArray environment = readProcFile(procFd, name + "/environ", 256 * 1024);
-                facts.launch = Launch{QFile::decodeName(environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE")),
-                                      parseProcessId(environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE_PID")).value_or(0)};
-            }
-            if (const DesktopEntryIndex::Entry* entry = index_.entryForFile(facts.launch->desktopFile)) {
-                process.entry = entry;
-                process.launchedPid = facts.launch->pid;
-                process.instance = QStringLiteral("gio:") + entry->id + QLatin1Char(':') + QString::number(process.launchedPid);
+        auto known = known_.find(*pid);
+        const bool current = known != known_.end() && known->inode == quint64(found->d_ino) && now && *now - known->readAt < rereadTicks
+            && (quint64(*pid) + pass) % rounds != 0 && (!known->listable || clock.settled(known->stat.startTime));
+        if (!current) {
+            if (known == known_.end())
+                known = known_.insert(*pid, KnownProcess{});
+            if (!readProcess(procFd, found->d_name, quint64(found->d_ino), clock, *known)) {
+                known_.erase(known);
+                continue;
             }
         }
-        if (!process.entry)
-            process.entry = index_.entryForExecutable(process.program);
-        if (process.entry)
-            processes.append(process);
+        KnownProcess& facts = *known;
+        facts.listedInPass = pass;
+        if (!facts.listable || facts.program.isEmpty())
+            continue;
+        if (facts.resolvedFor != index_.generation())
+            resolve(procFd, found->d_name, facts);
+        if (facts.entry)
+            processes.append({*pid, facts.stat, facts.program, facts.entry, facts.instance, facts.launchedPid});
     }
-    known_ = std::move(seen);
     ::closedir(dir);
 
     std::sort(processes.begin(), processes.end(), [](const Process& a, const Process& b) { return a.pid < b.pid; });
@@ -377,11 +419,15 @@ QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
         }
         if (!main)
             main = members.first();
-        const QByteArray pid = QByteArray::number(main->pid);
+        // Read again with the rest of the process's facts.
+        KnownProcess& facts = known_[main->pid];
+        if (!facts.commandLine)
+            facts.commandLine = commandLineOf(procFd, QByteArray::number(main->pid).constData());
         result.append({main->pid, main->entry->name, main->entry->path, main->entry->icon, main->stat.startTime, main->program,
-                       commandLineOf(procFd, pid)});
+                       *facts.commandLine});
     }
     ::close(procFd);
+    known_.removeIf([pass](const auto& known) { return known.value().listedInPass != pass; });
     std::sort(result.begin(), result.end(), [](const LaunchedApplication& a, const LaunchedApplication& b) { return a.pid < b.pid; });
     return result;
 }

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 
+#include <sys/types.h>
+
 class Platform;
 
 // The current user's applications among the processes of the proc root. A
@@ -55,6 +57,15 @@ public:
     static QString commandLine(QByteArray cmdline);
 
     static constexpr int kGracePeriodMs = 3000;
+    // Reading every process's stat on every pass costs more than the pass
+    // may take. Between reads a settled process is known by its /proc
+    // inode, which a new process behind the pid changes and exec does not,
+    // so each one's stat is read again within kRereadRounds passes (fewer
+    // when there are few processes: kRereadsPerPass a pass suffice) and
+    // kRereadSeconds.
+    static constexpr int kRereadRounds = 16;
+    static constexpr int kRereadsPerPass = 32;
+    static constexpr int kRereadSeconds = 20;
 
 private:
     // What a process's identity gives, kept from one pass to the next.
@@ -63,18 +74,45 @@ private:
         qint32 pid = 0;
     };
     struct KnownProcess {
-        quint64 startTime = 0;
-        QByteArray name;
+        // /proc/PID's inode number, as the listing gives it: the kernel makes
+        // a new inode for a new process behind the same pid.
+        quint64 inode = 0;
+        quint64 listedInPass = 0;
+        // Ticks since boot when its stat was last read.
+        quint64 readAt = 0;
+        // The user's own live process; the rest are remembered only so the
+        // listing can pass over them.
+        bool listable = false;
+        ProcessStat stat;
         QString program;
         QString scope;
         // Its environment's launch entries, read once they are needed.
         std::optional<Launch> launch;
+        std::optional<QString> commandLine;
+        // The entry it runs, found against the index's build resolvedFor (0: not yet).
+        quint64 resolvedFor = 0;
+        const DesktopEntryIndex::Entry* entry = nullptr;
+        QString instance;
+        qint32 launchedPid = 0;
     };
     static constexpr int kSettledSeconds = 2;
+
+    struct Clock {
+        // Ticks since boot; without them nothing counts as settled.
+        std::optional<quint64> now;
+        quint64 settledTicks = 0;
+        uid_t user = 0;
+        bool settled(quint64 startTime) const { return now && *now >= startTime && *now - startTime >= settledTicks; }
+    };
+    // Reads what the pass needs of one process into facts; false when it
+    // is gone.
+    bool readProcess(int procFd, const char* pid, quint64 inode, const Clock& clock, KnownProcess& facts);
+    void resolve(int procFd, const char* pid, KnownProcess& facts);
 
     QString procRoot_;
     int gracePeriodMs_;
     std::mutex mutex_;
     DesktopEntryIndex index_;
     QHash<qint32, KnownProcess> known_;
+    quint64 passes_ = 0;
 };

@@ -503,14 +503,15 @@ Result LinuxSwitchBackend::setDockHidden(bool hide)
     return GSettings::setBool(kDashToDock, kDockFixed, !hide, dir);
 }
 
-std::unique_ptr<QObject> LinuxSwitchBackend::watchChanges(std::function<void()> changed)
+namespace {
+
+QList<SettingsWatch::Schema> watchedSchemas(LinuxSwitchBackend::Desktop desktop)
 {
     QList<SettingsWatch::Schema> schemas;
     for (const QString& schema : kFileChooserSchemas)
         schemas << SettingsWatch::Schema{schema, {}};
-    const Desktop desktop = runningDesktop();
     switch (desktop) {
-    case Desktop::Gnome:
+    case LinuxSwitchBackend::Desktop::Gnome:
         for (const QString& schema : {kInterface, kNotifications, kColorPlugin, kShell, kDashToDock})
             schemas << SettingsWatch::Schema{schema, {}};
         // A dock's own schema as well as an installed one.
@@ -519,19 +520,32 @@ std::unique_ptr<QObject> LinuxSwitchBackend::watchChanges(std::function<void()> 
                 schemas << SettingsWatch::Schema{kDashToDock, own};
         }
         break;
-    case Desktop::Mate:
+    case LinuxSwitchBackend::Desktop::Mate:
         schemas << SettingsWatch::Schema{kMateBackground, {}};
         break;
-    case Desktop::Cinnamon:
+    case LinuxSwitchBackend::Desktop::Cinnamon:
         schemas << SettingsWatch::Schema{kNemoDesktop, {}};
         break;
-    case Desktop::Kde:
-    case Desktop::Other:
+    case LinuxSwitchBackend::Desktop::Kde:
+    case LinuxSwitchBackend::Desktop::Other:
         break;
     }
+    return schemas;
+}
+
+} // namespace
+
+std::unique_ptr<QObject> LinuxSwitchBackend::watchChanges(std::function<void()> changed)
+{
+    const Desktop desktop = runningDesktop();
     const QStringList services{Bus::ScreenSaver::kGnomeService, Bus::ScreenSaver::kFreedesktopService, kNotificationService,
                                ShellExtensions::kService};
-    return std::make_unique<ChangeWatch>(schemas, services, desktop, std::move(changed));
+    return std::make_unique<ChangeWatch>(watchedSchemas(desktop), services, desktop, std::move(changed));
+}
+
+void LinuxSwitchBackend::prepareWatch()
+{
+    SettingsWatch::prepare(watchedSchemas(runningDesktop()));
 }
 
 #include "LinuxSwitchBackend.moc"

@@ -36,6 +36,7 @@ public:
     Result setDockHidden(bool hide) override;
 
     std::unique_ptr<QObject> watchChanges(std::function<void()> changed) override;
+    void prepareWatch() override;
 
     enum class Desktop { Gnome, Kde, Mate, Cinnamon, Other };
     static Desktop runningDesktop();

@@ -49,6 +49,22 @@ SettingsWatch::SettingsWatch(const QList<Schema>& schemas, std::function<void()>
     }
 }
 
+void SettingsWatch::prepare(const QList<Schema>& schemas)
+{
+    for (const Schema& schema : schemas) {
+        GSettingsSchema* found = lookUp(schema);
+        if (!found)
+            continue;
+        GSettings* settings = g_settings_new_full(found, nullptr, nullptr);
+        gchar** keys = g_settings_schema_list_keys(found);
+        for (gchar** key = keys; *key; ++key)
+            g_variant_unref(g_settings_get_value(settings, *key));
+        g_strfreev(keys);
+        g_settings_schema_unref(found);
+        g_object_unref(settings);
+    }
+}
+
 SettingsWatch::~SettingsWatch()
 {
     for (GSettings* settings : std::as_const(settings_)) {

@@ -25,6 +25,12 @@ public:
     SettingsWatch(const QList<Schema>& schemas, std::function<void()> changed, QObject* parent = nullptr);
     ~SettingsWatch() override;
 
+    // What a process does once before it can follow settings (GIO's
+    // backend and the schemas loaded, the user's database opened), done on
+    // the calling thread with no watch left behind: a worker's, so the
+    // first watch is quick on the main thread.
+    static void prepare(const QList<Schema>& schemas);
+
     // How many of the schemas asked for are followed.
     qsizetype followed() const { return settings_.size(); }
 

@@ -30,8 +30,10 @@ namespace {
 
 constexpr int kSampleSeconds = 10;
 constexpr int kWarmUpSeconds = 60;
-// Allocators keep freed pages for a while; growth within this is noise.
+// Allocators keep freed pages for a while, and the pixmap cache fills to
+// its limit as long as the window runs; growth within this is noise.
 constexpr qint64 kRssSlackKb = 4 * 1024;
+static_assert(MyNSApplication::kPixmapCacheKb < kRssSlackKb, "a full pixmap cache alone would pass for growth");
 
 struct Sample {
     int second = 0;

@@ -25,10 +25,10 @@ bool parse(std::string_view text, long long& value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// The quota of the group at path below a mount, or of the nearest
-// ancestor that has one: a parent's quota binds its children too. In a
-// container the group's path may lie outside what is mounted; then the
-// mount's own files are the container's.
+// The least quota of the group at path below a mount and of its
+// ancestors: a parent's quota binds its children too. In a container the
+// group's path may lie outside what is mounted; then the mount's own files
+// are the container's.
 std::optional<unsigned> quotaAlong(const std::string& mount, std::string path, bool unified)
 {
     std::optional<unsigned> least;

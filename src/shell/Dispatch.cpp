@@ -148,6 +148,7 @@ QThreadPool& shared()
     static QThreadPool* const pool = [] {
         QThreadPool* made = QThreadPool::globalInstance();
         made->setMaxThreadCount(int(std::clamp(usableCores(), 2u, unsigned(kMostSharedThreads))));
+        made->setExpiryTimeout(kIdleThreadSeconds * 1000);
         return made;
     }();
     return *pool;
@@ -222,6 +223,7 @@ SerialQueue::SerialQueue()
     : pool_(std::make_unique<QThreadPool>())
 {
     pool_->setMaxThreadCount(1);
+    pool_->setExpiryTimeout(kIdleThreadSeconds * 1000);
 }
 
 SerialQueue::~SerialQueue()

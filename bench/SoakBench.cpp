@@ -3,8 +3,10 @@
 // and closes the tray panel, scans a Downloads tree and reloads the disk
 // list. Every 10 seconds the resident memory, the open descriptors and the
 // threads are sampled; after the first minute none may grow beyond what
-// that minute reached (memory by more than kRssSlackKb). Exit status 1 when
-// one does. Everything the window writes goes to a temporary home.
+// that minute reached (memory by more than kRssSlackKb; threads and
+// descriptors beyond its end, once what the start used has gone). Exit
+// status 1 when one does. Everything the window writes goes to a temporary
+// home.
 #include "cleanup/CleanUpViewController.h"
 #include "cleanup/DownloadViewController.h"
 #include "disk/DiskManagerViewController.h"
@@ -30,8 +32,10 @@ namespace {
 
 constexpr int kSampleSeconds = 10;
 constexpr int kWarmUpSeconds = 60;
-// Allocators keep freed pages for a while; growth within this is noise.
+// Allocators keep freed pages for a while, and the pixmap cache fills to
+// its limit as long as the window runs; growth within this is noise.
 constexpr qint64 kRssSlackKb = 4 * 1024;
+static_assert(MyNSApplication::kPixmapCacheKb < kRssSlackKb, "a full pixmap cache alone would pass for growth");
 
 struct Sample {
     int second = 0;
@@ -186,11 +190,18 @@ int main(int argc, char** argv)
     sampler.stop();
     Dispatch::finishBackgroundWork();
 
+    // Threads the start used once, and their descriptors, stay until they
+    // have been idle for Dispatch::kIdleThreadSeconds; counted in, they
+    // would hide as much growth later.
+    constexpr int kSettledSeconds = Dispatch::kIdleThreadSeconds + kSampleSeconds;
+    static_assert(kSettledSeconds < kWarmUpSeconds, "no reading of the settled window");
     Sample warm;
     for (const Sample& s : samples) {
         if (s.second > kWarmUpSeconds)
             continue;
         warm.rssKb = std::max(warm.rssKb, s.rssKb);
+        if (s.second < kSettledSeconds)
+            continue;
         warm.descriptors = std::max(warm.descriptors, s.descriptors);
         warm.threads = std::max(warm.threads, s.threads);
     }

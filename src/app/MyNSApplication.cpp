@@ -4,11 +4,17 @@
 
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QPixmapCache>
 #include <QWidget>
 
 MyNSApplication::MyNSApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     InterfaceLanguage::install(InterfaceLanguage::fromDesktop());
+    // Under a style sheet a widget paints with palettes made anew, and the
+    // style keys its cached pixmaps by palette: a restyled tab, a re-parented
+    // list or a rebuilt panel adds entries nobody asks for again, kept while
+    // new ones keep coming. Qt's 10 MB takes hours to fill, mostly with those.
+    QPixmapCache::setCacheLimit(kPixmapCacheKb);
 }
 
 QByteArray MyNSApplication::editingAction(const QKeyEvent& event)

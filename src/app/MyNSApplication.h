@@ -13,6 +13,10 @@ class MyNSApplication : public QApplication {
 public:
     MyNSApplication(int& argc, char** argv);
 
+    // What the pixmap cache may hold: the window's own drawing fits well
+    // within it.
+    static constexpr int kPixmapCacheKb = 2 * 1024;
+
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The editing action a key press asks for ("cut", "copy", "paste",

@@ -1,6 +1,8 @@
 #include "base/Dispatch.h"
 #include "base/ThreadSanitizer.h"
 
+#include "fs/Cores.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -13,6 +15,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -137,11 +140,30 @@ void post(std::function<void()> work, const QObject* context)
     QCoreApplication::postEvent(courier(), delivery);
 }
 
+// Qt's default is a thread per CPU reported, and a machine may report many
+// more than it lets this process use. Two even on one core: a job mostly
+// waits for a command or the disk.
+QThreadPool& shared()
+{
+    static QThreadPool* const pool = [] {
+        QThreadPool* made = QThreadPool::globalInstance();
+        made->setMaxThreadCount(int(std::clamp(usableCores(), 2u, unsigned(kMostSharedThreads))));
+        made->setExpiryTimeout(kIdleThreadSeconds * 1000);
+        return made;
+    }();
+    return *pool;
+}
+
 } // namespace
 
 void global(std::function<void()> work)
 {
-    start(*QThreadPool::globalInstance(), std::move(work));
+    start(shared(), std::move(work));
+}
+
+int sharedThreads()
+{
+    return shared().maxThreadCount();
 }
 
 void main(std::function<void()> work, const QObject* context)
@@ -201,6 +223,7 @@ SerialQueue::SerialQueue()
     : pool_(std::make_unique<QThreadPool>())
 {
     pool_->setMaxThreadCount(1);
+    pool_->setExpiryTimeout(kIdleThreadSeconds * 1000);
 }
 
 SerialQueue::~SerialQueue()
@@ -258,7 +281,7 @@ bool allIdle(int msecs)
     bool idle = true;
     for (SerialQueue* serial : serials)
         idle = serial->waitForDone(msecs) && idle;
-    return waitForPool(*QThreadPool::globalInstance(), msecs) && idle;
+    return waitForPool(shared(), msecs) && idle;
 }
 
 } // namespace

@@ -16,6 +16,17 @@ namespace Dispatch {
 
 // Runs on a background thread of the shared pool.
 void global(std::function<void()> work);
+// The most threads the shared pool runs at once: the cores this process
+// can use, at least 2, at most kMostSharedThreads. A burst of work waits
+// its turn rather than starting more threads.
+int sharedThreads();
+// Its work mostly waits for the system (commands, walks, the bus): a few
+// threads keep it moving, and each further one would only hold a stack
+// and, once it has run an event loop, a descriptor until it expires.
+constexpr int kMostSharedThreads = 4;
+// A thread of the shared pool or of a service queue ends after this long
+// with nothing to do (Qt's own default, relied on by the soak benchmark).
+constexpr int kIdleThreadSeconds = 30;
 // Runs later on the main thread; dropped when context is destroyed first.
 void main(std::function<void()> work, const QObject* context = nullptr);
 // Runs on the main thread and waits for it; inline when already there.

@@ -21,6 +21,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kSortIntervalMs = 500;
@@ -282,8 +286,17 @@ void DownloadViewController::letGoOfTree()
     reloadTreeList();
     // Freeing a million nodes visits each of them: a worker does it, and
     // the window goes on.
-    if (!tree.isEmpty())
-        Dispatch::global([tree = std::move(tree)]() mutable { tree.clear(); });
+    if (!tree.isEmpty()) {
+        Dispatch::global([tree = std::move(tree)]() mutable {
+            tree.clear();
+#ifdef __GLIBC__
+            // The nodes were made on the scan's threads, whose allocator
+            // arenas keep freed pages resident; without this every scan
+            // left the process a little larger.
+            malloc_trim(0);
+#endif
+        });
+    }
 }
 
 void DownloadViewController::setTreeScanning(bool scanning)

@@ -1,5 +1,6 @@
 #include "fs/TreeWalk.h"
 
+#include "fs/Cores.h"
 #include "fs/FolderHandle.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -241,5 +241,5 @@ bool walkTree(int rootFd, TreeVisitor& visitor, size_t maxOpen)
 unsigned walkingThreads()
 {
     constexpr unsigned kMostThreads = 4;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    return std::clamp(usableCores(), 1u, kMostThreads);
 }

@@ -1,7 +1,6 @@
 #include "uninstaller/AppPaths.h"
 
 #include "fs/TreeRemoval.h"
-#include "fs/TreeWalk.h"
 #include "platform/Platform.h"
 #include "platform/StandardFolders.h"
 
@@ -17,7 +16,7 @@ QStringList applicationPaths()
     return Platform::current().standardFolders().applicationPaths();
 }
 
-quint64 sizeOfFileRef(const QString& path)
+quint64 sizeOfFileRef(const QString& path, unsigned threads)
 {
     if (path.isEmpty())
         return 0;
@@ -32,7 +31,7 @@ quint64 sizeOfFileRef(const QString& path)
         return 0;
     // The walk is iterative and stays on the item's own file system, so a
     // tree of any depth measures without exhausting the stack.
-    const quint64 bytes = TreeRemoval::measureEntry(parent, name.constData(), walkingThreads()).bytes;
+    const quint64 bytes = TreeRemoval::measureEntry(parent, name.constData(), threads).bytes;
     ::close(parent);
     return bytes;
 }

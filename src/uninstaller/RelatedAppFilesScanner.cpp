@@ -130,7 +130,7 @@ AppItemRef RelatedAppFilesScanner::aConstructItem(const QString& path, int appFl
 
 QString RelatedAppFilesScanner::getFileSizeItem(const QString& path)
 {
-    return PublicUtilities::convertVolSpace(PublicUtilities::sizeOfFileRef(path));
+    return PublicUtilities::convertVolSpace(PublicUtilities::sizeOfFileRef(path, 1));
 }
 
 RelatedAppFilesScanner::TermMatch RelatedAppFilesScanner::matchEntry(const QString& entryName, const QStringList& terms)

@@ -20,6 +20,8 @@ public:
     static AppItemRef constructItem(const InstalledApp& app, int appFlag);
     // A file or folder's record with its measured size.
     static AppItemRef aConstructItem(const QString& path, int appFlag);
+    // The size text of one row of a list whose rows are measured side by
+    // side on the shared pool: one walking thread each.
     static QString getFileSizeItem(const QString& path);
 
     // The application (a copy, measured) followed by its related items, each

@@ -1,3 +1,4 @@
+#include "fs/Cores.h"
 #include "platform/Bundle.h"
 #include "platform/Platform.h"
 #include "platform/TempDirs.h"
@@ -11,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
@@ -93,6 +98,42 @@ TEST(DispatchTest, WorkMovesBetweenThreads)
     bool fired = false;
     Dispatch::after(0.05, [&] { fired = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 2000));
+}
+
+// A burst far beyond the shared pool waits its turn: no more threads than
+// the pool's few, however much is queued, and every job still runs.
+TEST(DispatchTest, ABurstRunsOnNoMoreThanTheSharedThreads)
+{
+    // However many CPUs the machine reports.
+    const int most = Dispatch::sharedThreads();
+    EXPECT_GE(most, 2);
+    EXPECT_LE(most, Dispatch::kMostSharedThreads);
+    EXPECT_LE(most, int(std::max(2u, usableCores())));
+
+    std::mutex seen;
+    std::set<std::thread::id> threads;
+    std::atomic<int> running{0};
+    std::atomic<int> peak{0};
+    std::atomic<int> done{0};
+    const int jobs = 8 * most;
+    for (int i = 0; i < jobs; ++i) {
+        Dispatch::global([&] {
+            const int now = ++running;
+            for (int high = peak; now > high && !peak.compare_exchange_weak(high, now);) {
+            }
+            {
+                std::lock_guard lock(seen);
+                threads.insert(std::this_thread::get_id());
+            }
+            QThread::msleep(20);
+            --running;
+            ++done;
+        });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load() == jobs; }, 20'000));
+    EXPECT_EQ(peak, most);
+    std::lock_guard lock(seen);
+    EXPECT_LE(int(threads.size()), most);
 }
 
 TEST(DispatchTest, WorkForAGoneContextIsDropped)

@@ -152,10 +152,6 @@
         <source>没有权限，也没有得到管理员权限</source>
         <translation>no permission, and administrator rights were not given</translation>
     </message>
-    <message>
-        <source>没有选中要移除的项目</source>
-        <translation>nothing is chosen to remove</translation>
-    </message>
     <message numerus="yes">
         <source>永久移除选中的 %n 项</source>
         <translation>
@@ -215,10 +211,6 @@
 </context>
 <context>
     <name>CleanupRemoval</name>
-    <message>
-        <source>没有选中要移除的项目</source>
-        <translation>nothing is chosen to remove</translation>
-    </message>
     <message numerus="yes">
         <source>将 %n 个项目移到废纸篓，共 %1。</source>
         <translation>
@@ -705,6 +697,13 @@ Could not be removed</translation>
     <message>
         <source>装载&apos;%1&apos;</source>
         <translation>Mount &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>Operation</name>
+    <message>
+        <source>没有选中要移除的项目</source>
+        <translation>nothing is chosen to remove</translation>
     </message>
 </context>
 <context>

@@ -16,8 +16,7 @@ void CleanupRemoval::setItems(const QList<Controller::NodeAddress>& addresses, q
 Result CleanupRemoval::canRun() const
 {
     if (addresses_.isEmpty())
-        return Result::failure(QStringLiteral("Nothing is chosen to remove"))
-            .withNote(QCoreApplication::translate("CleanupRemoval", "没有选中要移除的项目"));
+        return nothingChosen();
     return {};
 }
 

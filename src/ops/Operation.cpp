@@ -1,5 +1,7 @@
 #include "ops/Operation.h"
 
+#include <QCoreApplication>
+
 bool OperationOutcome::succeeded() const
 {
     if (refused() || stopped)
@@ -68,6 +70,12 @@ void Operation::end(const OperationOutcome& outcome)
     running_ = false;
     state_.reset();
     emit finished(outcome);
+}
+
+Result Operation::nothingChosen()
+{
+    return Result::failure(QStringLiteral("Nothing is chosen"))
+        .withNote(QCoreApplication::translate("Operation", "没有选中要移除的项目"));
 }
 
 void Operation::run()

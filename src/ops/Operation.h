@@ -88,6 +88,9 @@ public:
     using Job = std::function<OperationOutcome(Progress&)>;
 
 protected:
+    // The refusal of a run with nothing chosen.
+    static Result nothingChosen();
+
     // The work with copies of everything it needs: it runs on queue() and
     // never touches this object, which may go while it runs.
     virtual Job makeJob() const = 0;

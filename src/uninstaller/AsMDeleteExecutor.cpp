@@ -315,8 +315,7 @@ void AsMDeleteExecutor::setItems(const QList<AppItemRef>& items)
 Result AsMDeleteExecutor::canRun() const
 {
     if (items_.isEmpty())
-        return Result::failure(QStringLiteral("Nothing is chosen to remove"))
-            .withNote(QCoreApplication::translate("AsMDeleteExecutor", "没有选中要移除的项目"));
+        return nothingChosen();
     return {};
 }
 

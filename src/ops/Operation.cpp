@@ -99,17 +99,17 @@ void Operation::run()
 
 OperationOutcome Operation::runHere()
 {
-    OperationOutcome outcome;
-    outcome.refusal = canRun();
-    if (!outcome.refused()) {
-        const std::shared_ptr<Progress::State> state = begin();
-        state->inPlace = true;
-        Progress progress(state);
-        outcome = makeJob()(progress);
-        running_ = false;
-        state_.reset();
+    OperationOutcome refusal;
+    refusal.refusal = canRun();
+    if (refusal.refused()) {
+        emit finished(refusal);
+        return refusal;
     }
-    emit finished(outcome);
+    const std::shared_ptr<Progress::State> state = begin();
+    state->inPlace = true;
+    Progress progress(state);
+    const OperationOutcome outcome = makeJob()(progress);
+    end(outcome);
     return outcome;
 }
 

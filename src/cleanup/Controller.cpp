@@ -315,11 +315,8 @@ void Controller::startRun(FileNodeList* roots, Removal kind)
         bytes += item.node->size;
     }
     removal_->setItems(addresses, bytes, kind);
-    if (gathered_.isEmpty()) {
-        // Even a run with nothing to take ends, so its progress dialog closes.
-        removalFinished({});
-        return;
-    }
+    // With nothing to take the run is refused, and that refusal ends it
+    // like any other, so its progress dialog closes.
     removal_->run();
 }
 

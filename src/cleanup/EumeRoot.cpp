@@ -47,7 +47,7 @@ EumeRoot::~EumeRoot()
 {
     if (shared_)
         shared_->stop = true;
-    pause_->wakeAll();
+    pause_.wakeAll();
     if (thread_.joinable())
         thread_.join();
 }
@@ -84,7 +84,7 @@ void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByte
             self);
     };
     std::shared_ptr<Shared> shared = shared_;
-    thread_ = std::thread([rootPath, shared, pause = pause_, send, interval = handoverInterval_] {
+    thread_ = std::thread([rootPath, shared, pause = &pause_, send, interval = handoverInterval_] {
         TreeHandover handover(send, interval);
         scan(rootPath, handover, shared->stop, *pause);
         handover.flush(true);
@@ -514,7 +514,7 @@ float EumeRoot::getProgress() const
 void EumeRoot::pauseScan()
 {
     isPauseScan_ = !isPauseScan_;
-    pause_->isPause(isPauseScan_);
+    pause_.isPause(isPauseScan_);
 }
 
 void EumeRoot::stopScan()
@@ -525,5 +525,5 @@ void EumeRoot::stopScan()
     held_.clear();
     if (shared_)
         shared_->stop = true;
-    pause_->wakeAll();
+    pause_.wakeAll();
 }

@@ -89,8 +89,9 @@ private:
     std::chrono::milliseconds handoverInterval_;
     FileNodeList* rootNodeArr_ = nullptr;
     std::shared_ptr<Shared> shared_;
-    // Outlives a scan, so a pause set before the start holds it.
-    std::shared_ptr<Progress> pause_ = std::make_shared<Progress>();
+    // Outlives a scan, so a pause set before the start holds it; the scan
+    // thread is joined before it goes.
+    Progress pause_;
     std::thread thread_;
     qint32 allFileCount_ = 0;
     qint32 eumeFileCount_ = 0;

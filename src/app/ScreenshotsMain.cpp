@@ -6,6 +6,7 @@
 #include "disk/FormatEndViewController.h"
 #include "disk/MakeSureFormatViewController.h"
 #include "disk/VolumeOperations.h"
+#include "cleanup/CleanupRemoval.h"
 #include "cleanup/DownloadViewController.h"
 #include "cleanup/ProgressViewController.h"
 #include "platform/Platform.h"
@@ -322,7 +323,7 @@ bool saveCleanup(const QString& dir)
     }
     {
         auto* question = new ConfirmViewController(DownloadViewController::tr("彻底清除所选项目？"),
-                                                   DownloadViewController::deletionMessage(2742, 16'352'118'000),
+                                                   CleanupRemoval::deletionText(2742, 16'352'118'000),
                                                    DownloadViewController::tr("彻底清除"));
         PopStatusAttachedWindow window(question, QPointF(200, 0), nullptr, 1, 5.0);
         ok &= Screenshots::save(&window, dir, QStringLiteral("cleanup-delete-question"));

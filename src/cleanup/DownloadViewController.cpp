@@ -377,15 +377,10 @@ void DownloadViewController::deleteFiles()
     for (const Controller::Gathered& item : std::as_const(ticked))
         bytes += item.node->size;
     // Everything starts ticked: one click must not delete a folder for good.
-    ConfirmViewController question(tr("彻底清除所选项目？"), deletionMessage(ticked.size(), bytes), tr("彻底清除"));
+    ConfirmViewController question(tr("彻底清除所选项目？"), CleanupRemoval::deletionText(ticked.size(), bytes), tr("彻底清除"));
     const bool act = askDeletion_ ? askDeletion_(question) : question.runModal();
     if (act)
         startRemoval(Controller::Removal::Delete);
-}
-
-QString DownloadViewController::deletionMessage(qsizetype items, quint64 bytes)
-{
-    return CleanupRemoval::deletionText(items, bytes);
 }
 
 void DownloadViewController::startRemoval(Controller::Removal kind)

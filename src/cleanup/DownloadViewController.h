@@ -68,8 +68,6 @@ public:
     // How the question before a deletion for good is put (a modal dialog);
     // tests and screenshots answer it themselves.
     void setDeletionQuestion(std::function<bool(ConfirmViewController&)> ask) { askDeletion_ = std::move(ask); }
-    // The question for the ticked nodes: how many, how many bytes.
-    static QString deletionMessage(qsizetype items, quint64 bytes);
 
 private:
     void endScanControls();

@@ -19,11 +19,8 @@ constexpr quintptr kTopLevel = 0;
 } // namespace
 
 RelatedFilesModel::RelatedFilesModel(QObject* parent)
-    : QAbstractItemModel(parent), deleteExecutor_(new AsMDeleteExecutor(RemovalScope::current(), &TreeRemoval::removeEntry, this)),
-      alive_(std::make_shared<bool>(true))
+    : QAbstractItemModel(parent), alive_(std::make_shared<bool>(true))
 {
-    connect(deleteExecutor_, &Operation::progress, this, &RelatedFilesModel::removalProgressed);
-    connect(deleteExecutor_, &Operation::finished, this, &RelatedFilesModel::removalFinished);
 }
 
 RelatedFilesModel::~RelatedFilesModel() = default;
@@ -255,6 +252,12 @@ bool RelatedFilesModel::startRemoval()
     failedItems_.clear();
     removedItems_ = selectDeletePath_;
     // The run starts first: showing its progress may wait in a modal loop.
+    // Made at the first run, so opening a review reads no folders for its scope.
+    if (!deleteExecutor_) {
+        deleteExecutor_ = new AsMDeleteExecutor(RemovalScope::current(), &TreeRemoval::removeEntry, this);
+        connect(deleteExecutor_, &Operation::progress, this, &RelatedFilesModel::removalProgressed);
+        connect(deleteExecutor_, &Operation::finished, this, &RelatedFilesModel::removalFinished);
+    }
     deleteExecutor_->executeDelete(selectDeletePath_);
     emit runStarted(allSelectCount_);
     return true;

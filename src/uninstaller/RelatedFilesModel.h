@@ -85,7 +85,7 @@ private:
 
     QList<QList<AppItemRef>> allRelaltedFiles_;
     QList<AppItemRef> selectDeletePath_;
-    AsMDeleteExecutor* deleteExecutor_;
+    AsMDeleteExecutor* deleteExecutor_ = nullptr;
     // The run's items in the order its outcome lists them.
     QList<AppItemRef> removedItems_;
     bool searching_ = false;

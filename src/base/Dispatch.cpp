@@ -1,8 +1,6 @@
 #include "base/Dispatch.h"
 #include "base/ThreadSanitizer.h"
 
-#include "fs/Cores.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -147,7 +145,7 @@ QThreadPool& shared()
 {
     static QThreadPool* const pool = [] {
         QThreadPool* made = QThreadPool::globalInstance();
-        made->setMaxThreadCount(int(std::clamp(usableCores(), 2u, unsigned(kMostSharedThreads))));
+        made->setMaxThreadCount(int(std::max(2u, workerThreads())));
         made->setExpiryTimeout(kIdleThreadSeconds * 1000);
         return made;
     }();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fs/Cores.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,10 +22,9 @@ void global(std::function<void()> work);
 // can use, at least 2, at most kMostSharedThreads. A burst of work waits
 // its turn rather than starting more threads.
 int sharedThreads();
-// Its work mostly waits for the system (commands, walks, the bus): a few
-// threads keep it moving, and each further one would only hold a stack
-// and, once it has run an event loop, a descriptor until it expires.
-constexpr int kMostSharedThreads = 4;
+// Past a few, each further thread would only hold a stack and, once it
+// has run an event loop, a descriptor until it expires.
+constexpr int kMostSharedThreads = int(kMostWorkerThreads);
 // A thread of the shared pool or of a service queue ends after this long
 // with nothing to do (Qt's own default, relied on by the soak benchmark).
 constexpr int kIdleThreadSeconds = 30;

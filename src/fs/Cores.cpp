@@ -113,3 +113,8 @@ unsigned usableCores()
     }();
     return cores;
 }
+
+unsigned workerThreads()
+{
+    return std::min(usableCores(), kMostWorkerThreads);
+}

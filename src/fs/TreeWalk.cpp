@@ -3,7 +3,6 @@
 #include "fs/Cores.h"
 #include "fs/FolderHandle.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -240,6 +239,5 @@ bool walkTree(int rootFd, TreeVisitor& visitor, size_t maxOpen)
 
 unsigned walkingThreads()
 {
-    constexpr unsigned kMostThreads = 4;
-    return std::clamp(usableCores(), 1u, kMostThreads);
+    return workerThreads();
 }

@@ -81,14 +81,14 @@ std::optional<LinuxRunningApps::ProcessStat> statOf(int procFd, const char* pid)
 
 // Seconds since boot, in the clock ticks start times are counted in; none
 // when the proc root has no uptime.
-std::optional<quint64> ticksSinceBoot(int procFd)
+std::optional<quint64> ticksSinceBoot(int procFd, long ticksPerSecond)
 {
     const QByteArray text = readProcFile(procFd, "uptime", 128);
     bool ok = false;
     const double seconds = text.left(text.indexOf(' ')).toDouble(&ok);
     if (!ok || !(seconds >= 0) || seconds > 1e12)
         return std::nullopt;
-    return quint64(seconds * double(::sysconf(_SC_CLK_TCK)));
+    return quint64(seconds * double(ticksPerSecond));
 }
 
 QString commandLineOf(int procFd, const char* pid)
@@ -339,8 +339,8 @@ QList<LaunchedApplication> LinuxRunningApps::launchedApplications()
         ::close(procFd);
         return result;
     }
-    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    const Clock clock{ticksSinceBoot(procFd), quint64(kSettledSeconds * ticksPerSecond), ::getuid()};
+    static const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    const Clock clock{ticksSinceBoot(procFd, ticksPerSecond), quint64(kSettledSeconds * ticksPerSecond), ::getuid()};
     const std::optional<quint64> now = clock.now;
     const quint64 rereadTicks = quint64(kRereadSeconds * ticksPerSecond);
     const quint64 pass = ++passes_;

@@ -331,11 +331,6 @@ void DiskManagerViewController::ejectButAction()
     ejecting->run();
 }
 
-QList<VolumeRef> DiskManagerViewController::listedVolumes() const
-{
-    return records_;
-}
-
 void DiskManagerViewController::ejectButtonActionisS(bool ejected, const QString& volumeName)
 {
     resetBeginload();

@@ -17,6 +17,14 @@ Result VolumeOperation::canRun() const
         .withNote(tr("'%1'上运行着当前系统，未做任何更改。").arg(volume_->volumeName));
 }
 
+QString VolumeOperation::reasonOf(const OperationOutcome& outcome)
+{
+    if (outcome.refused())
+        return outcome.refusal.note();
+    const QList<ItemOutcome> stayed = outcome.stayed();
+    return stayed.isEmpty() ? QString() : stayed.first().reason;
+}
+
 QString VolumeOperation::volumeName() const
 {
     return volume_ ? volume_->volumeName : QString();

@@ -18,6 +18,9 @@ public:
     VolumeOperation(VolumeRef volume, QList<VolumeRef> listed, QObject* parent = nullptr);
 
     const VolumeRef& volume() const { return volume_; }
+    // Why an act on one volume did not go through: the refusal's note or
+    // the volume's own reason; empty when it went through.
+    static QString reasonOf(const OperationOutcome& outcome);
 
     // Why the act may not reach the chosen volume: none was chosen or,
     // where guarded, the running system lives on it.

@@ -111,7 +111,6 @@ void MainViewController::awakeFromNib()
 {
     setUpUser();
     buildTools();
-    connect(ui_->tabView, &TabBarView::closeWindowAsked, this, &MainViewController::closeWindowAction);
     connect(ui_->tabView, &TabBarView::miniWindowAsked, this, &MainViewController::miniWindowAction);
     ui_->tabView->setMiniButAction(true);
 
@@ -227,7 +226,6 @@ void MainViewController::buildTools()
             page = new StartupItemsViewController;
         else if (id == QLatin1String("QuickVisit")) {
             auto* quickVisit = new QuickVisitViewController;
-            connect(quickVisit, &QuickVisitViewController::closeWindowAsked, this, &MainViewController::closeWindowAction);
             connect(quickVisit, &QuickVisitViewController::tabAsked, this, &MainViewController::changeTabWithidStr);
             page = quickVisit;
         }
@@ -293,11 +291,6 @@ void MainViewController::selectTypeButtonAction(QPushButton* sender)
 void MainViewController::miniWindowAction()
 {
     emit miniWindowAsked();
-}
-
-void MainViewController::closeWindowAction()
-{
-    emit closeMainWindowAsked();
 }
 
 void MainViewController::closeWindow()

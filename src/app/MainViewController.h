@@ -45,7 +45,6 @@ public:
     void changeTabWithidStr(const QString& idStr);
     void selectTypeButtonAction(QPushButton* sender);
     void miniWindowAction();
-    void closeWindowAction();
     void closeWindow();
     void userInfoSetAction();
     void openChangeDesktopBg();
@@ -79,7 +78,6 @@ signals:
     // The user picked a tool by its button.
     void toolPicked(const QString& idStr);
     void miniWindowAsked();
-    void closeMainWindowAsked();
     // Ctrl+Q: the application ends the program as the menu's quit does.
     void quitAsked();
     // Show the tray panel under this button (desktops without a tray).

@@ -34,7 +34,6 @@ void TabBarView::setMiniButAction(bool enabled)
 
 void TabBarView::clickCloseButton()
 {
-    emit closeWindowAsked();
     window()->close();
 }
 

@@ -23,8 +23,7 @@ public:
     HMTrafficButtonsContainer* zoomButton() const { return zoomButton_; }
 
 signals:
-    // Before the strip closes or minimizes its window.
-    void closeWindowAsked();
+    // Before the strip minimizes its window.
     void miniWindowAsked();
     // The pointer came onto or left the strip.
     void pointerEntered();

@@ -285,13 +285,10 @@ void DiskManagerViewController::mountButAction()
     isMount = !isMount;
     showNote(QString());
     connect(toggling, &Operation::finished, this, [this, wasMounted, toggling](const OperationOutcome& outcome) {
-        if (outcome.refused()) {
+        if (!outcome.succeeded()) {
             isMount = wasMounted;
-            showNote(outcome.refusal.note());
-        } else if (!outcome.succeeded()) {
-            isMount = wasMounted;
-            const QString reason = outcome.stayed().isEmpty() ? QString() : outcome.stayed().first().reason;
-            showNote((wasMounted ? tr("卸载失败：") : tr("装载失败：")) + reason);
+            const QString reason = VolumeOperation::reasonOf(outcome);
+            showNote(outcome.refused() ? reason : (wasMounted ? tr("卸载失败：") : tr("装载失败：")) + reason);
         }
         toggling->deleteLater();
         resetBeginload();
@@ -329,11 +326,6 @@ void DiskManagerViewController::ejectButAction()
             ejectButtonActionisS(outcome.succeeded(), ejecting->volume()->volumeName);
     });
     ejecting->run();
-}
-
-QList<VolumeRef> DiskManagerViewController::listedVolumes() const
-{
-    return records_;
 }
 
 void DiskManagerViewController::ejectButtonActionisS(bool ejected, const QString& volumeName)

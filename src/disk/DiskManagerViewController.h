@@ -38,9 +38,6 @@ public:
     void reLoadVolumes();
     void resetBeginload();
     void changeSelectWithVolumeInfo(DiskBoxViewController* box);
-    // Every record of the list shown: an operation's guard tells the
-    // running system's disk by them.
-    QList<VolumeRef> listedVolumes() const;
     // The eject of volumeName went through (or not): the list again, and the notice.
     void ejectButtonActionisS(bool ejected, const QString& volumeName);
     // The end of an erase, whichever view started it: the list again, and

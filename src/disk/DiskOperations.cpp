@@ -106,10 +106,7 @@ void startErase(EraseVolume* erase)
     QObject::connect(erase, &Operation::finished, erase,
                      [erase, identifier = erase->request().device.identifier](const OperationOutcome& outcome) {
                          --erasesRunning;
-                         const QString why = outcome.refused() ? outcome.refusal.note()
-                                             : outcome.stayed().isEmpty() ? QString()
-                                                                          : outcome.stayed().first().reason;
-                         emit EraseWatch::shared().volumeErased(identifier, outcome.succeeded(), why);
+                         emit EraseWatch::shared().volumeErased(identifier, outcome.succeeded(), VolumeOperation::reasonOf(outcome));
                          erase->deleteLater();
                      });
     erase->run();

@@ -7,14 +7,27 @@ VolumeOperation::VolumeOperation(VolumeRef volume, QList<VolumeRef> listed, QObj
 {
 }
 
-Result VolumeOperation::refuse(bool guardsRunningSystem) const
+Result VolumeOperation::canRun() const
 {
     if (!volume_)
         return Result::failure(QStringLiteral("No volume was chosen")).withNote(tr("没有选择卷。"));
-    if (!guardsRunningSystem || !DiskRules::holdsRunningSystem(*volume_, listed_))
+    if (!guardsRunningSystem() || !DiskRules::holdsRunningSystem(*volume_, listed_))
         return {};
     return Result::failure(QStringLiteral("%1 holds the running system; nothing was done").arg(volume_->volumePath))
         .withNote(tr("'%1'上运行着当前系统，未做任何更改。").arg(volume_->volumeName));
+}
+
+QString VolumeOperation::reasonOf(const OperationOutcome& outcome)
+{
+    if (outcome.refused())
+        return outcome.refusal.note();
+    const QList<ItemOutcome> stayed = outcome.stayed();
+    return stayed.isEmpty() ? QString() : stayed.first().reason;
+}
+
+QString VolumeOperation::volumeName() const
+{
+    return volume_ ? volume_->volumeName : QString();
 }
 
 OperationOutcome VolumeOperation::outcomeOf(const QString& name, const Result& result, const QString& detail)
@@ -40,11 +53,6 @@ DiskRules::EraseRequest EraseVolume::request() const
     return volume_ ? DiskRules::eraseRequestFor(*volume_, typedName_, typeWord_) : DiskRules::EraseRequest{};
 }
 
-Result EraseVolume::canRun() const
-{
-    return refuse(true);
-}
-
 QString EraseVolume::question(const QString& volumeName)
 {
     return tr("格式化后'%1'上的所有数据都将被删除，是否要执行格式化？").arg(volumeName);
@@ -52,7 +60,7 @@ QString EraseVolume::question(const QString& volumeName)
 
 QString EraseVolume::description() const
 {
-    return question(volume_ ? volume_->volumeName : QString());
+    return question(volumeName());
 }
 
 Operation::Job EraseVolume::makeJob() const
@@ -75,12 +83,12 @@ Result RenameVolume::canRun() const
     // A blank name is refused first: there is no act to guard.
     if (nameIsBlank())
         return Result::failure(QStringLiteral("the new name is blank")).withNote(tr("新名称是空的。"));
-    return refuse(true);
+    return VolumeOperation::canRun();
 }
 
 QString RenameVolume::description() const
 {
-    return tr("将'%1'重命名为'%2'").arg(volume_ ? volume_->volumeName : QString(), typedName_);
+    return tr("将'%1'重命名为'%2'").arg(volumeName(), typedName_);
 }
 
 Operation::Job RenameVolume::makeJob() const
@@ -92,14 +100,9 @@ Operation::Job RenameVolume::makeJob() const
     };
 }
 
-Result EjectVolume::canRun() const
-{
-    return refuse(true);
-}
-
 QString EjectVolume::description() const
 {
-    return tr("推出'%1'").arg(volume_ ? volume_->volumeName : QString());
+    return tr("推出'%1'").arg(volumeName());
 }
 
 Operation::Job EjectVolume::makeJob() const
@@ -112,15 +115,9 @@ MountVolume::MountVolume(VolumeRef volume, QList<VolumeRef> listed, Direction di
 {
 }
 
-Result MountVolume::canRun() const
-{
-    return refuse(direction_ == Direction::Unmount);
-}
-
 QString MountVolume::description() const
 {
-    const QString name = volume_ ? volume_->volumeName : QString();
-    return direction_ == Direction::Unmount ? tr("卸载'%1'").arg(name) : tr("装载'%1'").arg(name);
+    return direction_ == Direction::Unmount ? tr("卸载'%1'").arg(volumeName()) : tr("装载'%1'").arg(volumeName());
 }
 
 Operation::Job MountVolume::makeJob() const

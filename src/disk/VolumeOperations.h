@@ -18,11 +18,20 @@ public:
     VolumeOperation(VolumeRef volume, QList<VolumeRef> listed, QObject* parent = nullptr);
 
     const VolumeRef& volume() const { return volume_; }
+    // Why an act on one volume did not go through: the refusal's note or
+    // the volume's own reason; empty when it went through.
+    static QString reasonOf(const OperationOutcome& outcome);
 
-protected:
     // Why the act may not reach the chosen volume: none was chosen or,
     // where guarded, the running system lives on it.
-    Result refuse(bool guardsRunningSystem) const;
+    Result canRun() const override;
+
+protected:
+    // Whether the act could take the running system away; every act but
+    // the mount could.
+    virtual bool guardsRunningSystem() const { return true; }
+    // The chosen volume's name, empty when none was chosen.
+    QString volumeName() const;
     // The outcome of one act on the volume.
     static OperationOutcome outcomeOf(const QString& name, const Result& result, const QString& detail = {});
     Dispatch::SerialQueue& queue() const override;
@@ -43,7 +52,6 @@ public:
     // How the erase is put to the disk utility, from the record as it is now.
     DiskRules::EraseRequest request() const;
 
-    Result canRun() const override;
     QString description() const override;
     // What the confirmation asks about a volume of this name.
     static QString question(const QString& volumeName);
@@ -83,7 +91,6 @@ class EjectVolume : public VolumeOperation {
 public:
     using VolumeOperation::VolumeOperation;
 
-    Result canRun() const override;
     QString description() const override;
 
 protected:
@@ -100,10 +107,10 @@ public:
 
     Direction direction() const { return direction_; }
 
-    Result canRun() const override;
     QString description() const override;
 
 protected:
+    bool guardsRunningSystem() const override { return direction_ == Direction::Unmount; }
     Job makeJob() const override;
 
 private:

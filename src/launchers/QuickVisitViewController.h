@@ -39,7 +39,8 @@ public:
     bool availabilityKnown() const { return availabilityKnown_; }
 
 signals:
-    // Asks the main window to close (a launcher that minimises it).
+    // After a launcher that minimises the window; nothing in the program
+    // listens yet.
     void closeWindowAsked();
     // Asks for another tab where a launcher's tool is not installed.
     void tabAsked(const QString& idStr);

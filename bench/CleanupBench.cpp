@@ -110,7 +110,7 @@ void ScanTree(benchmark::State& state)
     qint64 nodes = 0;
     for (auto _ : state) {
         const long before = residentBytes();
-        FileNodeList roots;
+        FileTree tree;
         EumeRoot scan;
         QEventLoop loop;
         QObject::connect(&scan, &EumeRoot::finished, &loop, &QEventLoop::quit);
@@ -125,16 +125,16 @@ void ScanTree(benchmark::State& state)
         });
         sinceTick.start();
         probe.start(2);
-        scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(treePath()));
+        scan.eumeAllRootFileNodeWithRootArr(&tree, QFile::encodeName(treePath()));
         loop.exec();
         probe.stop();
-        nodes = countNodes(roots);
+        nodes = countNodes(tree.roots());
         // Freed memory is reused on later rounds; the first one counts.
         bytesPerNode = std::max(bytesPerNode, double(residentBytes() - before) / double(nodes));
         worstStallMs = std::max(worstStallMs, stall);
         // Letting go of the tree is not part of the scan.
         state.PauseTiming();
-        roots.clear();
+        tree.clear();
         state.ResumeTiming();
     }
     state.counters["nodes"] = double(nodes);

@@ -36,14 +36,14 @@ Controller::~Controller()
 
 // --- scan forwarding -------------------------------------------------------
 
-void Controller::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QString& rootPath)
+void Controller::eumeAllRootFileNodeWithRootArr(FileTree* tree, const QString& rootPath)
 {
-    aRootArr_ = rootArr;
+    aRootArr_ = &tree->roots();
     eumeRoot_ = std::make_unique<EumeRoot>();
     connect(eumeRoot_.get(), &EumeRoot::scanEnded, this, &Controller::endScan);
     connect(eumeRoot_.get(), &EumeRoot::treeChanged, this, &Controller::treeChanged);
     connect(eumeRoot_.get(), &EumeRoot::finished, this, &Controller::scanFinished);
-    eumeRoot_->eumeAllRootFileNodeWithRootArr(rootArr, QFile::encodeName(rootPath));
+    eumeRoot_->eumeAllRootFileNodeWithRootArr(tree, QFile::encodeName(rootPath));
 }
 
 float Controller::getProgress() const
@@ -86,7 +86,7 @@ void Controller::changeChildrenFilNodeStateWithFileNode(FileNode* node, qint64 s
     for (const auto& child : std::as_const(node->children)) {
         child->state = state;
         if (child->isDirectory() && child->isExpand)
-            changeSelectWithNode(child.get(), state);
+            changeSelectWithNode(child, state);
     }
 }
 
@@ -154,7 +154,7 @@ void Controller::selectAllFileNode(qint64 state)
         for (const auto& root : std::as_const(*aRootArr_)) {
             root->state = state;
             if (root->isExpand)
-                changeSelectWithNode(root.get(), state);
+                changeSelectWithNode(root, state);
         }
     }
     changeSelectAllButtonState();
@@ -168,11 +168,11 @@ void Controller::reloadTree()
 
 // --- removal -----------------------------------------------------------------
 
-void Controller::gatherNodes(const FileNodeList& nodes, const std::shared_ptr<FileNode>& father, QList<Gathered>& gathered)
+void Controller::gatherNodes(const FileNodeList& nodes, FileNode* father, QList<Gathered>& gathered)
 {
-    for (const auto& node : nodes) {
+    for (FileNode* node : nodes) {
         if (node->state == 1)
-            gathered.append({node, father});
+            gathered.append({node, father, node->keeper()});
         else if (node->state == 2)
             gatherNodes(node->children, node, gathered);
     }
@@ -356,13 +356,13 @@ void Controller::takeOut(const Gathered& item)
         eumeRoot_->forget(*item.node);
     if (item.father) {
         item.father->children.removeOne(item.node);
-        changeChildrenFilNodeStateWithFileNode(item.father.get(), 0);
+        changeChildrenFilNodeStateWithFileNode(item.father, 0);
     } else if (aRootArr_) {
         aRootArr_->removeOne(item.node);
     }
     // The folders above it hold its bytes no more, and take their new places.
     const quint64 bytes = item.node->size;
-    for (FileNode* folder = item.father.get(); folder; folder = folder->father()) {
+    for (FileNode* folder = item.father; folder; folder = folder->father()) {
         FileNodeList* list = folder->father() ? &folder->father()->children : aRootArr_;
         const quint64 left = folder->size - std::min(folder->size, bytes);
         if (list)

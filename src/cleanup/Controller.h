@@ -25,7 +25,7 @@ public:
     ~Controller() override;
 
     // Scan forwarding.
-    void eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QString& rootPath);
+    void eumeAllRootFileNodeWithRootArr(FileTree* tree, const QString& rootPath);
     float getProgress() const;
     void pauseScan();
     void stopScan();
@@ -53,11 +53,13 @@ public:
     // The nodes a run takes: ticked ones whole, partly ticked folders by
     // their ticked descendants, never a protected path.
     struct Gathered {
-        std::shared_ptr<FileNode> node;
-        // Kept alive so the node can leave it even if the tree is emptied meanwhile.
-        std::shared_ptr<FileNode> father;
+        FileNode* node;
+        FileNode* father;
+        // Keeps both, so the node can leave its father even if the tree
+        // is let go meanwhile.
+        std::shared_ptr<ScanOrigin> keeper;
     };
-    static void gatherNodes(const FileNodeList& nodes, const std::shared_ptr<FileNode>& father, QList<Gathered>& gathered);
+    static void gatherNodes(const FileNodeList& nodes, FileNode* father, QList<Gathered>& gathered);
     void stopRemove();
     // Where a node was found: the scanned folder as it was, and the name and
     // identity of each step from it down to the node. Main thread.

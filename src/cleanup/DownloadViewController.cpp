@@ -58,7 +58,7 @@ DownloadViewController::DownloadViewController(std::unique_ptr<Controller> own, 
       model_(new FileTreeModel(this))
 {
     ui_->setupUi(this);
-    model_->setRootList(&rootNodeArr_);
+    model_->setRootList(&tree_.roots());
     ui_->treeView->setModel(model_);
     QHeaderView* header = ui_->treeView->header();
     header->setStretchLastSection(false);
@@ -170,7 +170,7 @@ void DownloadViewController::doScanWithPath(const QString& path)
     ui_->summaryLabel->clear();
     setRemovalButtonsEnabled(false);
     letGoOfTree();
-    controller_.eumeAllRootFileNodeWithRootArr(&rootNodeArr_, path);
+    controller_.eumeAllRootFileNodeWithRootArr(&tree_, path);
 }
 
 void DownloadViewController::progressTick()
@@ -202,7 +202,7 @@ void DownloadViewController::endScanControls()
     ui_->scanArea->hide();
     ui_->pathArea->show();
     showSummary();
-    if (!rootNodeArr_.isEmpty())
+    if (!tree_.isEmpty())
         setRemovalButtonsEnabled(true);
 }
 
@@ -281,8 +281,8 @@ void DownloadViewController::closeWindow()
 
 void DownloadViewController::letGoOfTree()
 {
-    FileNodeList tree;
-    tree.swap(rootNodeArr_);
+    FileTree tree;
+    tree.swap(tree_);
     reloadTreeList();
     // Freeing a million nodes visits each of them: a worker does it, and
     // the window goes on.
@@ -342,7 +342,7 @@ void DownloadViewController::setAllSelectOrNoSelect()
 
 void DownloadViewController::changeSelectAllButtonState(qint32 state)
 {
-    selectAllButSt_ = rootNodeArr_.isEmpty() ? 0 : state;
+    selectAllButSt_ = tree_.isEmpty() ? 0 : state;
     showSelectAll(selectAllButSt_);
     setRemovalButtonsEnabled(selectAllButSt_ != 0 && !isRemove_);
 }
@@ -367,10 +367,10 @@ void DownloadViewController::moveFileToTarsh()
 
 void DownloadViewController::deleteFiles()
 {
-    if (isScan_ || isRemove_ || rootNodeArr_.isEmpty())
+    if (isScan_ || isRemove_ || tree_.isEmpty())
         return;
     QList<Controller::Gathered> ticked;
-    Controller::gatherNodes(rootNodeArr_, nullptr, ticked);
+    Controller::gatherNodes(tree_.roots(), nullptr, ticked);
     if (ticked.isEmpty())
         return;
     quint64 bytes = 0;
@@ -385,7 +385,7 @@ void DownloadViewController::deleteFiles()
 
 void DownloadViewController::startRemoval(Controller::Removal kind)
 {
-    if (isScan_ || isRemove_ || rootNodeArr_.isEmpty())
+    if (isScan_ || isRemove_ || tree_.isEmpty())
         return;
     isRemove_ = true;
     setRemovalButtonsEnabled(false);
@@ -400,9 +400,9 @@ void DownloadViewController::startRemoval(Controller::Removal kind)
     window->centerOnScreen();
     window->show();
     if (kind == Controller::Removal::Trash)
-        controller_.moveFileToTarshWithDic(&rootNodeArr_);
+        controller_.moveFileToTarshWithDic(&tree_.roots());
     else
-        controller_.deleteFilesWithDic(&rootNodeArr_);
+        controller_.deleteFilesWithDic(&tree_.roots());
 }
 
 void DownloadViewController::changeRemoveProgressWithPoint(qint32 point, const QString& path)

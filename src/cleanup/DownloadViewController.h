@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleanup/Controller.h"
+#include "cleanup/FileTree.h"
 #include "cleanup/ProgressViewController.h"
 
 #include <QPointer>
@@ -57,7 +58,7 @@ public:
     bool isScan() const { return isScan_; }
     bool isRemove() const { return isRemove_; }
     qint32 selectAllButSt() const { return selectAllButSt_; }
-    FileNodeList& rootNodeArr() { return rootNodeArr_; }
+    FileNodeList& rootNodeArr() { return tree_.roots(); }
     FileTreeModel* model() const { return model_; }
     ProgressViewController* progressView() const { return progressView_; }
     // What the scan found so far (entries and bytes) and the folders it
@@ -87,7 +88,7 @@ private:
     std::unique_ptr<Controller> ownController_;
     Controller& controller_;
     FileTreeModel* model_;
-    FileNodeList rootNodeArr_;
+    FileTree tree_;
     bool isScan_ = false;
     bool isRemove_ = false;
     // From a scan's start to its end, paused or not.

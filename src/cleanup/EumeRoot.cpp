@@ -52,13 +52,13 @@ EumeRoot::~EumeRoot()
         thread_.join();
 }
 
-void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByteArray& rootPath)
+void EumeRoot::eumeAllRootFileNodeWithRootArr(FileTree* tree, const QByteArray& rootPath)
 {
     if (thread_.joinable()) {
         stopScan();
         thread_.join();
     }
-    rootNodeArr_ = rootArr;
+    rootNodeArr_ = &tree->roots();
     isStopScan_ = false;
     allFileCount_ = 0;
     eumeFileCount_ = 0;
@@ -84,14 +84,16 @@ void EumeRoot::eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByte
             self);
     };
     std::shared_ptr<Shared> shared = shared_;
-    thread_ = std::thread([rootPath, shared, pause = &pause_, send, interval = handoverInterval_] {
+    // Held by the thread too: the tree may let its nodes go while it walks.
+    std::shared_ptr<ScanOrigin> origin = tree->newScan();
+    thread_ = std::thread([rootPath, origin, shared, pause = &pause_, send, interval = handoverInterval_] {
         TreeHandover handover(send, interval);
-        scan(rootPath, handover, shared->stop, *pause);
+        scan(rootPath, *origin, handover, shared->stop, *pause);
         handover.flush(true);
     });
 }
 
-void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause)
+void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause)
 {
     struct stat st {};
     if (stat(rootPath.constData(), &st) != 0)
@@ -100,7 +102,7 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
         rootPath.chop(1);
     const QByteArray name = rootPath.mid(rootPath.lastIndexOf('/') + 1);
     if (!S_ISDIR(st.st_mode)) {
-        handover.insert(loneFile(rootPath, name, quint64(st.st_size)));
+        handover.insert(loneFile(origin, rootPath, name, quint64(st.st_size)));
         return;
     }
     const int rootFd = open(rootPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -152,7 +154,10 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     handover.total(qint32(entries.size()));
     // A helper's counts never arrive before the total.
     handover.flush();
-    const std::shared_ptr<ScanOrigin> origin = FileNode::makeOrigin(rootPath, listedPath, listed);
+    // Written before any node is made, and read after the nodes are handed over.
+    origin.folder = rootPath;
+    origin.listedPath = listedPath;
+    origin.listed = listed;
     std::vector<const Entry*> folders;
     std::vector<const Entry*> files;
     for (const Entry& entry : entries)
@@ -168,7 +173,7 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
     const size_t shares = (files.size() + kFileShare - 1) / kFileShare;
     auto addFiles = [&](TreeHandover& into, size_t share) {
         constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BTIME;
-        NameStore& store = FileNode::fileStore(*origin);
+        NodeStore& store = origin.newStore();
         const size_t end = std::min(files.size(), (share + 1) * kFileShare);
         for (size_t k = share * kFileShare; k < end; ++k) {
             if (pause.paused())
@@ -176,7 +181,7 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
             if (stop)
                 return;
             const char* fileName = nameOf(*files[k]);
-            auto node = std::make_shared<FileNode>(origin, store, QByteArrayView(fileName));
+            FileNode* node = store.top(QByteArrayView(fileName), false);
             struct statx info {};
             if (statx(rootFd, fileName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) == 0) {
                 node->size = info.stx_size;
@@ -184,13 +189,14 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
             } else if (errno != ENOENT) {
                 into.unreadable();
             }
-            into.insert(std::move(node));
+            into.insert(node);
             into.count();
         }
     };
     auto walkFolder = [&](TreeHandover& into, NodeTreeOperator& walker, const Entry& entry) {
         const char* folderName = nameOf(entry);
-        auto node = std::make_shared<FileNode>(origin, QByteArrayView(folderName), true);
+        NodeStore& store = origin.newStore();
+        FileNode* node = store.top(QByteArrayView(folderName), true);
         into.append(node);
         // A mount point shows, empty; what is mounted there is not ours to
         // clean. Looked at before the open (which would set off an
@@ -213,7 +219,7 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
             close(fd);
         } else {
             node->setIdentity(opened);
-            walker.getFileSizeWithPat(fd, node, 0);
+            walker.getFileSizeWithPat(fd, store, node, 0);
         }
         into.count();
     };
@@ -251,7 +257,7 @@ void EumeRoot::scan(QByteArray rootPath, TreeHandover& handover, const std::atom
         handover.end();
 }
 
-std::shared_ptr<FileNode> EumeRoot::loneFile(const QByteArray& path, const QByteArray& name, quint64 size)
+FileNode* EumeRoot::loneFile(ScanOrigin& origin, const QByteArray& path, const QByteArray& name, quint64 size)
 {
     // Its folder is where a removal finds it again.
     const qsizetype slash = path.lastIndexOf('/');
@@ -267,7 +273,10 @@ std::shared_ptr<FileNode> EumeRoot::loneFile(const QByteArray& path, const QByte
             close(fd);
         free(real);
     }
-    auto node = std::make_shared<FileNode>(FileNode::makeOrigin(folder, listedPath, listed), name, false);
+    origin.folder = folder;
+    origin.listedPath = listedPath;
+    origin.listed = listed;
+    FileNode* node = origin.newStore().top(name, false);
     node->size = size;
     node->setIdentity(self);
     return node;
@@ -301,31 +310,21 @@ struct EumeRoot::Merge {
     FileNodeList merged;
     qsizetype fromList = 0;
     qsizetype fromAdded = 0;
-    bool replaced = false;
 
-    // True when the merge is done, the list replaced and the old one let go.
+    // True when the merge is done and the list replaced.
     bool step(const QElapsedTimer& turn)
     {
         const FileNodeList& old = *list;
         while (turn.elapsed() < kTurnBudgetMs) {
-            if (replaced) {
-                // The old list goes a slice at a time too: each node's count
-                // it gives back is a visit to that node.
-                merged.resize(std::max<qsizetype>(0, merged.size() - kMergeStep));
-                if (merged.isEmpty())
-                    return true;
-                continue;
-            }
             for (qsizetype n = 0; n < kMergeStep; ++n) {
                 if (fromList == old.size() && fromAdded == added.size()) {
                     list->swap(merged);
-                    replaced = true;
-                    break;
+                    return true;
                 }
                 // A new node goes before old ones of its size.
                 const bool takeAdded = fromList == old.size()
                     || (fromAdded < added.size() && added.at(fromAdded)->size >= old.at(fromList)->size);
-                merged.append(takeAdded ? std::move(added[fromAdded++]) : old.at(fromList++));
+                merged.append(takeAdded ? added.at(fromAdded++) : old.at(fromList++));
             }
         }
         return false;
@@ -348,7 +347,7 @@ void EumeRoot::forget(const FileNode& node)
         pending.pop_back();
         ++count;
         for (const auto& child : at->children)
-            pending.push_back(child.get());
+            pending.push_back(child);
     }
     seenCount_ = std::max<qint64>(0, seenCount_ - count);
     // The top node above it shrinks by its bytes.
@@ -462,7 +461,7 @@ void EumeRoot::drain()
             }
             if (!change.node->father())
                 seenBytes_ += change.value - change.node->size;
-            FileNodeOrder::resize(list, change.node.get(), change.value);
+            FileNodeOrder::resize(list, change.node, change.value);
             break;
         }
         case TreeChange::Total:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleanup/FileNode.h"
+#include "cleanup/FileTree.h"
 #include "cleanup/Progress.h"
 #include "cleanup/TreeHandover.h"
 
@@ -27,9 +28,9 @@ public:
     // Stops the scan and waits for its thread, which never waits for us.
     ~EumeRoot() override;
 
-    // Starts a scan of rootPath into rootArr (kept, not copied; it must
-    // outlive this scan) and returns at once.
-    void eumeAllRootFileNodeWithRootArr(FileNodeList* rootArr, const QByteArray& rootPath);
+    // Starts a scan of rootPath into tree's roots (kept, not copied; it
+    // must outlive this scan) and returns at once.
+    void eumeAllRootFileNodeWithRootArr(FileTree* tree, const QByteArray& rootPath);
     // For a scan no one looks at while it runs (the command line): every
     // list is sorted once at the end instead of kept in order throughout.
     void setOrderedOnlyAtEnd(bool atEnd) { orderedOnlyAtEnd_ = atEnd; }
@@ -65,7 +66,7 @@ private:
     struct Shared {
         std::atomic<bool> stop{false};
     };
-    static void scan(QByteArray rootPath, TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause);
+    static void scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause);
     // Queues a batch and applies what fits in one turn of the event loop.
     void apply(std::vector<TreeChange> batch, bool last);
     // Applies queued changes for a few milliseconds, then leaves the rest
@@ -83,7 +84,7 @@ private:
     // One more node in the tree, and its bytes where it is a top one.
     void count(const FileNode& node);
     // The node of a scan of one file, found again beneath its folder.
-    static std::shared_ptr<FileNode> loneFile(const QByteArray& path, const QByteArray& name, quint64 size);
+    static FileNode* loneFile(ScanOrigin& origin, const QByteArray& path, const QByteArray& name, quint64 size);
     FileNodeList& listOf(const FileNode& node);
 
     std::chrono::milliseconds handoverInterval_;

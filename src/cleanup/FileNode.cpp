@@ -1,152 +1,23 @@
 #include "cleanup/FileNode.h"
 
+#include "cleanup/FileTree.h"
 #include "cleanup/SystemFolder.h"
 
 #include <QFile>
 
-#include <algorithm>
-#include <atomic>
-#include <list>
-#include <mutex>
-#include <cstring>
 #include <vector>
 
-// Names packed into blocks that never move, so a scanning thread can add
-// names while the window reads earlier ones. One thread writes a store.
-class NameStore {
-public:
-    const char* add(QByteArrayView name)
-    {
-        const size_t needed = size_t(name.size()) + 1;
-        if (needed > free_) {
-            // Doubling: a lone file's store holds just its name, a big
-            // folder's grows to large blocks.
-            const size_t block = std::max(needed, std::min(kLargestBlock, reserved_ * 2));
-            reserved_ += block;
-            // Not value-initialised: only what is written is touched.
-            blocks_.emplace_back(new char[block]);
-            next_ = blocks_.back().get();
-            free_ = block;
-        }
-        char* at = next_;
-        if (!name.isEmpty())
-            std::memcpy(at, name.data(), size_t(name.size()));
-        at[name.size()] = '\0';
-        next_ += needed;
-        free_ -= needed;
-        return at;
-    }
+// Millions of them: every byte here is a megabyte of a big scan.
+static_assert(sizeof(FileNode) <= 72);
 
-private:
-    static constexpr size_t kLargestBlock = 64 * 1024;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    size_t reserved_ = 0;
-    char* next_ = nullptr;
-    size_t free_ = 0;
-};
-
-struct ScanOrigin {
-    // The root nodes that keep it, and the scan's own hold while it runs.
-    std::atomic<qint64> holders{0};
-    // Root paths are this folder and their name; or, for a node of its own,
-    // wholePath.
-    QByteArray folder;
-    QByteArray wholePath;
-    QByteArray listedPath;
-    FileIdentity listed;
-    NameStore fileNames;
-    // One per first-level folder, made by the thread that walks it, and
-    // one per share of first-level files that a thread takes.
-    std::mutex storesMutex;
-    std::list<NameStore> moreNames;
-
-    NameStore& newStore()
-    {
-        std::lock_guard lock(storesMutex);
-        return moreNames.emplace_back();
-    }
-    NameStore& storeFor(bool folder) { return folder ? newStore() : fileNames; }
-};
-
-namespace {
-
-ScanOrigin* hold(ScanOrigin* origin)
+FileNode::FileNode(const char* name, quint16 nameLength, bool isDirectory, FileNode* father)
+    : name_(name), father_(father), nameLength_(nameLength), isRoot_(false), isDirectory_(isDirectory)
 {
-    origin->holders.fetch_add(1, std::memory_order_relaxed);
-    return origin;
 }
 
-void letGo(ScanOrigin* origin)
+FileNode::FileNode(const char* name, quint16 nameLength, bool isDirectory, ScanOrigin* origin)
+    : name_(name), origin_(origin), nameLength_(nameLength), isRoot_(true), isDirectory_(isDirectory)
 {
-    if (origin->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete origin;
-}
-
-} // namespace
-
-std::shared_ptr<ScanOrigin> FileNode::makeOrigin(const QByteArray& folder, const QByteArray& listedPath, const FileIdentity& listed)
-{
-    // Its root nodes hold it by a count of its own (a node keeps one
-    // pointer, not a shared_ptr's two); the caller's hold is one of them.
-    auto* origin = hold(new ScanOrigin);
-    origin->folder = folder;
-    origin->listedPath = listedPath;
-    origin->listed = listed;
-    return std::shared_ptr<ScanOrigin>(origin, letGo);
-}
-
-FileNode::FileNode(const QByteArray& path, QByteArrayView name, bool isDirectory, FileNode* father)
-    : father_(father), nameLength_(quint32(name.size())), isRoot_(!father), isDirectory_(isDirectory)
-{
-    if (!father) {
-        origin_ = hold(new ScanOrigin);
-        origin_->wholePath = path;
-        names_ = &origin_->storeFor(isDirectory);
-    } else {
-        names_ = father->names_;
-    }
-    name_ = names_->add(name);
-}
-
-FileNode::FileNode(const std::shared_ptr<ScanOrigin>& origin, QByteArrayView name, bool isDirectory)
-    : origin_(hold(origin.get())), names_(&origin->storeFor(isDirectory)), nameLength_(quint32(name.size())), isRoot_(true),
-      isDirectory_(isDirectory)
-{
-    name_ = names_->add(name);
-}
-
-FileNode::FileNode(const std::shared_ptr<ScanOrigin>& origin, NameStore& names, QByteArrayView name)
-    : origin_(hold(origin.get())), names_(&names), nameLength_(quint32(name.size())), isRoot_(true), isDirectory_(false)
-{
-    name_ = names_->add(name);
-}
-
-NameStore& FileNode::fileStore(ScanOrigin& origin)
-{
-    return origin.newStore();
-}
-
-FileNode::~FileNode()
-{
-    // Freed level by level, a tree thousands of folders deep would take a
-    // call per level and overflow the stack; this takes them one at a time.
-    std::vector<std::shared_ptr<FileNode>> pending;
-    auto takeChildren = [&pending](FileNodeList& list) {
-        for (std::shared_ptr<FileNode>& child : list) {
-            if (child.use_count() == 1)
-                pending.push_back(std::move(child));
-        }
-        list.clear();
-    };
-    takeChildren(children);
-    while (!pending.empty()) {
-        std::shared_ptr<FileNode> node = std::move(pending.back());
-        pending.pop_back();
-        takeChildren(node->children);
-    }
-    // Last: the names of this node and of those above sit in its stores.
-    if (isRoot_)
-        letGo(origin_);
 }
 
 const FileNode* FileNode::top() const
@@ -165,6 +36,11 @@ const QByteArray& FileNode::listedFolderPath() const
 FileIdentity FileNode::listedFolder() const
 {
     return top()->origin_->listed;
+}
+
+std::shared_ptr<ScanOrigin> FileNode::keeper() const
+{
+    return top()->origin_->shared_from_this();
 }
 
 void FileNode::setIdentity(const FileIdentity& identity)

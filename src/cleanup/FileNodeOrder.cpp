@@ -9,13 +9,13 @@ namespace {
 // The first position whose node is not larger than size.
 qsizetype placeFor(const FileNodeList& list, quint64 size)
 {
-    const auto it = std::partition_point(list.begin(), list.end(), [size](const std::shared_ptr<FileNode>& n) { return n->size > size; });
+    const auto it = std::partition_point(list.begin(), list.end(), [size](const FileNode* n) { return n->size > size; });
     return it - list.begin();
 }
 
 } // namespace
 
-void insert(FileNodeList& list, const std::shared_ptr<FileNode>& node)
+void insert(FileNodeList& list, FileNode* node)
 {
     list.insert(placeFor(list, node->size), node);
 }
@@ -23,18 +23,16 @@ void insert(FileNodeList& list, const std::shared_ptr<FileNode>& node)
 void insertAll(FileNodeList& list, FileNodeList nodes)
 {
     if (nodes.size() < 8) {
-        for (const auto& node : std::as_const(nodes))
+        for (FileNode* node : std::as_const(nodes))
             insert(list, node);
         return;
     }
     nodes = sortedForInsertion(std::move(nodes));
     const auto larger = [](const auto& a, const auto& b) { return a->size > b->size; };
-    // Moved, not copied: no reference count is touched, and a long list
-    // costs one pass.
+    // A long list costs one pass.
     FileNodeList merged;
     merged.reserve(list.size() + nodes.size());
-    std::merge(std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()), std::make_move_iterator(list.begin()),
-               std::make_move_iterator(list.end()), std::back_inserter(merged), larger);
+    std::merge(nodes.cbegin(), nodes.cend(), list.cbegin(), list.cend(), std::back_inserter(merged), larger);
     list.swap(merged);
 }
 
@@ -52,10 +50,10 @@ void resize(FileNodeList& list, FileNode* node, quint64 size)
     const quint64 old = node->size;
     // Where the node stands now: among the nodes of its old size.
     qsizetype from = placeFor(list, old);
-    while (from < list.size() && list.at(from).get() != node && list.at(from)->size == old)
+    while (from < list.size() && list.at(from) != node && list.at(from)->size == old)
         ++from;
     node->size = size;
-    if (from >= list.size() || list.at(from).get() != node)
+    if (from >= list.size() || list.at(from) != node)
         return;
     auto begin = list.begin();
     if (size > old) {

@@ -8,7 +8,7 @@
 namespace FileNodeOrder {
 
 // Sorted insertion of one node.
-void insert(FileNodeList& list, const std::shared_ptr<FileNode>& node);
+void insert(FileNodeList& list, FileNode* node);
 // The same as inserting each of the nodes in turn, in one pass.
 void insertAll(FileNodeList& list, FileNodeList nodes);
 // Nodes in the order insertAll merges them in: largest first, a later one

@@ -69,7 +69,7 @@ QModelIndex FileTreeModel::indexOf(const FileNode* node, int column) const
     const FileNodeList& list = listBelow(node->father());
     const int rows = shownBelow(node->father());
     for (int row = 0; row < rows; ++row) {
-        if (list.at(row).get() == node)
+        if (list.at(row) == node)
             return createIndex(row, column, const_cast<FileNode*>(node));
     }
     return {};
@@ -94,7 +94,7 @@ QModelIndex FileTreeModel::index(int row, int column, const QModelIndex& parent)
     const FileNode* node = nodeAt(parent);
     if (row < 0 || row >= shownBelow(node) || column < 0 || column >= ColumnCount)
         return {};
-    return createIndex(row, column, listBelow(node).at(row).get());
+    return createIndex(row, column, listBelow(node).at(row));
 }
 
 QModelIndex FileTreeModel::parent(const QModelIndex& child) const

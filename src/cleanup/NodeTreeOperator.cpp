@@ -1,5 +1,6 @@
 #include "cleanup/NodeTreeOperator.h"
 
+#include "cleanup/FileTree.h"
 #include "cleanup/Progress.h"
 #include "cleanup/TreeHandover.h"
 #include "fs/TreeWalk.h"
@@ -16,8 +17,8 @@ constexpr int kBatch = 64;
 
 class ScanVisitor : public TreeVisitor {
 public:
-    ScanVisitor(TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause, const std::shared_ptr<FileNode>& top)
-        : handover_(handover), stop_(stop), pause_(pause)
+    ScanVisitor(TreeHandover& handover, NodeStore& store, const std::atomic<bool>& stop, Progress& pause, FileNode* top)
+        : handover_(handover), store_(store), stop_(stop), pause_(pause)
     {
         open_.push_back({top, 0, 0});
     }
@@ -32,20 +33,20 @@ public:
     }
     bool enterFolder(const WalkEntry& entry) override
     {
-        auto child = std::make_shared<FileNode>(QByteArray(), entry.name, true, open_.back().node.get());
+        FileNode* child = store_.child(*open_.back().node, entry.name, true);
         child->setIdentity(entry.identity);
         handover_.insert(child);
-        open_.push_back({std::move(child), 0, 0});
+        open_.push_back({child, 0, 0});
         return true;
     }
     void file(const WalkEntry& entry) override
     {
         Open& folder = open_.back();
-        auto child = std::make_shared<FileNode>(QByteArray(), entry.name, false, folder.node.get());
+        FileNode* child = store_.child(*folder.node, entry.name, false);
         child->size = entry.size;
         child->setIdentity(entry.identity);
         folder.total += entry.size;
-        handover_.insert(std::move(child));
+        handover_.insert(child);
         if (++folder.unsent >= kBatch) {
             handover_.resize(folder.node, folder.total);
             folder.unsent = 0;
@@ -53,7 +54,7 @@ public:
     }
     void leaveFolder(int, const char*, size_t) override
     {
-        const Open done = std::move(open_.back());
+        const Open done = open_.back();
         open_.pop_back();
         handover_.resize(done.node, done.total);
         // A finished folder shows in its father's size at once.
@@ -80,19 +81,20 @@ public:
 
 private:
     struct Open {
-        std::shared_ptr<FileNode> node;
+        FileNode* node;
         quint64 total;
         int unsent;
     };
 
     void emptyFolder(const WalkEntry& entry)
     {
-        auto child = std::make_shared<FileNode>(QByteArray(), entry.name, true, open_.back().node.get());
+        FileNode* child = store_.child(*open_.back().node, entry.name, true);
         child->setIdentity(entry.identity);
-        handover_.insert(std::move(child));
+        handover_.insert(child);
     }
 
     TreeHandover& handover_;
+    NodeStore& store_;
     const std::atomic<bool>& stop_;
     Progress& pause_;
     std::vector<Open> open_;
@@ -113,9 +115,9 @@ quint64 NodeTreeOperator::getOneFileSizeWithPath(const QByteArray& path)
     return quint64(st.st_size);
 }
 
-quint64 NodeTreeOperator::getFileSizeWithPat(int dirFd, const std::shared_ptr<FileNode>& node, quint64 total)
+quint64 NodeTreeOperator::getFileSizeWithPat(int dirFd, NodeStore& store, FileNode* node, quint64 total)
 {
-    ScanVisitor visitor(handover_, isStopScan_, pause_, node);
+    ScanVisitor visitor(handover_, store, isStopScan_, pause_, node);
     walkTree(dirFd, visitor);
     ::close(dirFd);
     visitor.finish();

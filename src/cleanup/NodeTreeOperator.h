@@ -5,6 +5,7 @@
 #include <atomic>
 #include <sys/types.h>
 
+class NodeStore;
 class Progress;
 class TreeHandover;
 
@@ -18,9 +19,10 @@ class NodeTreeOperator {
 public:
     NodeTreeOperator(TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause);
 
-    // Walks the open folder dirFd (taken over and closed) of node; returns
-    // total plus the bytes found. Every change goes to the handover.
-    quint64 getFileSizeWithPat(int dirFd, const std::shared_ptr<FileNode>& node, quint64 total);
+    // Walks the open folder dirFd (taken over and closed) of node, making
+    // the nodes beneath it in store; returns total plus the bytes found.
+    // Every change goes to the handover.
+    quint64 getFileSizeWithPat(int dirFd, NodeStore& store, FileNode* node, quint64 total);
     // The object's own logical size (links not followed), 0 when unreadable.
     static quint64 getOneFileSizeWithPath(const QByteArray& path);
 

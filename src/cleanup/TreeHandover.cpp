@@ -2,25 +2,24 @@
 
 TreeHandover::TreeHandover(Send send, std::chrono::milliseconds interval) : send_(std::move(send)), interval_(interval) {}
 
-void TreeHandover::append(const std::shared_ptr<FileNode>& node)
+void TreeHandover::append(FileNode* node)
 {
     push({TreeChange::Append, node, node->size});
 }
 
-void TreeHandover::insert(std::shared_ptr<FileNode> node)
+void TreeHandover::insert(FileNode* node)
 {
-    const quint64 size = node->size;
-    push({TreeChange::Insert, std::move(node), size});
+    push({TreeChange::Insert, node, node->size});
 }
 
-void TreeHandover::resize(const std::shared_ptr<FileNode>& node, quint64 size)
+void TreeHandover::resize(FileNode* node, quint64 size)
 {
-    const auto found = resizes_.constFind(node.get());
+    const auto found = resizes_.constFind(node);
     if (found != resizes_.constEnd()) {
         pending_[*found].value = size;
         return;
     }
-    resizes_.insert(node.get(), pending_.size());
+    resizes_.insert(node, pending_.size());
     push({TreeChange::Resize, node, size});
 }
 

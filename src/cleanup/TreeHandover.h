@@ -21,7 +21,7 @@ struct TreeChange {
         BatchEnd,   // the batch handed over ends here (put in when it arrives)
     };
     Kind kind;
-    std::shared_ptr<FileNode> node;
+    FileNode* node;
     quint64 value = 0;
 };
 
@@ -38,9 +38,9 @@ public:
     // same place at the same pace.
     TreeHandover sibling() const { return TreeHandover(send_, interval_); }
 
-    void append(const std::shared_ptr<FileNode>& node);
-    void insert(std::shared_ptr<FileNode> node);
-    void resize(const std::shared_ptr<FileNode>& node, quint64 size);
+    void append(FileNode* node);
+    void insert(FileNode* node);
+    void resize(FileNode* node, quint64 size);
     void total(qint32 count);
     void count();
     void end();

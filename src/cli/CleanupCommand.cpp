@@ -71,7 +71,7 @@ int scanCommand(const QStringList& arguments)
         return 1;
     }
 
-    FileNodeList roots;
+    FileTree tree;
     EumeRoot scan;
     scan.setOrderedOnlyAtEnd(true);
     QEventLoop loop;
@@ -83,15 +83,15 @@ int scanCommand(const QStringList& arguments)
         });
         progress.start(200);
     }
-    scan.eumeAllRootFileNodeWithRootArr(&roots, native);
+    scan.eumeAllRootFileNodeWithRootArr(&tree, native);
     loop.exec();
     if (progress.isActive())
         err << "\r\033[K" << Qt::flush;
 
     if (json)
-        TreeOutput::writeJson(stdout, roots, depth);
+        TreeOutput::writeJson(stdout, tree.roots(), depth);
     else
-        TreeOutput::writeText(stdout, roots, depth);
+        TreeOutput::writeText(stdout, tree.roots(), depth);
     // Their bytes are missing from the sizes: never a silent 0.
     if (const qint64 unreadable = scan.unreadableFolderCount(); unreadable > 0)
         err << "zelvorn: " << unreadable << (unreadable == 1 ? " folder" : " folders") << " could not be read\n";

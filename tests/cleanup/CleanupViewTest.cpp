@@ -78,7 +78,7 @@ TEST(CleanupViewTest, TicksDriveTheSelectAllBoxAndTheRemovalButtons)
     EXPECT_EQ(model->rowCount(bundle), 0); // a bundle is one row
     EXPECT_EQ(model->index(2, FileTreeModel::Size).data().toString(), QStringLiteral("10 B"));
 
-    dialog.clickCheckBox(dialog.rootNodeArr().first().get());
+    dialog.clickCheckBox(dialog.rootNodeArr().first());
     EXPECT_EQ(selectAllImage(dialog), QStringLiteral("option_a"));
     EXPECT_TRUE(removalEnabled(dialog));
     dialog.setAllSelectOrNoSelect(); // partly: ticks everything

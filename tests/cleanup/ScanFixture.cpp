@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-FileNodeList scanFolder(const QString& path, std::chrono::milliseconds handoverInterval)
+FileTree scanFolder(const QString& path, std::chrono::milliseconds handoverInterval)
 {
-    FileNodeList roots;
+    FileTree tree;
     EumeRoot scan(handoverInterval);
     QSignalSpy finished(&scan, &EumeRoot::finished);
-    scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(path));
+    scan.eumeAllRootFileNodeWithRootArr(&tree, QFile::encodeName(path));
     EXPECT_TRUE(finished.wait(30'000));
-    return roots;
+    return tree;
 }
 
 QString makeFile(const QString& path, qint64 size)
@@ -30,9 +30,9 @@ QString makeFile(const QString& path, qint64 size)
 
 FileNode* child(const FileNodeList& list, const QByteArray& name)
 {
-    for (const auto& node : list) {
+    for (FileNode* node : list) {
         if (node->nativeName() == name)
-            return node.get();
+            return node;
     }
     return nullptr;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "cleanup/FileNode.h"
+#include "cleanup/FileTree.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <chrono>
 
-// Runs a whole scan of path and returns its root list.
-FileNodeList scanFolder(const QString& path, std::chrono::milliseconds handoverInterval = std::chrono::milliseconds(50));
+// Runs a whole scan of path and returns its tree.
+FileTree scanFolder(const QString& path, std::chrono::milliseconds handoverInterval = std::chrono::milliseconds(50));
 // Writes a file of size bytes (creating folders); returns its path.
 QString makeFile(const QString& path, qint64 size);
 // The node of that name among the list, or null.

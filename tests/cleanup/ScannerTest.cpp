@@ -50,9 +50,9 @@ public:
     int ends = 0;
 };
 
-std::shared_ptr<FileNode> sized(const char* name, quint64 size)
+FileNode* sized(FileTree& tree, const char* name, quint64 size)
 {
-    auto node = std::make_shared<FileNode>(QByteArray("/x/") + name, name, false, nullptr);
+    FileNode* node = tree.makeNode(QByteArray("/x/") + name, name, false, nullptr);
     node->size = size;
     return node;
 }
@@ -64,12 +64,13 @@ TEST(FileNodeOrderTest, BatchedInsertionAndResizeKeepTheOneByOneOrder)
     // Many equal sizes, so the tie rule (a new node before older equal ones) shows.
     auto* random = QRandomGenerator::global();
     for (int round = 0; round < 20; ++round) {
+        FileTree tree;
         FileNodeList existing;
         for (int i = 0; i < 30; ++i)
-            FileNodeOrder::insert(existing, sized("old", random->bounded(6)));
+            FileNodeOrder::insert(existing, sized(tree, "old", random->bounded(6)));
         FileNodeList fresh;
         for (int i = 0; i < 25; ++i)
-            fresh << sized("new", random->bounded(6));
+            fresh << sized(tree, "new", random->bounded(6));
 
         FileNodeList oneByOne = existing;
         for (const auto& node : fresh)
@@ -79,7 +80,7 @@ TEST(FileNodeOrderTest, BatchedInsertionAndResizeKeepTheOneByOneOrder)
         ASSERT_TRUE(merged == oneByOne);
 
         for (int i = 0; i < 40; ++i) {
-            FileNode* node = merged.at(random->bounded(int(merged.size()))).get();
+            FileNode* node = merged.at(random->bounded(int(merged.size())));
             FileNodeOrder::resize(merged, node, random->bounded(8));
             ASSERT_TRUE(ordered(merged));
             ASSERT_EQ(merged.size(), oneByOne.size());
@@ -96,7 +97,8 @@ TEST(ScannerTest, EqualSizesPutTheLaterFoundFirstAndEmptyFoldersStayZero)
     makeFile(root + QStringLiteral("/ten-b"), 10);
     QDir().mkpath(root + QStringLiteral("/empty"));
 
-    const FileNodeList roots = scanFolder(root);
+    const FileTree scanned = scanFolder(root);
+    const FileNodeList& roots = scanned.roots();
     QList<QByteArray> tens;
     for (const QByteArray& name : listing(root)) {
         if (name.startsWith("ten"))
@@ -125,7 +127,8 @@ TEST(ScannerTest, TheTreeGrowsLiveLargestFirstAtEveryStep)
     makeFile(root + QStringLiteral("/big/inner/deep"), 7);
     total += 7;
 
-    FileNodeList roots;
+    FileTree tree;
+    FileNodeList& roots = tree.roots();
     EumeRoot scan(0ms); // every change on its own
     QList<quint64> bigSizes;
     bool alwaysOrdered = true;
@@ -135,7 +138,7 @@ TEST(ScannerTest, TheTreeGrowsLiveLargestFirstAtEveryStep)
             bigSizes << big->size;
     });
     QSignalSpy finished(&scan, &EumeRoot::finished);
-    scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
+    scan.eumeAllRootFileNodeWithRootArr(&tree, QFile::encodeName(root));
     ASSERT_TRUE(finished.wait(30'000));
 
     EXPECT_TRUE(alwaysOrdered);
@@ -181,11 +184,12 @@ TEST(ScannerTest, ALongListLosesNothingWhileItsNewNodesWait)
     // As the window shows it, and as the command line, which orders once at the end.
     for (const bool orderedOnlyAtEnd : {false, true}) {
         SCOPED_TRACE(orderedOnlyAtEnd);
-        FileNodeList roots;
+        FileTree tree;
+        FileNodeList& roots = tree.roots();
         EumeRoot scan(1ms);
         scan.setOrderedOnlyAtEnd(orderedOnlyAtEnd);
         QSignalSpy finished(&scan, &EumeRoot::finished);
-        scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(sandbox.path(QStringLiteral("scan"))));
+        scan.eumeAllRootFileNodeWithRootArr(&tree, QFile::encodeName(sandbox.path(QStringLiteral("scan"))));
         ASSERT_TRUE(finished.wait(60'000));
         ASSERT_EQ(roots.size(), 1);
         const FileNode& listed = *roots.first();
@@ -218,12 +222,13 @@ TEST(ScannerTest, AFileOrAnEmptyFolderEndsWithoutTheEndNotice)
         const QString path = c.file ? makeFile(sandbox.path(QStringLiteral("one.iso")), 1234) : sandbox.path(QStringLiteral("empty"));
         QDir().mkpath(sandbox.path(QStringLiteral("empty")));
 
-        FileNodeList roots;
+        FileTree tree;
+        FileNodeList& roots = tree.roots();
         EndCounter delegate;
         EumeRoot scan;
         delegate.follow(scan);
         QSignalSpy finished(&scan, &EumeRoot::finished);
-        scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(path));
+        scan.eumeAllRootFileNodeWithRootArr(&tree, QFile::encodeName(path));
         ASSERT_TRUE(finished.wait(10'000));
         EXPECT_EQ(delegate.ends, 0);
         EXPECT_EQ(scan.getProgress(), -1.0f);
@@ -267,11 +272,12 @@ TEST(ScannerTest, ManyFirstLevelFoldersAreEachWalkedOnceWhicheverThreadTakesThem
     }
 
     EndCounter delegate;
-    FileNodeList roots;
+    FileTree tree;
+    FileNodeList& roots = tree.roots();
     EumeRoot scan(1ms);
     delegate.follow(scan);
     QSignalSpy finished(&scan, &EumeRoot::finished);
-    scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
+    scan.eumeAllRootFileNodeWithRootArr(&tree, QFile::encodeName(root));
     ASSERT_TRUE(finished.wait(30'000));
 
     EXPECT_EQ(delegate.ends, 1);
@@ -304,7 +310,7 @@ TEST(ScannerTest, ProgressCountsFirstLevelEntriesAndEndsWithTheNotice)
     for (int i = 0; i < 4; ++i)
         makeFile(root + QStringLiteral("/d%1/f").arg(i), 3);
 
-    FileNodeList roots;
+    FileTree tree;
     EndCounter delegate;
     EumeRoot scan(0ms);
     delegate.follow(scan);
@@ -314,7 +320,7 @@ TEST(ScannerTest, ProgressCountsFirstLevelEntriesAndEndsWithTheNotice)
             seen << scan.getProgress();
     });
     QSignalSpy finished(&scan, &EumeRoot::finished);
-    scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
+    scan.eumeAllRootFileNodeWithRootArr(&tree, QFile::encodeName(root));
     ASSERT_TRUE(finished.wait(10'000));
     seen.removeAll(-1.0f);
     EXPECT_EQ(seen, (QList<float>{0, 25, 50, 75, 100}));
@@ -331,20 +337,22 @@ TEST(ScannerTest, PauseHoldsResumeGoesOnAndStopEndsEvenWhilePaused)
     {
         // Paused before it starts: the scan lists the folder, then holds
         // before its first entry.
-        FileNodeList roots;
+        FileTree tree;
+        FileNodeList& roots = tree.roots();
         EumeRoot scan(0ms);
         scan.pauseScan();
         QSignalSpy finished(&scan, &EumeRoot::finished);
-        scan.eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
+        scan.eumeAllRootFileNodeWithRootArr(&tree, QFile::encodeName(root));
         QTest::qWait(300);
         EXPECT_EQ(scan.allFileCount(), 4);
         EXPECT_EQ(scan.eumeFileCount(), 0);
         EXPECT_TRUE(roots.isEmpty());
         // Another scan's pause is its own.
-        FileNodeList otherRoots;
+        FileTree otherTree;
+        FileNodeList& otherRoots = otherTree.roots();
         EumeRoot other(0ms);
         QSignalSpy otherFinished(&other, &EumeRoot::finished);
-        other.eumeAllRootFileNodeWithRootArr(&otherRoots, QFile::encodeName(root));
+        other.eumeAllRootFileNodeWithRootArr(&otherTree, QFile::encodeName(root));
         ASSERT_TRUE(otherFinished.wait(10'000));
         EXPECT_EQ(otherRoots.size(), 4);
         EXPECT_TRUE(roots.isEmpty());
@@ -354,11 +362,12 @@ TEST(ScannerTest, PauseHoldsResumeGoesOnAndStopEndsEvenWhilePaused)
         EXPECT_FALSE(scan.isPauseScan());
     }
     {
-        FileNodeList roots;
+        FileTree tree;
+        FileNodeList& roots = tree.roots();
         auto scan = std::make_unique<EumeRoot>(0ms);
         scan->pauseScan();
         QSignalSpy finished(scan.get(), &EumeRoot::finished);
-        scan->eumeAllRootFileNodeWithRootArr(&roots, QFile::encodeName(root));
+        scan->eumeAllRootFileNodeWithRootArr(&tree, QFile::encodeName(root));
         QTest::qWait(100);
         scan->stopScan();
         // Still paused, the stopped scan's thread ends anyway and nothing
@@ -395,7 +404,8 @@ TEST(ScannerTest, AHostileTreeIsWalkedWithoutFollowingLinks)
     makeFile(root + QStringLiteral("/locked/inside"), 500);
     chmod(QFile::encodeName(root + QStringLiteral("/locked")).constData(), 0);
 
-    const FileNodeList roots = scanFolder(root);
+    const FileTree scanned = scanFolder(root);
+    const FileNodeList& roots = scanned.roots();
     chmod(QFile::encodeName(root + QStringLiteral("/locked")).constData(), 0755);
 
     ASSERT_TRUE(ordered(roots));
@@ -504,7 +514,8 @@ TEST(SystemFolderTest, OnlyTheExactPathIsProtected)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(SystemFolder::isSystemFileWithFilePath(c.path), c.isProtected);
-        EXPECT_EQ(FileNode(QFile::encodeName(c.path), "x", true, nullptr).isSystemFile(), c.isProtected);
+        FileTree tree;
+        EXPECT_EQ(tree.makeNode(QFile::encodeName(c.path), "x", true, nullptr)->isSystemFile(), c.isProtected);
     }
     EXPECT_EQ(SystemFolder::pathsFromDictionary({{QStringLiteral("1"), QStringLiteral("~/b")}, {QStringLiteral("0"), QStringLiteral("/a")}},
                                                 QStringLiteral("/h")),

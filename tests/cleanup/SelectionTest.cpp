@@ -42,9 +42,9 @@ public:
     QList<QPair<QString, QString>> reasons;
 };
 
-std::shared_ptr<FileNode> node(const QByteArray& name, bool folder, const std::shared_ptr<FileNode>& father)
+FileNode* node(FileTree& tree, const QByteArray& name, bool folder, FileNode* father)
 {
-    auto made = std::make_shared<FileNode>("/t/" + name, name, folder, father.get());
+    FileNode* made = tree.makeNode("/t/" + name, name, folder, father);
     if (father)
         father->children << made;
     return made;
@@ -54,14 +54,14 @@ std::shared_ptr<FileNode> node(const QByteArray& name, bool folder, const std::s
 struct TickTree {
     TickTree()
     {
-        A = node("A", true, nullptr);
-        node("a1", false, A);
-        node("a2", false, A);
-        B = node("B", true, nullptr);
-        node("b1", false, B);
-        auto B2 = node("B2", true, B);
-        node("b21", false, B2);
-        roots = {A, B, node("c", false, nullptr)};
+        A = node(nodes, "A", true, nullptr);
+        node(nodes, "a1", false, A);
+        node(nodes, "a2", false, A);
+        B = node(nodes, "B", true, nullptr);
+        node(nodes, "b1", false, B);
+        FileNode* B2 = node(nodes, "B2", true, B);
+        node(nodes, "b21", false, B2);
+        roots = {A, B, node(nodes, "c", false, nullptr)};
         A->isExpand = true;
         B->isExpand = true;
     }
@@ -69,7 +69,7 @@ struct TickTree {
     {
         for (const auto& n : list) {
             if (n->nativeName() == name)
-                return n.get();
+                return n;
             if (FileNode* below = find(name, n->children))
                 return below;
         }
@@ -82,8 +82,10 @@ struct TickTree {
             text += QString::number(find(name, roots)->state);
         return text;
     }
-    std::shared_ptr<FileNode> A, B;
-    FileNodeList roots;
+    FileTree nodes;
+    FileNode* A;
+    FileNode* B;
+    FileNodeList& roots = nodes.roots();
 };
 
 // Runs a removal and waits for its end.
@@ -130,7 +132,7 @@ TEST(SelectionTest, ClicksKeepFoldersAndTheSelectAllBoxConsistent)
         Controller controller;
         RecordingDelegate delegate;
         delegate.follow(controller);
-        controller.eumeAllRootFileNodeWithRootArr(&tree.roots, QStringLiteral("/nonexistent"));
+        controller.eumeAllRootFileNodeWithRootArr(&tree.nodes, QStringLiteral("/nonexistent"));
         for (const QString& step : c.steps) {
             if (step.startsWith(QLatin1Char('+')) || step.startsWith(QLatin1Char('-')))
                 controller.expandNode(tree.find(step.mid(1).toUtf8(), tree.roots), step.startsWith(QLatin1Char('+')));
@@ -149,9 +151,10 @@ TEST(SelectionTest, SelectAllStateOfTheRoots)
         qint32 expected;
     };
     for (const Case& c : {Case{{1, 2, 0}, 2}, Case{{1, 1, 1}, 1}, Case{{}, 0}, Case{{0, 0}, 0}, Case{{0, 2}, 2}}) {
+        FileTree nodes;
         FileNodeList roots;
         for (qint64 state : c.states) {
-            roots << node("r", false, nullptr);
+            roots << node(nodes, "r", false, nullptr);
             roots.last()->state = state;
         }
         EXPECT_EQ(Controller::selectAllState(roots), c.expected);
@@ -170,7 +173,8 @@ TEST(SelectionTest, RunsReportEachItemAndTakeRemovedOnesOut)
         const QString root = sandbox.path(QStringLiteral("dl"));
         for (int i = 0; i < c.files; ++i)
             makeFile(root + QStringLiteral("/f%1").arg(i), 10 * (i + 1));
-        FileNodeList roots = scanFolder(root);
+        FileTree scanned = scanFolder(root);
+        FileNodeList& roots = scanned.roots();
         Controller controller;
         RecordingDelegate delegate;
         delegate.follow(controller);
@@ -190,10 +194,11 @@ TEST(SelectionTest, APartlyTickedFolderGivesOnlyItsTickedFiles)
     makeFile(root + QStringLiteral("/folder/one"), 1);
     makeFile(root + QStringLiteral("/folder/two"), 2);
     makeFile(root + QStringLiteral("/folder/keep"), 3);
-    FileNodeList roots = scanFolder(root);
+    FileTree scanned = scanFolder(root);
+    FileNodeList& roots = scanned.roots();
     Controller controller;
-    controller.eumeAllRootFileNodeWithRootArr(&roots, QStringLiteral("/nonexistent"));
-    FileNode* folder = roots.first().get();
+    controller.eumeAllRootFileNodeWithRootArr(&scanned, QStringLiteral("/nonexistent"));
+    FileNode* folder = roots.first();
     controller.expandNode(folder, true);
     controller.toggleNode(child(folder->children, "keep"));
     ASSERT_EQ(folder->state, 2);
@@ -214,7 +219,8 @@ TEST(SelectionTest, AFailedItemStaysMarkedAndIsCounted)
     Sandbox sandbox;
     makeFile(QDir::homePath() + QStringLiteral("/Downloads/film"), 50);
     makeFile(QDir::homePath() + QStringLiteral("/old.iso"), 10);
-    FileNodeList roots = scanFolder(QDir::homePath());
+    FileTree scanned = scanFolder(QDir::homePath());
+    FileNodeList& roots = scanned.roots();
     Controller controller;
     RecordingDelegate delegate;
     delegate.follow(controller);
@@ -236,7 +242,8 @@ TEST(SelectionTest, AnItemAlreadyGoneLeavesTheTree)
         Sandbox sandbox;
         const QString root = sandbox.path(QStringLiteral("dl"));
         makeFile(root + QStringLiteral("/gone"), 5);
-        FileNodeList roots = scanFolder(root);
+        FileTree scanned = scanFolder(root);
+        FileNodeList& roots = scanned.roots();
         QFile::remove(root + QStringLiteral("/gone"));
         Controller controller;
         RecordingDelegate delegate;
@@ -253,7 +260,8 @@ TEST(SelectionTest, AStoppedRunLeavesTheRestOnDiskAndInTheTreeUnticked)
     const QString root = sandbox.path(QStringLiteral("dl"));
     for (int i = 0; i < 4; ++i)
         makeFile(root + QStringLiteral("/f%1").arg(i), 10 * (i + 1));
-    FileNodeList roots = scanFolder(root);
+    FileTree scanned = scanFolder(root);
+    FileNodeList& roots = scanned.roots();
     Controller controller;
     RecordingDelegate delegate;
     delegate.follow(controller);
@@ -319,12 +327,13 @@ TEST(SelectionTest, WhatTookAScannedItemsPlaceIsLeftAlone)
         QDir(root).removeRecursively();
         makeFile(root + QStringLiteral("/folder/inner/file"), 3);
         makeFile(root + QStringLiteral("/folder/inner/other"), 1);
-        FileNodeList roots = scanFolder(root);
+        FileTree scanned = scanFolder(root);
+        FileNodeList& roots = scanned.roots();
         Controller controller;
         RecordingDelegate delegate;
         delegate.follow(controller);
-        controller.eumeAllRootFileNodeWithRootArr(&roots, QStringLiteral("/nonexistent"));
-        FileNode* folder = roots.first().get();
+        controller.eumeAllRootFileNodeWithRootArr(&scanned, QStringLiteral("/nonexistent"));
+        FileNode* folder = roots.first();
         controller.expandNode(folder, true);
         controller.expandNode(child(folder->children, "inner"), true);
         // Only one file deep inside is ticked, so its folders are steps on the way.
@@ -352,7 +361,8 @@ TEST(SelectionTest, ATreeThirtyThousandLevelsDeepIsScannedAndDeletedWithFewDescr
     rlimit few = saved;
     few.rlim_cur = 256;
     ::setrlimit(RLIMIT_NOFILE, &few);
-    FileNodeList roots = scanFolder(root);
+    FileTree scanned = scanFolder(root);
+    FileNodeList& roots = scanned.roots();
     ASSERT_EQ(roots.size(), 2);
     EXPECT_EQ(roots.first()->nativeName(), "deep");
     EXPECT_EQ(roots.first()->size, 4321u);

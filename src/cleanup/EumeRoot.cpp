@@ -12,8 +12,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 #include <system_error>
 
 #include <dirent.h>
@@ -125,15 +123,16 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
         handover.unreadable();
         return;
     }
+    // Written before any node is made, and read after the nodes are handed over.
+    origin.folder = rootPath;
+    origin.listedPath = listedPath;
+    origin.listed = listed;
     // First-level entries are listed before any is walked, so that helpers
-    // know which are folders; the listing says so for most. Their names go
-    // into one buffer: a folder of a million entries lists in little memory.
-    struct Entry {
-        size_t nameAt;
-        bool folder;
-    };
-    std::string names;
-    std::vector<Entry> entries;
+    // know which are folders; the listing says so for most. Their nodes are
+    // made as they are listed, and hold the only copy of their names.
+    NodeStore& listing = origin.newStore();
+    std::vector<FileNode*> folders;
+    std::vector<FileNode*> files;
     while (const dirent* entry = readdir(dir)) {
         const char* entryName = entry->d_name;
         if (entryName[0] == '.' && (entryName[1] == 0 || (entryName[1] == '.' && entryName[2] == 0)))
@@ -143,25 +142,15 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
             struct stat info {};
             folder = fstatat(rootFd, entryName, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
         }
-        entries.push_back({names.size(), folder});
-        names.append(entryName, std::strlen(entryName) + 1);
+        (folder ? folders : files).push_back(listing.top(QByteArrayView(entryName), folder));
     }
-    if (entries.empty()) {
+    if (folders.empty() && files.empty()) {
         closedir(dir);
         return;
     }
-    auto nameOf = [&names](const Entry& entry) { return names.c_str() + entry.nameAt; };
-    handover.total(qint32(entries.size()));
+    handover.total(qint32(folders.size() + files.size()));
     // A helper's counts never arrive before the total.
     handover.flush();
-    // Written before any node is made, and read after the nodes are handed over.
-    origin.folder = rootPath;
-    origin.listedPath = listedPath;
-    origin.listed = listed;
-    std::vector<const Entry*> folders;
-    std::vector<const Entry*> files;
-    for (const Entry& entry : entries)
-        (entry.folder ? folders : files).push_back(&entry);
 
     // First-level folders are walked by this thread and its helpers, each
     // taking the next one nobody has taken; a folder's changes all go
@@ -173,17 +162,15 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
     const size_t shares = (files.size() + kFileShare - 1) / kFileShare;
     auto addFiles = [&](TreeHandover& into, size_t share) {
         constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BTIME;
-        NodeStore& store = origin.newStore();
         const size_t end = std::min(files.size(), (share + 1) * kFileShare);
         for (size_t k = share * kFileShare; k < end; ++k) {
             if (pause.paused())
                 pause.waitWhilePaused(stop);
             if (stop)
                 return;
-            const char* fileName = nameOf(*files[k]);
-            FileNode* node = store.top(QByteArrayView(fileName), false);
+            FileNode* node = files[k];
             struct statx info {};
-            if (statx(rootFd, fileName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) == 0) {
+            if (statx(rootFd, node->terminatedName(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) == 0) {
                 node->size = info.stx_size;
                 node->setIdentity(FolderHandle::identityOf(info));
             } else if (errno != ENOENT) {
@@ -193,10 +180,8 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
             into.count();
         }
     };
-    auto walkFolder = [&](TreeHandover& into, NodeTreeOperator& walker, const Entry& entry) {
-        const char* folderName = nameOf(entry);
-        NodeStore& store = origin.newStore();
-        FileNode* node = store.top(QByteArrayView(folderName), true);
+    auto walkFolder = [&](TreeHandover& into, NodeTreeOperator& walker, FileNode* node) {
+        const char* folderName = node->terminatedName();
         into.append(node);
         // A mount point shows, empty; what is mounted there is not ours to
         // clean. Looked at before the open (which would set off an
@@ -219,7 +204,7 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
             close(fd);
         } else {
             node->setIdentity(opened);
-            walker.getFileSizeWithPat(fd, store, node, 0);
+            walker.getFileSizeWithPat(fd, origin.newStore(), node, 0);
         }
         into.count();
     };
@@ -232,7 +217,7 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
                 pause.waitWhilePaused(stop);
             if (stop)
                 break;
-            walkFolder(into, walker, *folders[k]);
+            walkFolder(into, walker, folders[k]);
         }
         for (size_t share = nextShare++; share < shares && !stop; share = nextShare++)
             addFiles(into, share);

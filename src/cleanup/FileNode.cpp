@@ -8,7 +8,7 @@
 #include <vector>
 
 // Millions of them: every byte here is a megabyte of a big scan.
-static_assert(sizeof(FileNode) <= 72);
+static_assert(sizeof(FileNode) <= 56);
 
 FileNode::FileNode(const char* name, quint16 nameLength, bool isDirectory, FileNode* father)
     : name_(name), father_(father), nameLength_(nameLength), isRoot_(false), isDirectory_(isDirectory)

@@ -1,29 +1,27 @@
 #pragma once
 
+#include "cleanup/FileNodeList.h"
 #include "fs/FolderHandle.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 #include <QString>
 
 #include <memory>
 
-class FileNode;
 class NodeStore;
 struct ScanOrigin;
-// Lists point at nodes; the stores of their scan own them (FileTree).
-using FileNodeList = QList<FileNode*>;
 
 // One entry of the cleanup tree. Names are kept as the file system's own
 // bytes, so a name that is not valid UTF-8 can still be trashed or deleted.
 // A tree holds up to millions of nodes, so a node is kept small: a path is
 // composed from the father chain up to the scan's origin, and nodes and
-// names sit in stores that never move (one per first-level folder, written
-// by the thread that walks it, and one per share of first-level files).
-// A node therefore lives as long as its origin, which whoever shows or
-// removes it holds (keeper()). Lists and fields are touched on the main
-// thread only; the scanner hands its changes over (EumeRoot).
+// names sit in stores that never move (the first-level ones in the store
+// of the listing, those beneath a first-level folder in the store of the
+// thread that walks it). Lists point at nodes; a node lives as long as its
+// origin, which whoever shows or removes it holds (keeper()). Lists and
+// fields are touched on the main thread only; the scanner hands its
+// changes over (EumeRoot).
 class FileNode {
 public:
     FileNode(const FileNode&) = delete;
@@ -32,6 +30,8 @@ public:
     QString name() const;
     // The bytes of the name, without a copy: valid while the node lives.
     QByteArray nativeName() const { return QByteArray::fromRawData(name_, nameLength_); }
+    // The same bytes, ended by a NUL, for a system call.
+    const char* terminatedName() const { return name_; }
     QString path() const;
     QByteArray nativePath() const;
     // The last path component, as shown.

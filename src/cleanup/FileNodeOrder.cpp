@@ -28,6 +28,13 @@ void insertAll(FileNodeList& list, FileNodeList nodes)
         return;
     }
     nodes = sortedForInsertion(std::move(nodes));
+    if (list.isEmpty()) {
+        // The scan's first batch, or a whole folder held to the end: most
+        // folders arrive whole, and keep no room they will not use.
+        nodes.squeeze();
+        list.swap(nodes);
+        return;
+    }
     const auto larger = [](const auto& a, const auto& b) { return a->size > b->size; };
     // A long list costs one pass.
     FileNodeList merged;

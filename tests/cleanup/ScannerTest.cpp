@@ -1,7 +1,9 @@
 #include "ScanFixture.h"
 
 #include "cleanup/EumeRoot.h"
+#include "cleanup/FileNodeList.h"
 #include "cleanup/FileNodeOrder.h"
+#include "cleanup/FileTree.h"
 #include "cleanup/NodeTreeOperator.h"
 #include "cleanup/SystemFolder.h"
 #include "fs/FolderHandle.h"
@@ -14,6 +16,9 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -58,6 +63,53 @@ FileNode* sized(FileTree& tree, const char* name, quint64 size)
 }
 
 } // namespace
+
+TEST(FileNodeListTest, EditsMatchAPlainVectorThroughEveryGrowth)
+{
+    // The list moves its pointers by hand; a vector is the reference.
+    FileTree tree;
+    QList<FileNode*> pool;
+    for (int i = 0; i < 8; ++i)
+        pool << sized(tree, "n", quint64(i));
+    auto* random = QRandomGenerator::global();
+    FileNodeList list;
+    std::vector<FileNode*> expected;
+    for (int step = 0; step < 3000; ++step) {
+        FileNode* node = pool.at(random->bounded(int(pool.size())));
+        switch (random->bounded(5)) {
+        case 0:
+            list.append(node);
+            expected.push_back(node);
+            break;
+        case 1: {
+            const int at = random->bounded(int(expected.size()) + 1);
+            list.insert(at, node);
+            expected.insert(expected.begin() + at, node);
+            break;
+        }
+        case 2: {
+            const auto found = std::find(expected.begin(), expected.end(), node);
+            ASSERT_EQ(list.removeOne(node), found != expected.end());
+            if (found != expected.end())
+                expected.erase(found);
+            break;
+        }
+        case 3: {
+            // A copy is its own: editing it leaves the list as it was.
+            FileNodeList copy = list;
+            copy.append(list);
+            ASSERT_EQ(copy.size(), 2 * list.size());
+            break;
+        }
+        default:
+            if (random->bounded(50) == 0) {
+                list.clear();
+                expected.clear();
+            }
+        }
+        ASSERT_TRUE(std::equal(list.begin(), list.end(), expected.begin(), expected.end()));
+    }
+}
 
 TEST(FileNodeOrderTest, BatchedInsertionAndResizeKeepTheOneByOneOrder)
 {

@@ -236,6 +236,30 @@ TEST(SelectionTest, AFailedItemStaysMarkedAndIsCounted)
     EXPECT_EQ(delegate.points.last(), 100);
 }
 
+TEST(SelectionTest, ATreeLetGoWhileARunGoesOnIsNotTouchedAfterward)
+{
+    // The window lets its tree go when it closes; the run still ends, and
+    // takes what went out of nodes that its items keep.
+    Sandbox sandbox;
+    const QString root = sandbox.path(QStringLiteral("dl"));
+    makeFile(root + QStringLiteral("/folder/one"), 1);
+    makeFile(root + QStringLiteral("/folder/keep"), 2);
+    makeFile(root + QStringLiteral("/loose"), 3);
+    FileTree scanned = scanFolder(root);
+    Controller controller;
+    controller.eumeAllRootFileNodeWithRootArr(&scanned, QStringLiteral("/nonexistent"));
+    FileNode* folder = child(scanned.roots(), "folder");
+    controller.expandNode(folder, true);
+    controller.toggleNode(child(folder->children, "keep"));
+    QSignalSpy finished(&controller, &Controller::removeFinished);
+    controller.deleteFilesWithDic(&scanned.roots());
+    scanned.clear();
+    ASSERT_TRUE(finished.wait(30'000));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/folder/one")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/loose")));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/folder/keep")));
+}
+
 TEST(SelectionTest, AnItemAlreadyGoneLeavesTheTree)
 {
     for (Controller::Removal kind : {Controller::Removal::Trash, Controller::Removal::Delete}) {

@@ -4,6 +4,7 @@
 #include "cleanup/NodeTreeOperator.h"
 #include "cleanup/Progress.h"
 #include "fs/FolderHandle.h"
+#include "fs/OwnedFd.h"
 #include "fs/TreeWalk.h"
 #include "base/Dispatch.h"
 
@@ -160,7 +161,7 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
     std::atomic<size_t> nextFolder{0};
     std::atomic<size_t> nextShare{0};
     const size_t shares = (files.size() + kFileShare - 1) / kFileShare;
-    auto addFiles = [&](TreeHandover& into, size_t share) {
+    auto addFiles = [&](TreeHandover& into, int folderFd, size_t share) {
         constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BTIME;
         const size_t end = std::min(files.size(), (share + 1) * kFileShare);
         for (size_t k = share * kFileShare; k < end; ++k) {
@@ -170,7 +171,7 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
                 return;
             FileNode* node = files[k];
             struct statx info {};
-            if (statx(rootFd, node->terminatedName(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) == 0) {
+            if (statx(folderFd, node->terminatedName(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) == 0) {
                 node->size = info.stx_size;
                 node->setIdentity(FolderHandle::identityOf(info));
             } else if (errno != ENOENT) {
@@ -180,7 +181,7 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
             into.count();
         }
     };
-    auto walkFolder = [&](TreeHandover& into, NodeTreeOperator& walker, FileNode* node) {
+    auto walkFolder = [&](TreeHandover& into, NodeTreeOperator& walker, NodeStore& store, int rootFd, FileNode* node) {
         const char* folderName = node->terminatedName();
         into.append(node);
         // A mount point shows, empty; what is mounted there is not ours to
@@ -204,23 +205,31 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
             close(fd);
         } else {
             node->setIdentity(opened);
-            walker.getFileSizeWithPat(fd, origin.newStore(), node, 0);
+            walker.getFileSizeWithPat(fd, store, node, 0);
         }
         into.count();
     };
     // What each thread does, this one included: the next folder nobody
     // took, then the next share of files.
     auto takeWork = [&](TreeHandover& into) {
+        // A description of the folder of its own: every look beneath a
+        // shared one takes a reference on it, which the threads' cores
+        // would pass between them. Opened through ".", it is the same folder.
+        OwnedFd own(openat(rootFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const int folderFd = own.fd() >= 0 ? own.fd() : rootFd;
         NodeTreeOperator walker(into, stop, pause);
+        // What it finds beneath first-level folders, all of them in one
+        // store: a store per folder would leave room unused in each.
+        NodeStore& store = origin.newStore();
         for (size_t k = nextFolder++; k < folders.size(); k = nextFolder++) {
             if (pause.paused())
                 pause.waitWhilePaused(stop);
             if (stop)
                 break;
-            walkFolder(into, walker, folders[k]);
+            walkFolder(into, walker, store, folderFd, folders[k]);
         }
         for (size_t share = nextShare++; share < shares && !stop; share = nextShare++)
-            addFiles(into, share);
+            addFiles(into, folderFd, share);
     };
     std::vector<std::thread> helpers;
     for (int i = helperCount(folders.size() + shares); i > 0; --i) {

@@ -17,8 +17,8 @@ struct ScanOrigin;
 // A tree holds up to millions of nodes, so a node is kept small: a path is
 // composed from the father chain up to the scan's origin, and nodes and
 // names sit in stores that never move (the first-level ones in the store
-// of the listing, those beneath a first-level folder in the store of the
-// thread that walks it). Lists point at nodes; a node lives as long as its
+// of the listing, those beneath them in the store of the thread that walks
+// their first-level folder). Lists point at nodes; a node lives as long as its
 // origin, which whoever shows or removes it holds (keeper()). Lists and
 // fields are touched on the main thread only; the scanner hands its
 // changes over (EumeRoot).

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the cleanup benchmark and compares it with du and gio:
-#   scan wall time <= 1.0 x du, <= 150 bytes of RSS per node,
+#   scan wall time <= 1.0 x du, <= 64 bytes of RSS per node,
 #   main-thread stall <= 50 ms, Trash <= 1.5 x gio trash.
 # usage: bench/compare_cleanup.sh [build-folder [json-out]]
 #   (default build/bench; the benchmark's figures go to json-out when given)
@@ -21,7 +21,7 @@ scan, du = ms("ScanTree"), ms("DuTree")
 trash, gio = ms("TrashFiles"), ms("GioTrashFiles")
 checks = [
     ("scan / du", scan / du, 1.0, "%.0f ms vs %.0f ms" % (scan, du)),
-    ("RSS bytes per node", runs["ScanTree"]["rss_bytes_per_node"], 150, "%d nodes" % runs["ScanTree"]["nodes"]),
+    ("RSS bytes per node", runs["ScanTree"]["rss_bytes_per_node"], 64, "%d nodes" % runs["ScanTree"]["nodes"]),
     ("main-thread stall ms", runs["ScanTree"]["max_main_stall_ms"], 50, ""),
     ("trash / gio trash", trash / gio, 1.5, "%.0f ms vs %.0f ms" % (trash, gio)),
 ]

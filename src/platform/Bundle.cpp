@@ -10,15 +10,32 @@
 #include <QSvgRenderer>
 #include <QThread>
 
+struct BundleImage::Art {
+    explicit Art(const QString& path) : renderer(path) {}
+    QSvgRenderer renderer;
+    struct Key {
+        QSize size;
+        qreal ratio;
+        qreal opacity;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.size.width(), key.size.height(), key.ratio, key.opacity); }
+    QHash<Key, QPixmap> drawn;
+};
+
 namespace {
 
-// Renders the shared SVG at whatever size a view asks for.
+// Views ask for an image at the few sizes they show it; a view that keeps
+// resizing one does not keep every size.
+constexpr qsizetype kMostDrawings = 8;
+
+// The shared drawings, at whatever size a view asks for.
 class SvgIconEngine : public QIconEngine {
 public:
-    explicit SvgIconEngine(std::shared_ptr<QSvgRenderer> renderer) : renderer_(std::move(renderer)) {}
+    explicit SvgIconEngine(BundleImage image) : image_(std::move(image)) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
-        renderer_->render(painter, rect);
+        image_.paint(*painter, rect);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -28,10 +45,10 @@ public:
         paint(&p, QRect(QPoint(), size), mode, state);
         return pm;
     }
-    QIconEngine* clone() const override { return new SvgIconEngine(renderer_); }
+    QIconEngine* clone() const override { return new SvgIconEngine(image_); }
 
 private:
-    std::shared_ptr<QSvgRenderer> renderer_;
+    BundleImage image_;
 };
 
 const QString kImageFolder = QStringLiteral(":/images");
@@ -40,13 +57,46 @@ const QString kImageFolder = QStringLiteral(":/images");
 
 QSizeF BundleImage::size() const
 {
-    return renderer_ ? QSizeF(renderer_->defaultSize()) : QSizeF();
+    return art_ ? QSizeF(art_->renderer.defaultSize()) : QSizeF();
+}
+
+QPixmap BundleImage::drawn(const QSize& size, qreal devicePixelRatio, qreal opacity) const
+{
+    const Art::Key key{size, devicePixelRatio, opacity};
+    auto found = art_->drawn.constFind(key);
+    if (found != art_->drawn.constEnd())
+        return *found;
+    if (art_->drawn.size() >= kMostDrawings)
+        art_->drawn.clear();
+    QPixmap pm(size * devicePixelRatio);
+    pm.setDevicePixelRatio(devicePixelRatio);
+    pm.fill(Qt::transparent);
+    {
+        // Each shape is blended at the opacity, as when drawn straight onto
+        // the view; copying the result over the view gives the same pixels.
+        QPainter p(&pm);
+        p.setOpacity(opacity);
+        art_->renderer.render(&p, QRectF(QPointF(), QSizeF(size)));
+    }
+    art_->drawn.insert(key, pm);
+    return pm;
 }
 
 void BundleImage::paint(QPainter& painter, const QRectF& target) const
 {
-    if (renderer_)
-        renderer_->render(&painter, target);
+    if (!art_)
+        return;
+    const QRectF placed = painter.transform().mapRect(target);
+    const bool wholePixels = placed == QRectF(placed.toRect()) && !placed.isEmpty();
+    if (painter.transform().type() > QTransform::TxTranslate || !wholePixels || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        art_->renderer.render(&painter, target);
+        return;
+    }
+    const QPixmap pm = drawn(target.size().toSize(), painter.device()->devicePixelRatio(), painter.opacity());
+    painter.save();
+    painter.setOpacity(1.0);
+    painter.drawPixmap(target.topLeft(), pm);
+    painter.restore();
 }
 
 QPixmap BundleImage::pixmap(const QSize& size, qreal devicePixelRatio) const
@@ -54,9 +104,9 @@ QPixmap BundleImage::pixmap(const QSize& size, qreal devicePixelRatio) const
     QPixmap pm(size * devicePixelRatio);
     pm.setDevicePixelRatio(devicePixelRatio);
     pm.fill(Qt::transparent);
-    if (renderer_) {
+    if (art_) {
         QPainter p(&pm);
-        renderer_->render(&p, QRectF(QPointF(), QSizeF(size)));
+        art_->renderer.render(&p, QRectF(QPointF(), QSizeF(size)));
     }
     return pm;
 }
@@ -72,7 +122,7 @@ QPixmap BundleImage::tintedPixmap(const QSize& size, const QColor& color, qreal 
 
 QIcon BundleImage::icon() const
 {
-    return renderer_ ? QIcon(new SvgIconEngine(renderer_)) : QIcon();
+    return art_ ? QIcon(new SvgIconEngine(*this)) : QIcon();
 }
 
 Bundle::Bundle(QStringList resourceDirs) : dirs_(std::move(resourceDirs)) {}
@@ -100,13 +150,13 @@ BundleImage Bundle::load(const QString& name)
     BundleImage image;
     const QString path = kImageFolder + QLatin1Char('/') + name + QStringLiteral(".svg");
     if (!name.isEmpty() && QFileInfo::exists(path)) {
-        auto renderer = std::make_shared<QSvgRenderer>(path);
-        if (renderer->isValid()) {
+        auto art = std::make_shared<BundleImage::Art>(path);
+        if (art->renderer.isValid()) {
             // Views draw it on the main thread, whichever thread parsed it.
-            if (const QCoreApplication* app = QCoreApplication::instance(); app && renderer->thread() != app->thread())
-                renderer->moveToThread(app->thread());
+            if (const QCoreApplication* app = QCoreApplication::instance(); app && art->renderer.thread() != app->thread())
+                art->renderer.moveToThread(app->thread());
             image.name_ = name;
-            image.renderer_ = std::move(renderer);
+            image.art_ = std::move(art);
         }
     }
     return image;

@@ -15,12 +15,18 @@ class QRectF;
 class QSvgRenderer;
 
 // Artwork loaded by name from resources/images/<name>.svg (compiled into the
-// program). A null image draws nothing.
+// program). A null image draws nothing. Drawn on whole pixels, it is drawn
+// once per size, pixel ratio and opacity and copied from then on (every copy
+// of one image shares those drawings; main thread): an SVG's antialiased
+// fills cost far more than a copy, and Qt hands the larger ones to its
+// thread pool and waits. Such a drawing stays inside its target, as a view's
+// own bounds keep it: the faint pixel that antialiasing can spill past the
+// edge of an image scaled off its grid is not drawn.
 class BundleImage {
 public:
     BundleImage() = default;
 
-    bool isNull() const { return !renderer_; }
+    bool isNull() const { return !art_; }
     QString name() const { return name_; }
     // The artwork's own size in points.
     QSizeF size() const;
@@ -32,8 +38,12 @@ public:
 
 private:
     friend class Bundle;
+    struct Art;
+    // The drawing kept for that size (in points), ratio and opacity.
+    QPixmap drawn(const QSize& size, qreal devicePixelRatio, qreal opacity) const;
+
     QString name_;
-    std::shared_ptr<QSvgRenderer> renderer_;
+    std::shared_ptr<Art> art_;
 };
 
 // Bundle resources: the installed share/zelvorn/ folder, else the source

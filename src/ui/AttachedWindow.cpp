@@ -1,14 +1,14 @@
 #include "ui/AttachedWindow.h"
 
-#include "ui/TransientNote.h"
+#include "ui/RoundedBackground.h"
 #include "ui/RoundedWindow.h"
+#include "ui/TransientNote.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWindow>
 
 AttachedWindow::AttachedWindow(QWidget* view, const QPointF& point, QWidget* window, int side, qreal distance, const Look& look,
@@ -81,21 +81,7 @@ void AttachedWindow::closeMattachedWindow()
 void AttachedWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal inset = look_.borderWidth / 2.0;
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), look_.cornerRadius, look_.cornerRadius);
-    painter.fillPath(path, look_.backgroundColor);
-    if (look_.borderWidth > 0) {
-        QPen pen(look_.borderColor);
-        pen.setWidthF(qMax<qreal>(look_.borderWidth, 0.5));
-        painter.strokePath(path, pen);
-    } else if (look_.borderColor.alpha() > 0) {
-        // A hairline keeps a borderless pane distinct from what lies below.
-        QPen pen(look_.borderColor);
-        pen.setWidthF(0.5);
-        painter.strokePath(path, pen);
-    }
+    RoundedBackground::paint(painter, rect(), look_, devicePixelRatioF());
 }
 
 void AttachedWindow::resizeEvent(QResizeEvent* event)

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -56,20 +57,28 @@ void fitCaption(QToolButton* button, int iconWidth)
 
 } // namespace
 
-StatusView::StatusView(QWidget* parent) : QWidget(parent), ui_(new Ui::StatusView)
+StatusView::StatusView(QWidget* parent, Role role) : QWidget(parent), ui_(new Ui::StatusView)
 {
     ui_->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);
-    awakeFromNib();
+    awakeFromNib(role);
+    // A rehearsal is never shown; it is made in a window like the panel's.
+    if (role == Role::Rehearsal)
+        fitCaptions();
 }
 
 void StatusView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Here rather than when built: the window the panel is shown in styles it.
+    fitCaptions();
+}
+
+void StatusView::fitCaptions()
+{
     if (captionsFitted_)
         return;
     captionsFitted_ = true;
-    // Here rather than when built: the window the panel is shown in styles it.
     for (QToolButton* action : {ui_->setButton, ui_->sleepButton, ui_->restartButton, ui_->shutdownButton, ui_->exitButton})
         fitCaption(action, 0);
     fitCaption(ui_->openMainButton, 18 + 6);
@@ -80,7 +89,23 @@ StatusView::~StatusView()
     delete ui_;
 }
 
-void StatusView::awakeFromNib()
+void StatusView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    painted_ = true;
+    if (std::exchange(readsWaitForPaint_, false))
+        Dispatch::main([this] { startReads(); }, this);
+}
+
+void StatusView::startReads()
+{
+    --volumeReads_;
+    refreshVolumeImage();
+    offerBrightnessOnlyWithBacklight();
+    SystemRequests::announcePanelOpened();
+}
+
+void StatusView::awakeFromNib(Role role)
 {
     Bundle& bundle = Platform::current().bundle();
     ui_->logoLabel->setPixmap(bundle.imageNamed(QStringLiteral("zelvorn")).pixmap(QSize(20, 20), devicePixelRatioF()));
@@ -102,18 +127,23 @@ void StatusView::awakeFromNib()
     connect(ui_->sonderBut, &QAbstractButton::clicked, this, &StatusView::sonderButtonAction);
     connect(ui_->lightBut, &QAbstractButton::clicked, this, &StatusView::lightButtonAction);
 
-    // The reads and the announcement start a turn later, once the panel is
-    // up: the programs they run would take the processor from this turn.
-    // They count as on their way from now.
-    ++volumeReads_;
-    readingBrightness_ = true;
-    Dispatch::main([this] {
-        --volumeReads_;
-        refreshVolumeImage();
-        offerBrightnessOnlyWithBacklight();
-        SystemRequests::announcePanelOpened();
-    }, this);
-    switchGrid_ = new HightActionViewController(this);
+    if (role == Role::Rehearsal) {
+        switchGrid_ = new HightActionViewController(this, SwitchGrid::Probing::Off);
+    } else {
+        // The reads and the announcement start once the panel has been
+        // painted (a view not shown: a turn later): the threads and programs
+        // they start would take the processor from its building and its
+        // first paint. They count as on their way from now.
+        ++volumeReads_;
+        readingBrightness_ = true;
+        Dispatch::main([this] {
+            if (isVisible() && !painted_)
+                readsWaitForPaint_ = true;
+            else
+                startReads();
+        }, this);
+        switchGrid_ = new HightActionViewController(this);
+    }
     switchGrid_->move(0, height() - kSwitchGridBottomMargin - switchGrid_->height());
     switchGrid_->show();
 }

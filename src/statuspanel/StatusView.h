@@ -20,7 +20,12 @@ class QAbstractButton;
 class StatusView : public QWidget {
     Q_OBJECT
 public:
-    explicit StatusView(QWidget* parent = nullptr);
+    // A rehearsal is only drawn, offscreen, so that the first opening finds
+    // what it draws already drawn once: it reads nothing, probes no switch
+    // and announces no opening.
+    enum class Role { Panel, Rehearsal };
+
+    explicit StatusView(QWidget* parent = nullptr, Role role = Role::Panel);
     ~StatusView() override;
 
     void openSetButtonAction();
@@ -58,9 +63,13 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void awakeFromNib();
+    void awakeFromNib(Role role);
+    void fitCaptions();
+    // The volume and brightness reads and the announcement of the opening.
+    void startReads();
     void setIcon(QWidget* button, const QString& image, int size);
 
     void refreshVolumeImage();
@@ -73,6 +82,8 @@ private:
     Ui::StatusView* ui_;
     HightActionViewController* switchGrid_ = nullptr;
     bool captionsFitted_ = false;
+    bool painted_ = false;
+    bool readsWaitForPaint_ = false;
     QPointer<StatusPopBgView> volumBgView_;
     QPointer<StatusPopBgView> lightBgView_;
     QPointer<SonderVC> sonderVC_;

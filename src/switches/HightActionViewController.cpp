@@ -5,8 +5,9 @@
 
 #include <QLabel>
 
-HightActionViewController::HightActionViewController(QWidget* parent)
-    : SwitchGrid(SwitchPanel::Status, QStringLiteral("tab_Active"), QStringLiteral("tab_Disabled"), parent), ui_(new Ui::HightActionViewController)
+HightActionViewController::HightActionViewController(QWidget* parent, Probing probing)
+    : SwitchGrid(SwitchPanel::Status, QStringLiteral("tab_Active"), QStringLiteral("tab_Disabled"), parent, probing)
+    , ui_(new Ui::HightActionViewController)
 {
     ui_->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);

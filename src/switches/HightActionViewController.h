@@ -10,7 +10,7 @@ class HightActionViewController;
 class HightActionViewController : public SwitchGrid {
     Q_OBJECT
 public:
-    explicit HightActionViewController(QWidget* parent = nullptr);
+    explicit HightActionViewController(QWidget* parent = nullptr, Probing probing = Probing::On);
     ~HightActionViewController() override;
 
 private:

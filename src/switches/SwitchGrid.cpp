@@ -10,8 +10,13 @@
 
 #include <QLabel>
 
-SwitchGrid::SwitchGrid(SwitchPanel panel, QString onImage, QString offImage, QWidget* parent)
-    : QWidget(parent), onImage_(std::move(onImage)), offImage_(std::move(offImage)), panel_(panel), version_(PublicUtilities::getSystemVersion())
+SwitchGrid::SwitchGrid(SwitchPanel panel, QString onImage, QString offImage, QWidget* parent, Probing probing)
+    : QWidget(parent)
+    , onImage_(std::move(onImage))
+    , offImage_(std::move(offImage))
+    , panel_(panel)
+    , probing_(probing)
+    , version_(PublicUtilities::getSystemVersion())
 {
 }
 
@@ -125,7 +130,8 @@ void SwitchGrid::restoreToolTip(int number)
 void SwitchGrid::build()
 {
     SwitchStates& states = SwitchStates::shared();
-    states.follow();
+    if (probing_ == Probing::On)
+        states.follow();
     for (const SwitchInfo& info : SwitchCatalog::buildSequence(panel_)) {
         if (!button(info.button))
             continue;
@@ -142,6 +148,8 @@ void SwitchGrid::build()
         showState(info.button, info.kind == SwitchKind::KeepAwake && KeepAwake::isOn(panel_));
         button(info.button)->setEnabled(false);
     }
+    if (probing_ == Probing::Off)
+        return;
     connect(&states, &SwitchStates::stateChanged, this, [this](SwitchKind kind, const SwitchState& state) {
         if (probed_.contains(kind))
             showProbe(SwitchCatalog::info(kind), state);
@@ -160,7 +168,8 @@ void SwitchGrid::build()
 
 void SwitchGrid::refresh()
 {
-    SwitchStates::shared().refresh(probed_);
+    if (probing_ == Probing::On)
+        SwitchStates::shared().refresh(probed_);
 }
 
 void SwitchGrid::showEvent(QShowEvent* event)

@@ -22,6 +22,10 @@ class SwitchButton;
 class SwitchGrid : public QWidget {
     Q_OBJECT
 public:
+    // Off: a grid that is only drawn (ahead of time, offscreen) shows what
+    // is known and starts no probe nor follows changes.
+    enum class Probing { On, Off };
+
     SwitchPanel panel() const { return panel_; }
     SwitchButton* button(int number) const;
     ImageView* icon(int number) const;
@@ -41,7 +45,7 @@ public:
     void but_8Action();
 
 protected:
-    SwitchGrid(SwitchPanel panel, QString onImage, QString offImage, QWidget* parent);
+    SwitchGrid(SwitchPanel panel, QString onImage, QString offImage, QWidget* parent, Probing probing = Probing::On);
 
     // Tool tips of switches that cannot be used here.
     static QString unavailableText() { return tr("此桌面环境不支持这个开关"); }
@@ -76,6 +80,7 @@ private:
     const SwitchInfo* infoOf(int number) const;
 
     SwitchPanel panel_;
+    Probing probing_;
     qint32 version_;
     QHash<int, SwitchButton*> buttons_;
     QHash<int, ImageView*> icons_;

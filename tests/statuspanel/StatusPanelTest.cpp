@@ -5,12 +5,15 @@
 #include "statuspanel/SystemActions.h"
 #include "support/DBusMock.h"
 #include "support/Sandbox.h"
+#include "switches/HightActionViewController.h"
 #include "ui/ConfirmViewController.h"
 #include "ui/TransientNote.h"
 
 #include <QCursor>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -157,6 +160,34 @@ TEST_F(StatusPanelTest, OpeningRunsTheIsOpenTool)
     item.mouseDown();
     const QString stamp = sandbox.runtimeDir() + QStringLiteral("/zelvorn/status-panel-opened");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(stamp).size() > 0; }, 5000));
+}
+
+// The warm-up draws a rehearsal of the panel offscreen before any opening:
+// it must read, probe and announce nothing. The panel beside it, built the
+// same way, does all three.
+TEST(StatusViewTest, ARehearsalIsOnlyDrawn)
+{
+    Sandbox sandbox(QStringLiteral("macos"));
+    sandbox.useStandins({QStringLiteral("defaults"), QStringLiteral("/usr/bin/sw_vers")});
+    sandbox.answer(QStringLiteral("sw_vers"), {QStringLiteral("-productVersion")}, "10.15.7\n");
+    const QString stamp = sandbox.runtimeDir() + QStringLiteral("/zelvorn/status-panel-opened");
+    for (const StatusView::Role role : {StatusView::Role::Rehearsal, StatusView::Role::Panel}) {
+        const bool rehearsal = role == StatusView::Role::Rehearsal;
+        sandbox.clearCalls();
+        QFile::remove(stamp);
+        MStatusAttachedWindow window(nullptr, QPointF(), nullptr, 1, 5.0);
+        auto* view = new StatusView(&window, role);
+        window.host(view);
+        QImage canvas(window.size(), QImage::Format_ARGB32_Premultiplied);
+        window.render(&canvas);
+        if (rehearsal)
+            QTest::qWait(500);
+        else
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isReadingVolume() && !view->switchGrid()->isBusy() && QFileInfo(stamp).size() > 0; }, 10000));
+        EXPECT_EQ(sandbox.callsOf(QStringLiteral("defaults")).isEmpty(), rehearsal) << "probes, rehearsal " << rehearsal;
+        EXPECT_EQ(QFileInfo::exists(stamp), !rehearsal) << "announced, rehearsal " << rehearsal;
+        EXPECT_FALSE(view->isReadingVolume() || view->isReadingBrightness());
+    }
 }
 
 QStringList logindMethods(DBusMock& logind)

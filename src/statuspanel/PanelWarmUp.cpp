@@ -29,9 +29,9 @@ QStringList samples()
     return {QCoreApplication::translate("StatusView", "主窗口"), QCoreApplication::translate("StatusView", "设置")};
 }
 
-// The panel drawn offscreen a strip a turn, each under a few milliseconds:
-// enough strips that no turn holds more than a row of the switch grid.
-constexpr int kRehearsalStrips = 5;
+// The panel drawn offscreen a strip a turn: each turn draws less than a row
+// of the switch grid, under a millisecond.
+constexpr int kRehearsalStrips = 10;
 
 void rehearseStrip(MStatusAttachedWindow* window, std::shared_ptr<QImage> canvas, int strip)
 {

@@ -181,8 +181,13 @@ int main(int argc, char** argv)
         samples.push_back(s);
         std::printf("%4d s  rss %7.1f MB  descriptors %4d  threads %3d\n", s.second, double(s.rssKb) / 1024.0, s.descriptors, s.threads);
         std::fflush(stdout);
-        if (s.second >= minutes * 60)
-            QCoreApplication::exit(0);
+        if (s.second >= minutes * 60 && steps.isActive()) {
+            // The last step may have queued a dialog: it opens, and closes
+            // with the exit, inside the loop. Opened after the loop, while
+            // background work finishes, nothing would close it.
+            steps.stop();
+            QTimer::singleShot(2000, [] { QCoreApplication::exit(0); });
+        }
     });
     sampler.start(kSampleSeconds * 1000);
     app.exec();

@@ -111,11 +111,12 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
     }
     // Links on the way to the scanned folder are followed this once;
     // removals later open the resolved path and check it is this folder.
-    QByteArray listedPath;
-    FileIdentity listed;
+    // The origin is written before any node is made, and read after the
+    // nodes are handed over.
+    origin.folder = rootPath;
     if (char* real = realpath(rootPath.constData(), nullptr)) {
-        if (FolderHandle::identify(rootFd, listed))
-            listedPath = real;
+        if (FolderHandle::identify(rootFd, origin.listed))
+            origin.listedPath = real;
         free(real);
     }
     DIR* dir = fdopendir(rootFd);
@@ -124,10 +125,6 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
         handover.unreadable();
         return;
     }
-    // Written before any node is made, and read after the nodes are handed over.
-    origin.folder = rootPath;
-    origin.listedPath = listedPath;
-    origin.listed = listed;
     // First-level entries are listed before any is walked, so that helpers
     // know which are folders; the listing says so for most. Their nodes are
     // made as they are listed, and hold the only copy of their names.
@@ -255,21 +252,16 @@ FileNode* EumeRoot::loneFile(ScanOrigin& origin, const QByteArray& path, const Q
 {
     // Its folder is where a removal finds it again.
     const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
-    QByteArray listedPath;
-    FileIdentity listed;
+    origin.folder = slash <= 0 ? QByteArray("/") : path.left(slash);
     FileIdentity self;
-    if (char* real = realpath(folder.constData(), nullptr)) {
+    if (char* real = realpath(origin.folder.constData(), nullptr)) {
         const int fd = FolderHandle::openNoLinks(real);
-        if (fd >= 0 && FolderHandle::identify(fd, listed) && FolderHandle::identifyEntry(fd, name.constData(), self))
-            listedPath = real;
+        if (fd >= 0 && FolderHandle::identify(fd, origin.listed) && FolderHandle::identifyEntry(fd, name.constData(), self))
+            origin.listedPath = real;
         if (fd >= 0)
             close(fd);
         free(real);
     }
-    origin.folder = folder;
-    origin.listedPath = listedPath;
-    origin.listed = listed;
     FileNode* node = origin.newStore().top(name, false);
     node->size = size;
     node->setIdentity(self);

@@ -101,13 +101,11 @@ void BundleImage::paint(QPainter& painter, const QRectF& target) const
 
 QPixmap BundleImage::pixmap(const QSize& size, qreal devicePixelRatio) const
 {
+    if (art_)
+        return drawn(size, devicePixelRatio, 1.0);
     QPixmap pm(size * devicePixelRatio);
     pm.setDevicePixelRatio(devicePixelRatio);
     pm.fill(Qt::transparent);
-    if (art_) {
-        QPainter p(&pm);
-        art_->renderer.render(&p, QRectF(QPointF(), QSizeF(size)));
-    }
     return pm;
 }
 

@@ -98,7 +98,7 @@ qint64 countNodes(const FileNodeList& list)
 {
     qint64 n = list.size();
     for (const auto& node : list)
-        n += countNodes(node->children);
+        n += countNodes(node->children());
     return n;
 }
 

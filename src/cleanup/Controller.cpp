@@ -83,7 +83,7 @@ void Controller::changeChildrenFilNodeStateWithFileNode(FileNode* node, qint64 s
     if (!node->isDirectory())
         return;
     // Children of collapsed folders are brought in line when expanded.
-    for (const auto& child : std::as_const(node->children)) {
+    for (const auto& child : std::as_const(node->children())) {
         child->state = state;
         if (child->isDirectory() && child->isExpand)
             changeSelectWithNode(child, state);
@@ -95,13 +95,13 @@ void Controller::changeFatherNodeSelectStateWithFileNode(FileNode* node)
     for (FileNode* father = node->father(); father; father = father->father()) {
         qsizetype ticked = 0;
         bool holdsFolder = false;
-        for (const auto& child : std::as_const(father->children)) {
+        for (const auto& child : std::as_const(father->children())) {
             if (child->state != 0)
                 ++ticked;
             holdsFolder = holdsFolder || child->isDirectory();
         }
         // A folder holding folders is never ticked whole by its children.
-        if (ticked == father->children.size() && !holdsFolder)
+        if (ticked == father->children().size() && !holdsFolder)
             father->state = 1;
         else
             father->state = ticked > 0 ? 2 : 0;
@@ -174,7 +174,7 @@ void Controller::gatherNodes(const FileNodeList& nodes, FileNode* father, QList<
         if (node->state == 1)
             gathered.append({node, father, node->keeper()});
         else if (node->state == 2)
-            gatherNodes(node->children, node, gathered);
+            gatherNodes(node->children(), node, gathered);
     }
 }
 
@@ -355,7 +355,7 @@ void Controller::takeOut(const Gathered& item)
     if (eumeRoot_)
         eumeRoot_->forget(*item.node);
     if (item.father) {
-        item.father->children.removeOne(item.node);
+        item.father->mutableChildren().removeOne(item.node);
         changeChildrenFilNodeStateWithFileNode(item.father, 0);
     } else if (aRootArr_) {
         aRootArr_->removeOne(item.node);
@@ -363,7 +363,7 @@ void Controller::takeOut(const Gathered& item)
     // The folders above it hold its bytes no more, and take their new places.
     const quint64 bytes = item.node->size;
     for (FileNode* folder = item.father; folder; folder = folder->father()) {
-        FileNodeList* list = folder->father() ? &folder->father()->children : aRootArr_;
+        FileNodeList* list = folder->father() ? &folder->father()->mutableChildren() : aRootArr_;
         const quint64 left = folder->size - std::min(folder->size, bytes);
         if (list)
             FileNodeOrder::resize(*list, folder, left);

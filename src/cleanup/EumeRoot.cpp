@@ -270,7 +270,7 @@ FileNode* EumeRoot::loneFile(ScanOrigin& origin, const QByteArray& path, const Q
 
 FileNodeList& EumeRoot::listOf(const FileNode& node)
 {
-    return node.father() ? node.father()->children : *rootNodeArr_;
+    return node.father() ? node.father()->mutableChildren() : *rootNodeArr_;
 }
 
 namespace {
@@ -332,7 +332,7 @@ void EumeRoot::forget(const FileNode& node)
         const FileNode* at = pending.back();
         pending.pop_back();
         ++count;
-        for (const auto& child : at->children)
+        for (const auto& child : at->children())
             pending.push_back(child);
     }
     seenCount_ = std::max<qint64>(0, seenCount_ - count);

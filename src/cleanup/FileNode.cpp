@@ -8,39 +8,46 @@
 #include <vector>
 
 // Millions of them: every byte here is a megabyte of a big scan.
-static_assert(sizeof(FileNode) <= 56);
+static_assert(sizeof(FileNode) == 32);
+static_assert(sizeof(FileNode) % alignof(FileNodeList) == 0 && sizeof(FileNodeList) % alignof(FileNode) == 0);
 
-FileNode::FileNode(const char* name, quint16 nameLength, bool isDirectory, FileNode* father)
-    : name_(name), father_(father), nameLength_(nameLength), isRoot_(false), isDirectory_(isDirectory)
+FileNode::FileNode(quint16 nameLength, bool isDirectory, FileNode* father)
+    : father_(father), nameAndKind_(quint16(nameLength | (isDirectory ? kDirectoryBit : 0)))
 {
 }
 
-FileNode::FileNode(const char* name, quint16 nameLength, bool isDirectory, ScanOrigin* origin)
-    : name_(name), origin_(origin), nameLength_(nameLength), isRoot_(true), isDirectory_(isDirectory)
+const FileNodeList& FileNode::noChildren()
 {
+    static const FileNodeList none;
+    return none;
 }
 
-const FileNode* FileNode::top() const
+FileNodeList& FileNode::mutableChildren()
 {
-    const FileNode* node = this;
-    while (!node->isRoot_)
-        node = node->father_;
-    return node;
+    // Only a folder has room for a list: what would hold a file's?
+    if (!isDirectory())
+        qFatal("a file was given children: %s", nativePath().constData());
+    return *const_cast<FileNodeList*>(listOfFolder());
+}
+
+const ScanOrigin& FileNode::origin() const
+{
+    return *NodeSpace::chunkOf(this)->owner;
 }
 
 const QByteArray& FileNode::listedFolderPath() const
 {
-    return top()->origin_->listedPath;
+    return origin().listedPath;
 }
 
 FileIdentity FileNode::listedFolder() const
 {
-    return top()->origin_->listed;
+    return origin().listed;
 }
 
 std::shared_ptr<ScanOrigin> FileNode::keeper() const
 {
-    return top()->origin_->shared_from_this();
+    return const_cast<ScanOrigin&>(origin()).shared_from_this();
 }
 
 void FileNode::setIdentity(const FileIdentity& identity)
@@ -68,10 +75,10 @@ QString FileNode::name() const
 QByteArray FileNode::nativePath() const
 {
     std::vector<const FileNode*> chain;
-    for (const FileNode* node = this; !node->isRoot_; node = node->father_)
-        chain.push_back(node);
-    const FileNode* top = chain.empty() ? this : chain.back()->father_;
-    const ScanOrigin& origin = *top->origin_;
+    const FileNode* top = this;
+    for (; top->father(); top = top->father())
+        chain.push_back(top);
+    const ScanOrigin& origin = this->origin();
     QByteArray path = origin.wholePath;
     if (path.isEmpty()) {
         path = origin.folder;
@@ -80,7 +87,7 @@ QByteArray FileNode::nativePath() const
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!path.endsWith('/'))
             path += '/';
-        path.append((*it)->name_, (*it)->nameLength_);
+        path.append((*it)->terminatedName(), (*it)->nameLength());
     }
     return path;
 }

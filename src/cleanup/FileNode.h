@@ -15,13 +15,12 @@ struct ScanOrigin;
 // One entry of the cleanup tree. Names are kept as the file system's own
 // bytes, so a name that is not valid UTF-8 can still be trashed or deleted.
 // A tree holds up to millions of nodes, so a node is kept small: a path is
-// composed from the father chain up to the scan's origin, and nodes and
-// names sit in stores that never move (the first-level ones in the store
-// of the listing, those beneath them in the store of the thread that walks
-// their first-level folder). Lists point at nodes; a node lives as long as its
-// origin, which whoever shows or removes it holds (keeper()). Lists and
-// fields are touched on the main thread only; the scanner hands its
-// changes over (EumeRoot).
+// composed from the father chain up to the scan's origin; a node sits in a
+// chunk of the store of the thread that made it, with its name right behind
+// it and, for a folder only, its list of children in between; the chunk
+// says which scan it belongs to. A node lives as long as its origin, which
+// whoever shows or removes it holds (keeper()). Lists and fields are touched
+// on the main thread only; the scanner hands its changes over (EumeRoot).
 class FileNode {
 public:
     FileNode(const FileNode&) = delete;
@@ -29,17 +28,21 @@ public:
 
     QString name() const;
     // The bytes of the name, without a copy: valid while the node lives.
-    QByteArray nativeName() const { return QByteArray::fromRawData(name_, nameLength_); }
+    QByteArray nativeName() const { return QByteArray::fromRawData(terminatedName(), nameLength()); }
     // The same bytes, ended by a NUL, for a system call.
-    const char* terminatedName() const { return name_; }
+    const char* terminatedName() const { return reinterpret_cast<const char*>(this + 1) + (isDirectory() ? sizeof(FileNodeList) : 0); }
     QString path() const;
     QByteArray nativePath() const;
     // The last path component, as shown.
     QString displayName() const;
-    bool isDirectory() const { return isDirectory_; }
+    bool isDirectory() const { return (nameAndKind_ & kDirectoryBit) != 0; }
     // On the protected-path list.
     bool isSystemFile() const;
-    FileNode* father() const { return isRoot_ ? nullptr : father_; }
+    FileNode* father() const { return father_.get(); }
+    // A file's list is always empty.
+    const FileNodeList& children() const { return isDirectory() ? *listOfFolder() : noChildren(); }
+    // The list a folder's children join or leave. A file has none to change.
+    FileNodeList& mutableChildren();
     // The scanned folder a first-level node was found in: its path with
     // links resolved and what it was. Removals open it again and go
     // beneath it. Empty for nodes no scan made.
@@ -52,41 +55,39 @@ public:
     // else. The device is the scanned folder's: scans never leave it.
     void setIdentity(const FileIdentity& identity);
     FileIdentity identity() const { return identityOn(listedFolder().device); }
-    // The same, where the device is known already (finding it climbs the tree).
+    // The same, where the device is known already.
     FileIdentity identityOn(dev_t device) const;
 
-    FileNodeList children;
     quint64 size = 0;
 
 private:
     friend class NodeStore;
-    // A child of father, or a root of origin.
-    FileNode(const char* name, quint16 nameLength, bool isDirectory, FileNode* father);
-    FileNode(const char* name, quint16 nameLength, bool isDirectory, ScanOrigin* origin);
-    ~FileNode() = default;
-    const FileNode* top() const;
+    static constexpr quint16 kDirectoryBit = 0x8000;
 
-    const char* name_;
-    union {
-        FileNode* father_;
-        ScanOrigin* origin_;
-    };
+    // Made by a store, which puts the name (and a folder's list) behind it.
+    FileNode(quint16 nameLength, bool isDirectory, FileNode* father);
+    ~FileNode() = default;
+    const ScanOrigin& origin() const;
+    quint16 nameLength() const { return nameAndKind_ & ~kDirectoryBit; }
+    const FileNodeList* listOfFolder() const { return reinterpret_cast<const FileNodeList*>(this + 1); }
+    static const FileNodeList& noChildren();
+
     quint64 inode_ = 0;
     quint64 born_ = 0;
-    // A file system's names are at most a few hundred bytes.
-    quint16 nameLength_;
+    // None for a first-level node: its origin holds where it is.
+    NodeRef father_;
+    // A file system's names are at most a few hundred bytes; the top bit
+    // says it is a folder.
+    quint16 nameAndKind_;
+    // The type bits of the mode, shifted into a byte. Written by the
+    // scanning thread, so it shares no byte with what the window writes.
+    quint8 type_ = 0;
 
 public:
     // 0 not ticked, 1 ticked, 2 partly ticked.
-    qint8 state = 1;
+    quint8 state : 2 = 1;
     // Expanded in the tree view.
-    bool isExpand = false;
+    bool isExpand : 1 = false;
     // The last removal run could not trash or delete it.
-    bool removeFailed = false;
-
-private:
-    bool isRoot_;
-    bool isDirectory_;
-    // The type bits of the mode, shifted into a byte.
-    quint8 type_ = 0;
+    bool removeFailed : 1 = false;
 };

@@ -9,14 +9,14 @@ FileNodeList::FileNodeList(std::initializer_list<FileNode*> nodes)
 {
     reserve(qsizetype(nodes.size()));
     for (FileNode* node : nodes)
-        append(node);
+        append(NodeRef(node));
 }
 
 FileNodeList::FileNodeList(const FileNodeList& other)
 {
     reserve(other.size());
     if (!other.isEmpty()) {
-        std::memcpy(d_->nodes(), other.begin(), size_t(other.size()) * sizeof(FileNode*));
+        std::memcpy(d_->nodes(), other.begin(), size_t(other.size()) * sizeof(NodeRef));
         d_->size = quint32(other.size());
     }
 }
@@ -26,9 +26,20 @@ FileNodeList::~FileNodeList()
     std::free(d_);
 }
 
+namespace {
+
+// One look-up of the node's reference, then plain comparisons.
+const NodeRef* find(const NodeRef* begin, const NodeRef* end, const FileNode* node)
+{
+    const NodeRef wanted(node);
+    return std::find_if(begin, end, [wanted](NodeRef at) { return at.sameAs(wanted); });
+}
+
+} // namespace
+
 bool FileNodeList::contains(const FileNode* node) const
 {
-    return std::find(begin(), end(), node) != end();
+    return find(begin(), end(), node) != end();
 }
 
 void FileNodeList::makeRoom(qsizetype count)
@@ -39,8 +50,8 @@ void FileNodeList::makeRoom(qsizetype count)
     // Doubling, so appending one at a time costs a copy per node at most.
     const qsizetype wanted = std::max(count, std::max<qsizetype>(4, room * 2));
     const qsizetype size = this->size();
-    // Plain pointers move with their bytes.
-    void* grown = std::realloc(d_, sizeof(Block) + size_t(wanted) * sizeof(FileNode*));
+    // References move with their bytes.
+    void* grown = std::realloc(d_, sizeof(Block) + size_t(wanted) * sizeof(NodeRef));
     if (!grown)
         throw std::bad_alloc();
     d_ = static_cast<Block*>(grown);
@@ -54,7 +65,7 @@ void FileNodeList::reserve(qsizetype count)
         makeRoom(count);
 }
 
-void FileNodeList::append(FileNode* node)
+void FileNodeList::append(NodeRef node)
 {
     makeRoom(size() + 1);
     d_->nodes()[d_->size++] = node;
@@ -70,7 +81,7 @@ void FileNodeList::append(const FileNodeList& nodes)
         return;
     }
     makeRoom(size() + nodes.size());
-    std::memcpy(end(), nodes.begin(), size_t(nodes.size()) * sizeof(FileNode*));
+    std::memcpy(end(), nodes.begin(), size_t(nodes.size()) * sizeof(NodeRef));
     d_->size += quint32(nodes.size());
 }
 
@@ -82,21 +93,21 @@ void FileNodeList::append(FileNodeList&& nodes)
         append(static_cast<const FileNodeList&>(nodes));
 }
 
-void FileNodeList::insert(qsizetype at, FileNode* node)
+void FileNodeList::insert(qsizetype at, NodeRef node)
 {
     makeRoom(size() + 1);
-    FileNode** nodes = d_->nodes();
-    std::memmove(nodes + at + 1, nodes + at, size_t(size() - at) * sizeof(FileNode*));
+    NodeRef* nodes = d_->nodes();
+    std::memmove(nodes + at + 1, nodes + at, size_t(size() - at) * sizeof(NodeRef));
     nodes[at] = node;
     ++d_->size;
 }
 
 bool FileNodeList::removeOne(const FileNode* node)
 {
-    const auto found = std::find(begin(), end(), node);
+    NodeRef* found = begin() + (find(begin(), end(), node) - begin());
     if (found == end())
         return false;
-    std::memmove(found, found + 1, size_t(end() - found - 1) * sizeof(FileNode*));
+    std::memmove(found, found + 1, size_t(end() - found - 1) * sizeof(NodeRef));
     --d_->size;
     return true;
 }
@@ -109,7 +120,7 @@ void FileNodeList::squeeze()
     }
     if (d_->room == d_->size)
         return;
-    if (void* smaller = std::realloc(d_, sizeof(Block) + size_t(d_->size) * sizeof(FileNode*))) {
+    if (void* smaller = std::realloc(d_, sizeof(Block) + size_t(d_->size) * sizeof(NodeRef))) {
         d_ = static_cast<Block*>(smaller);
         d_->room = d_->size;
     }
@@ -123,5 +134,5 @@ void FileNodeList::clear()
 
 bool FileNodeList::operator==(const FileNodeList& other) const
 {
-    return std::equal(begin(), end(), other.begin(), other.end());
+    return std::equal(begin(), end(), other.begin(), other.end(), [](NodeRef a, NodeRef b) { return a.sameAs(b); });
 }

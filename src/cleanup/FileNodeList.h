@@ -1,19 +1,19 @@
 #pragma once
 
+#include "cleanup/NodeRef.h"
+
 #include <QtGlobal>
 
 #include <initializer_list>
 
-class FileNode;
-
-// A list of nodes in one block: its count and room ahead of the pointers,
-// so the list of a file, which is empty, is a single null pointer. A tree
-// of millions of files keeps one in every node. The nodes are not owned.
+// A list of nodes in one block: its count and room ahead of the nodes'
+// references, so an empty list is a single null pointer. A tree of
+// millions of files keeps one in every folder. The nodes are not owned.
 class FileNodeList {
 public:
-    using value_type = FileNode*;
-    using iterator = FileNode**;
-    using const_iterator = FileNode* const*;
+    using value_type = NodeRef;
+    using iterator = NodeRef*;
+    using const_iterator = const NodeRef*;
 
     FileNodeList() = default;
     FileNodeList(std::initializer_list<FileNode*> nodes);
@@ -40,17 +40,17 @@ public:
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
-    void append(FileNode* node);
+    void append(NodeRef node);
     void append(const FileNodeList& nodes);
     // Takes nodes' block when this list is empty.
     void append(FileNodeList&& nodes);
-    void push_back(FileNode* node) { append(node); }
-    FileNodeList& operator<<(FileNode* node)
+    void push_back(NodeRef node) { append(node); }
+    FileNodeList& operator<<(NodeRef node)
     {
         append(node);
         return *this;
     }
-    void insert(qsizetype at, FileNode* node);
+    void insert(qsizetype at, NodeRef node);
     // Takes out the first place that holds node; false when none does.
     bool removeOne(const FileNode* node);
     void reserve(qsizetype count);
@@ -69,9 +69,9 @@ private:
     struct Block {
         quint32 size;
         quint32 room;
-        FileNode** nodes() { return reinterpret_cast<FileNode**>(this + 1); }
+        NodeRef* nodes() { return reinterpret_cast<NodeRef*>(this + 1); }
     };
-    static_assert(sizeof(Block) == sizeof(FileNode*));
+    static_assert(sizeof(Block) % alignof(NodeRef) == 0);
     void makeRoom(qsizetype count);
 
     Block* d_ = nullptr;

@@ -6,74 +6,66 @@
 
 namespace {
 
-// Both kinds of block double from small, so a lone file's store holds
-// little and a big folder's grows to large blocks.
-constexpr size_t kLargestNameBlock = 64 * 1024;
-constexpr size_t kFirstNodeBlock = 16;
-constexpr size_t kLargestNodeBlock = 4096;
+// No file system's names come near this; a longer one given by hand is cut.
+constexpr size_t kLongestName = 4095;
+static_assert(sizeof(NodeSpace::Chunk) + sizeof(FileNode) + sizeof(FileNodeList) + kLongestName + 1 <= NodeSpace::kChunkBytes);
+
+constexpr size_t roundedUp(size_t bytes)
+{
+    return (bytes + alignof(FileNode) - 1) & ~(alignof(FileNode) - 1);
+}
+
+// Room for one more, had before what would go in it is made.
+template <class T>
+void roomForOne(std::vector<T>& list)
+{
+    if (list.size() == list.capacity())
+        list.reserve(std::max<size_t>(16, list.capacity() * 2));
+}
 
 } // namespace
 
 NodeStore::~NodeStore()
 {
-    for (const NodeBlock& block : nodeBlocks_) {
-        for (size_t i = 0; i < block.used; ++i)
-            block.nodes[i].~FileNode();
-        ::operator delete(block.nodes);
-    }
+    for (FileNode* folder : folders_)
+        folder->mutableChildren().~FileNodeList();
+    for (NodeSpace::Chunk* chunk : chunks_)
+        NodeSpace::giveBack(chunk);
 }
 
-const char* NodeStore::addName(QByteArrayView name)
+char* NodeStore::space(size_t bytes)
 {
-    const size_t needed = size_t(name.size()) + 1;
-    if (needed > nameSpace_) {
-        const size_t block = std::max(needed, std::min(kLargestNameBlock, namesReserved_ * 2));
-        namesReserved_ += block;
-        // Not value-initialised: only what is written is touched.
-        nameBlocks_.emplace_back(new char[block]);
-        nextName_ = nameBlocks_.back().get();
-        nameSpace_ = block;
+    if (size_t(end_ - next_) < bytes) {
+        roomForOne(chunks_);
+        NodeSpace::Chunk* chunk = NodeSpace::take(origin_);
+        chunks_.push_back(chunk);
+        next_ = chunk->begin();
+        end_ = chunk->end();
     }
-    char* at = nextName_;
-    if (!name.isEmpty())
-        std::memcpy(at, name.data(), size_t(name.size()));
-    at[name.size()] = '\0';
-    nextName_ += needed;
-    nameSpace_ -= needed;
+    char* at = next_;
+    next_ += bytes;
     return at;
 }
 
-void* NodeStore::nodeSpace()
+FileNode* NodeStore::make(QByteArrayView name, bool isDirectory, FileNode* father)
 {
-    if (nodeBlocks_.empty() || nodeBlocks_.back().used == nodeBlocks_.back().size) {
-        const size_t size = nodeBlocks_.empty() ? kFirstNodeBlock : std::min(kLargestNodeBlock, nodeBlocks_.back().size * 2);
-        nodeBlocks_.push_back({static_cast<FileNode*>(::operator new(size * sizeof(FileNode))), size, 0});
+    const size_t length = std::min(size_t(name.size()), kLongestName);
+    const size_t list = isDirectory ? sizeof(FileNodeList) : 0;
+    if (isDirectory)
+        roomForOne(folders_);
+    // Nothing below throws once the space is had, so every folder listed
+    // has its list made.
+    char* at = space(roundedUp(sizeof(FileNode) + list + length + 1));
+    auto* node = new (at) FileNode(quint16(length), isDirectory, father);
+    if (isDirectory) {
+        new (at + sizeof(FileNode)) FileNodeList;
+        folders_.push_back(node);
     }
-    NodeBlock& block = nodeBlocks_.back();
-    // Counted before the node is made in it, so the destructor always
-    // finds a made node: nothing below throws once the space is had.
-    return block.nodes + block.used++;
-}
-
-namespace {
-
-quint16 lengthOf(QByteArrayView name)
-{
-    return quint16(std::min<qsizetype>(name.size(), 0xffff));
-}
-
-} // namespace
-
-FileNode* NodeStore::top(QByteArrayView name, bool isDirectory)
-{
-    const char* stored = addName(name);
-    return new (nodeSpace()) FileNode(stored, lengthOf(name), isDirectory, &origin_);
-}
-
-FileNode* NodeStore::child(FileNode& father, QByteArrayView name, bool isDirectory)
-{
-    const char* stored = addName(name);
-    return new (nodeSpace()) FileNode(stored, lengthOf(name), isDirectory, &father);
+    char* stored = at + sizeof(FileNode) + list;
+    if (length > 0)
+        std::memcpy(stored, name.data(), length);
+    stored[length] = '\0';
+    return node;
 }
 
 NodeStore& ScanOrigin::newStore()

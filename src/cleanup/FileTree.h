@@ -10,10 +10,11 @@
 #include <mutex>
 #include <vector>
 
-// The nodes one thread makes, and their names, in blocks that never move:
-// the thread adds while the window reads earlier ones, and a node costs no
-// allocation of its own. A store is written by one thread, and its nodes
-// go with it, when their scan's origin goes.
+// The nodes one thread makes, each with its name (and a folder's list)
+// behind it, in chunks of the node space that never move: the thread adds
+// while the window reads earlier ones, and a node costs no allocation of its
+// own. A store is written by one thread, and its nodes go with it, when
+// their scan's origin goes.
 class NodeStore {
 public:
     explicit NodeStore(ScanOrigin& origin) : origin_(origin) {}
@@ -23,24 +24,19 @@ public:
 
     // A first-level node of the origin's scan, or a node of its own whose
     // whole path the origin holds.
-    FileNode* top(QByteArrayView name, bool isDirectory);
-    FileNode* child(FileNode& father, QByteArrayView name, bool isDirectory);
+    FileNode* top(QByteArrayView name, bool isDirectory) { return make(name, isDirectory, nullptr); }
+    FileNode* child(FileNode& father, QByteArrayView name, bool isDirectory) { return make(name, isDirectory, &father); }
 
 private:
-    const char* addName(QByteArrayView name);
-    void* nodeSpace();
+    FileNode* make(QByteArrayView name, bool isDirectory, FileNode* father);
+    char* space(size_t bytes);
 
     ScanOrigin& origin_;
-    std::vector<std::unique_ptr<char[]>> nameBlocks_;
-    size_t namesReserved_ = 0;
-    char* nextName_ = nullptr;
-    size_t nameSpace_ = 0;
-    struct NodeBlock {
-        FileNode* nodes;
-        size_t size;
-        size_t used;
-    };
-    std::vector<NodeBlock> nodeBlocks_;
+    std::vector<NodeSpace::Chunk*> chunks_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    // Their lists are let go with the store.
+    std::vector<FileNode*> folders_;
 };
 
 // Where the nodes of one scan come from: the folder scanned (or a lone

@@ -53,7 +53,7 @@ const FileNodeList& FileTreeModel::listBelow(const FileNode* node) const
 {
     if (!node)
         return roots_ ? *roots_ : kNone;
-    return isBundle(*node) ? kNone : node->children;
+    return isBundle(*node) ? kNone : node->children();
 }
 
 int FileTreeModel::shownBelow(const FileNode* node) const

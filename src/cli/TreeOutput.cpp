@@ -118,7 +118,7 @@ void walk(const FileNodeList& roots, int depth, Opened opened, Closed closed)
         opened(node, levelNumber, showsChildren);
         if (showsChildren) {
             open.push_back(&node);
-            levels.push_back({&node.children, 0});
+            levels.push_back({&node.children(), 0});
         }
     }
 }

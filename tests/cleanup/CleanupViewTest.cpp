@@ -206,7 +206,7 @@ TEST(CleanupViewTest, TheScanSaysWhatItFoundAndARunLeavesNoHighlightBehind)
     FileNode* movies = child(scanned.dialog.rootNodeArr(), "movies");
     ASSERT_TRUE(movies);
     scanned.dialog.clickCheckBox(child(scanned.dialog.rootNodeArr(), "notes.txt"));
-    scanned.dialog.clickCheckBox(child(movies->children, "b.mkv"));
+    scanned.dialog.clickCheckBox(child(movies->children(), "b.mkv"));
     QTreeView* tree = scanned.dialog.findChild<QTreeView*>();
     ASSERT_TRUE(tree);
     tree->setCurrentIndex(scanned.dialog.model()->index(0, FileTreeModel::Name));

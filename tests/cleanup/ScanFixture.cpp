@@ -44,7 +44,7 @@ bool ordered(const FileNodeList& list)
             return false;
     }
     for (const auto& node : list) {
-        if (!ordered(node->children))
+        if (!ordered(node->children()))
             return false;
     }
     return true;

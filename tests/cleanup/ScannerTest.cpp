@@ -200,8 +200,8 @@ TEST(ScannerTest, TheTreeGrowsLiveLargestFirstAtEveryStep)
     EXPECT_GT(bigSizes.size(), 50);
     EXPECT_EQ(roots.first()->nativeName(), "big");
     EXPECT_EQ(roots.first()->size, total);
-    EXPECT_EQ(roots.first()->children.size(), 101);
-    EXPECT_EQ(child(roots.first()->children, "inner")->size, 7u);
+    EXPECT_EQ(roots.first()->children().size(), 101);
+    EXPECT_EQ(child(roots.first()->children(), "inner")->size, 7u);
 }
 
 // A list long enough that new nodes wait to be merged in: none may go
@@ -246,17 +246,17 @@ TEST(ScannerTest, ALongListLosesNothingWhileItsNewNodesWait)
         ASSERT_EQ(roots.size(), 1);
         const FileNode& listed = *roots.first();
         EXPECT_EQ(listed.size, total);
-        EXPECT_EQ(listed.children.size(), kFiles + 20);
+        EXPECT_EQ(listed.children().size(), kFiles + 20);
         EXPECT_TRUE(ordered(roots));
         QSet<QByteArray> names;
-        for (const auto& node : listed.children)
+        for (const auto& node : listed.children())
             names.insert(node->nativeName());
         EXPECT_EQ(names.size(), kFiles + 20);
         for (auto it = folderSizes.cbegin(); it != folderSizes.cend(); ++it) {
-            const FileNode* sub = child(listed.children, it.key());
+            const FileNode* sub = child(listed.children(), it.key());
             ASSERT_TRUE(sub) << it.key().constData();
             EXPECT_EQ(sub->size, it.value()) << it.key().constData();
-            EXPECT_TRUE(ordered(sub->children));
+            EXPECT_TRUE(ordered(sub->children()));
         }
     }
 }
@@ -350,7 +350,7 @@ TEST(ScannerTest, ManyFirstLevelFoldersAreEachWalkedOnceWhicheverThreadTakesThem
         FileNode* folder = child(roots, it.key());
         ASSERT_NE(folder, nullptr) << it.key().constData();
         EXPECT_EQ(folder->size, it.value()) << it.key().constData();
-        EXPECT_EQ(folder->children.size(), 3) << it.key().constData();
+        EXPECT_EQ(folder->children().size(), 3) << it.key().constData();
         EXPECT_EQ(folder->path(), root + QLatin1Char('/') + QString::fromLatin1(it.key()));
     }
 }
@@ -466,7 +466,7 @@ TEST(ScannerTest, AHostileTreeIsWalkedWithoutFollowingLinks)
 
     FileNode* loop = child(roots, "loop");
     ASSERT_TRUE(loop);
-    FileNode* up = child(loop->children, "up");
+    FileNode* up = child(loop->children(), "up");
     ASSERT_TRUE(up);
     EXPECT_FALSE(up->isDirectory());
     EXPECT_EQ(loop->size, 10u + 2u); // the file and the link's own two bytes
@@ -479,10 +479,10 @@ TEST(ScannerTest, AHostileTreeIsWalkedWithoutFollowingLinks)
     FileNode* odd = child(roots, "odd");
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->size, 1u + 2u + 3u + 4u);
-    FileNode* bad = child(odd->children, "bad-\xff\xfe");
+    FileNode* bad = child(odd->children(), "bad-\xff\xfe");
     ASSERT_TRUE(bad);
     EXPECT_EQ(bad->nativePath(), invalid); // the bytes survive for removal
-    EXPECT_TRUE(child(odd->children, "new\nline"));
+    EXPECT_TRUE(child(odd->children(), "new\nline"));
 
     // Each name counts what it holds, as the listing shows it.
     EXPECT_EQ(child(roots, "hard")->size, 200u);

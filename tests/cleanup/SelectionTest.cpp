@@ -46,7 +46,7 @@ FileNode* node(FileTree& tree, const QByteArray& name, bool folder, FileNode* fa
 {
     FileNode* made = tree.makeNode("/t/" + name, name, folder, father);
     if (father)
-        father->children << made;
+        father->mutableChildren() << made;
     return made;
 }
 
@@ -70,7 +70,7 @@ struct TickTree {
         for (const auto& n : list) {
             if (n->nativeName() == name)
                 return n;
-            if (FileNode* below = find(name, n->children))
+            if (FileNode* below = find(name, n->children()))
                 return below;
         }
         return nullptr;
@@ -200,7 +200,7 @@ TEST(SelectionTest, APartlyTickedFolderGivesOnlyItsTickedFiles)
     controller.eumeAllRootFileNodeWithRootArr(&scanned, QStringLiteral("/nonexistent"));
     FileNode* folder = roots.first();
     controller.expandNode(folder, true);
-    controller.toggleNode(child(folder->children, "keep"));
+    controller.toggleNode(child(folder->children(), "keep"));
     ASSERT_EQ(folder->state, 2);
 
     runRemoval(controller, roots, Controller::Removal::Trash);
@@ -209,7 +209,7 @@ TEST(SelectionTest, APartlyTickedFolderGivesOnlyItsTickedFiles)
     EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("data/Trash/files/one"))));
     EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("data/Trash/files/two"))));
     ASSERT_EQ(roots.size(), 1);
-    EXPECT_EQ(folder->children.size(), 1);
+    EXPECT_EQ(folder->children().size(), 1);
     EXPECT_EQ(folder->state, 0);
 }
 
@@ -250,7 +250,7 @@ TEST(SelectionTest, ATreeLetGoWhileARunGoesOnIsNotTouchedAfterward)
     controller.eumeAllRootFileNodeWithRootArr(&scanned, QStringLiteral("/nonexistent"));
     FileNode* folder = child(scanned.roots(), "folder");
     controller.expandNode(folder, true);
-    controller.toggleNode(child(folder->children, "keep"));
+    controller.toggleNode(child(folder->children(), "keep"));
     QSignalSpy finished(&controller, &Controller::removeFinished);
     controller.deleteFilesWithDic(&scanned.roots());
     scanned.clear();
@@ -359,10 +359,10 @@ TEST(SelectionTest, WhatTookAScannedItemsPlaceIsLeftAlone)
         controller.eumeAllRootFileNodeWithRootArr(&scanned, QStringLiteral("/nonexistent"));
         FileNode* folder = roots.first();
         controller.expandNode(folder, true);
-        controller.expandNode(child(folder->children, "inner"), true);
+        controller.expandNode(child(folder->children(), "inner"), true);
         // Only one file deep inside is ticked, so its folders are steps on the way.
         controller.changeSelectWithNode(folder, 0);
-        controller.toggleNode(child(child(folder->children, "inner")->children, "file"));
+        controller.toggleNode(child(child(folder->children(), "inner")->children(), "file"));
         c.swap();
         runRemoval(controller, roots, Controller::Removal::Delete);
         EXPECT_TRUE(QFileInfo::exists(c.stays)) << c.stays.toStdString();

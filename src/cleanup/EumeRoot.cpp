@@ -423,9 +423,14 @@ void EumeRoot::drain()
         inserts.erase(found);
         return place(list, std::move(nodes));
     };
-    while (!pending_.empty() && !merge_ && turn.elapsed() < kTurnBudgetMs) {
+    // Insertions, most of the changes, cost less than reading the clock:
+    // it is read after every other change and every few insertions.
+    constexpr int kInsertsPerLook = 16;
+    int insertsUnlooked = 0;
+    while (!pending_.empty() && !merge_ && (insertsUnlooked % kInsertsPerLook != 0 || turn.elapsed() < kTurnBudgetMs)) {
         const TreeChange change = std::move(pending_.front());
         pending_.pop_front();
+        insertsUnlooked = change.kind == TreeChange::Insert ? insertsUnlooked + 1 : 0;
         switch (change.kind) {
         case TreeChange::Append:
             if (!settle(listOf(*change.node))) {

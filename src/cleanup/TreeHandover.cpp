@@ -1,5 +1,20 @@
 #include "cleanup/TreeHandover.h"
 
+#include <time.h>
+
+namespace {
+
+// The coarse clock costs a twentieth of the precise one, and a few
+// milliseconds are nothing to a pace of tens.
+std::chrono::nanoseconds coarseNow()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+} // namespace
+
 TreeHandover::TreeHandover(Send send, std::chrono::milliseconds interval) : send_(std::move(send)), interval_(interval) {}
 
 void TreeHandover::append(FileNode* node)
@@ -46,11 +61,11 @@ void TreeHandover::unreadable()
 void TreeHandover::push(TreeChange change)
 {
     pending_.push_back(std::move(change));
-    // The clock is read every few changes only: a walk makes millions.
+    // Even so, it is read every few changes only: a walk makes millions.
     constexpr size_t kChangesPerLook = 16;
     if (interval_.count() > 0 && pending_.size() % kChangesPerLook != 0)
         return;
-    if (std::chrono::steady_clock::now() - lastSent_ >= interval_)
+    if (coarseNow() - lastSent_ >= interval_)
         flush();
 }
 
@@ -62,6 +77,6 @@ void TreeHandover::flush(bool last)
     batch.swap(pending_);
     pending_.reserve(batch.size());
     resizes_.clear();
-    lastSent_ = std::chrono::steady_clock::now();
+    lastSent_ = coarseNow();
     send_(std::move(batch), last);
 }

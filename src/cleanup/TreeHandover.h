@@ -53,7 +53,7 @@ private:
 
     Send send_;
     std::chrono::milliseconds interval_;
-    std::chrono::steady_clock::time_point lastSent_{};
+    std::chrono::nanoseconds lastSent_{};
     std::vector<TreeChange> pending_;
     // Where each node's pending resize sits, so a folder that grows with
     // every entry costs one change per batch.

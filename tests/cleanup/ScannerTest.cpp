@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include <dirent.h>
@@ -109,6 +110,69 @@ TEST(FileNodeListTest, EditsMatchAPlainVectorThroughEveryGrowth)
         }
         ASSERT_TRUE(std::equal(list.begin(), list.end(), expected.begin(), expected.end()));
     }
+}
+
+TEST(FileTreeTest, NodesKeepTheirNameFatherAndScanAcrossChunksAndTheirReuse)
+{
+    // Two trees made in turns, so their chunks interleave; names of every
+    // length a file system allows, with bytes that are not UTF-8.
+    struct Made {
+        FileNode* node;
+        QByteArray name;
+        FileNode* father;
+        const ScanOrigin* scan;
+    };
+    auto grow = [](FileTree& tree, const QByteArray& top, int count, std::vector<Made>& made) {
+        FileNode* root = tree.makeNode("/" + top, top, true, nullptr);
+        tree.roots() << root;
+        const ScanOrigin* scan = root->keeper().get();
+        made.push_back({root, top, nullptr, scan});
+        FileNode* folder = root;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray name = top + QByteArray(i % 255, char(0x80 + i % 127)) + QByteArray::number(i);
+            const bool isFolder = i % 97 == 0;
+            FileNode* node = tree.makeNode({}, name, isFolder, folder);
+            folder->mutableChildren() << node;
+            made.push_back({node, name, folder, scan});
+            if (isFolder)
+                folder = node;
+        }
+    };
+    auto check = [](const std::vector<Made>& made) {
+        for (const Made& m : made) {
+            ASSERT_EQ(m.node->nativeName(), m.name);
+            ASSERT_EQ(std::strlen(m.node->terminatedName()), size_t(m.name.size()));
+            ASSERT_EQ(m.node->father(), m.father);
+            ASSERT_EQ(m.node->keeper().get(), m.scan);
+            if (m.father) {
+                ASSERT_TRUE(m.father->children().contains(m.node));
+            }
+            if (!m.node->isDirectory()) {
+                ASSERT_TRUE(m.node->children().isEmpty());
+            }
+        }
+    };
+    constexpr int kEach = 6000;
+    FileTree first;
+    FileTree second;
+    std::vector<Made> madeFirst;
+    std::vector<Made> madeSecond;
+    for (int round = 0; round < 3; ++round) {
+        grow(first, "a" + QByteArray::number(round), kEach, madeFirst);
+        grow(second, "b" + QByteArray::number(round), kEach, madeSecond);
+    }
+    check(madeFirst);
+    check(madeSecond);
+    EXPECT_EQ(madeSecond.back().node->nativePath().count('/'), 1 + 1 + (kEach - 1) / 97 + 1);
+
+    // The chunks the first tree gives back go to a third; the second keeps
+    // every node as it was.
+    first.clear();
+    FileTree third;
+    std::vector<Made> madeThird;
+    grow(third, "c", 3 * kEach, madeThird);
+    check(madeSecond);
+    check(madeThird);
 }
 
 TEST(FileNodeOrderTest, BatchedInsertionAndResizeKeepTheOneByOneOrder)

@@ -379,8 +379,7 @@ void EumeRoot::releaseHeld(QHash<FileNodeList*, FileNodeList>& into)
 
 void EumeRoot::apply(std::vector<TreeChange> batch, bool last)
 {
-    pending_.insert(pending_.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
-    pending_.push_back({TreeChange::BatchEnd, nullptr, 0});
+    pending_.push_back({std::move(batch)});
     lastBatchIn_ = lastBatchIn_ || last;
     // Batches that waited in the queue all arrive in one turn; the tree
     // takes its share of that turn once, in drain.
@@ -428,13 +427,21 @@ void EumeRoot::drain()
     constexpr int kInsertsPerLook = 16;
     int insertsUnlooked = 0;
     while (!pending_.empty() && !merge_ && (insertsUnlooked % kInsertsPerLook != 0 || turn.elapsed() < kTurnBudgetMs)) {
-        const TreeChange change = std::move(pending_.front());
-        pending_.pop_front();
+        Batch& batch = pending_.front();
+        if (batch.next == batch.changes.size()) {
+            pending_.pop_front();
+            insertsUnlooked = 0;
+            // Each batch shows as it was handed over, as far as the turn goes.
+            settleAll();
+            emit treeChanged();
+            continue;
+        }
+        const TreeChange& change = batch.changes[batch.next++];
         insertsUnlooked = change.kind == TreeChange::Insert ? insertsUnlooked + 1 : 0;
         switch (change.kind) {
         case TreeChange::Append:
             if (!settle(listOf(*change.node))) {
-                pending_.push_front(change);
+                --batch.next; // again once the merge is done
                 break;
             }
             count(*change.node);
@@ -447,7 +454,7 @@ void EumeRoot::drain()
         case TreeChange::Resize: {
             FileNodeList& list = listOf(*change.node);
             if (!settle(list)) {
-                pending_.push_front(change);
+                --batch.next;
                 break;
             }
             if (!change.node->father())
@@ -467,11 +474,6 @@ void EumeRoot::drain()
         case TreeChange::End:
             scanEnded_ = true;
             releaseHeld(inserts);
-            break;
-        case TreeChange::BatchEnd:
-            // Each batch shows as it was handed over, as far as the turn goes.
-            settleAll();
-            emit treeChanged();
             break;
         }
     }

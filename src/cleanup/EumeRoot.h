@@ -107,7 +107,13 @@ private:
         FileNodeList nodes;
         QElapsedTimer since;
     };
-    std::deque<TreeChange> pending_;
+    // The batches handed over and not yet applied, as they came: the
+    // changes are not copied again.
+    struct Batch {
+        std::vector<TreeChange> changes;
+        size_t next = 0;
+    };
+    std::deque<Batch> pending_;
     std::unique_ptr<Merge> merge_;
     // Every merge into a long list costs its whole length, so new nodes
     // for one wait until they are as many as it holds, or for a second;

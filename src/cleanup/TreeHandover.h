@@ -8,7 +8,8 @@
 #include <functional>
 #include <vector>
 
-// One change the scanner makes to the shown tree.
+// One change the scanner makes to the shown tree. Millions of them pass
+// through batches, so a change is 16 bytes.
 struct TreeChange {
     enum Kind : quint8 {
         Append,  // a first-level folder, at the end of the root list
@@ -18,12 +19,14 @@ struct TreeChange {
         Count,   // one more first-level entry is finished
         End,     // every first-level entry is finished
         Unreadable, // value more folders could not be read
-        BatchEnd,   // the batch handed over ends here (put in when it arrives)
     };
+    TreeChange(Kind kind, FileNode* node, quint64 value) : value(value), node(node), kind(kind) {}
+
+    quint64 value;
+    NodeRef node;
     Kind kind;
-    FileNode* node;
-    quint64 value = 0;
 };
+static_assert(sizeof(TreeChange) == 16);
 
 // Collects the scanner's changes in order and sends them on in batches, at
 // most one batch per interval, so that the scanning thread never waits for

@@ -364,7 +364,7 @@ void Controller::takeOut(const Gathered& item)
     const quint64 bytes = item.node->size;
     for (FileNode* folder = item.father; folder; folder = folder->father()) {
         FileNodeList* list = folder->father() ? &folder->father()->mutableChildren() : aRootArr_;
-        const quint64 left = folder->size - std::min(folder->size, bytes);
+        const quint64 left = folder->size - std::min<quint64>(folder->size, bytes);
         if (list)
             FileNodeOrder::resize(*list, folder, left);
         else

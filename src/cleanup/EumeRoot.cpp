@@ -337,7 +337,7 @@ void EumeRoot::forget(const FileNode& node)
     }
     seenCount_ = std::max<qint64>(0, seenCount_ - count);
     // The top node above it shrinks by its bytes.
-    seenBytes_ -= std::min(seenBytes_, node.size);
+    seenBytes_ -= std::min<quint64>(seenBytes_, node.size);
 }
 
 bool EumeRoot::startSlicedMerge(FileNodeList& list, FileNodeList& nodes)

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Millions of them: every byte here is a megabyte of a big scan.
-static_assert(sizeof(FileNode) == 32);
+static_assert(sizeof(FileNode) == 32 && alignof(FileNode) == 4);
 static_assert(sizeof(FileNode) % alignof(FileNodeList) == 0 && sizeof(FileNodeList) % alignof(FileNode) == 0);
 
 FileNode::FileNode(quint16 nameLength, bool isDirectory, FileNode* father)

@@ -7,10 +7,35 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstring>
 #include <memory>
 
 class NodeStore;
 struct ScanOrigin;
+
+// An 8-byte count kept at 4-byte alignment, so that nodes, and the names
+// right behind them, pack on 4 bytes.
+class Packed64 {
+public:
+    Packed64(quint64 value = 0) { set(value); }
+    operator quint64() const
+    {
+        quint64 value;
+        std::memcpy(&value, bytes_, sizeof value);
+        return value;
+    }
+    Packed64& operator=(quint64 value)
+    {
+        set(value);
+        return *this;
+    }
+    Packed64& operator+=(quint64 more) { return *this = quint64(*this) + more; }
+    Packed64& operator-=(quint64 less) { return *this = quint64(*this) - less; }
+
+private:
+    void set(quint64 value) { std::memcpy(bytes_, &value, sizeof value); }
+    alignas(4) unsigned char bytes_[8];
+};
 
 // One entry of the cleanup tree. Names are kept as the file system's own
 // bytes, so a name that is not valid UTF-8 can still be trashed or deleted.
@@ -58,7 +83,7 @@ public:
     // The same, where the device is known already.
     FileIdentity identityOn(dev_t device) const;
 
-    quint64 size = 0;
+    Packed64 size;
 
 private:
     friend class NodeStore;
@@ -69,11 +94,12 @@ private:
     ~FileNode() = default;
     const ScanOrigin& origin() const;
     quint16 nameLength() const { return nameAndKind_ & ~kDirectoryBit; }
+    // A folder is placed on 8 bytes, so its list is too.
     const FileNodeList* listOfFolder() const { return reinterpret_cast<const FileNodeList*>(this + 1); }
     static const FileNodeList& noChildren();
 
-    quint64 inode_ = 0;
-    quint64 born_ = 0;
+    Packed64 inode_;
+    Packed64 born_;
     // None for a first-level node: its origin holds where it is.
     NodeRef father_;
     // A file system's names are at most a few hundred bytes; the top bit

@@ -10,9 +10,9 @@ namespace {
 constexpr size_t kLongestName = 4095;
 static_assert(sizeof(NodeSpace::Chunk) + sizeof(FileNode) + sizeof(FileNodeList) + kLongestName + 1 <= NodeSpace::kChunkBytes);
 
-constexpr size_t roundedUp(size_t bytes)
+constexpr size_t roundedUp(size_t bytes, size_t alignment)
 {
-    return (bytes + alignof(FileNode) - 1) & ~(alignof(FileNode) - 1);
+    return (bytes + alignment - 1) & ~(alignment - 1);
 }
 
 // Room for one more, had before what would go in it is made.
@@ -33,9 +33,10 @@ NodeStore::~NodeStore()
         NodeSpace::giveBack(chunk);
 }
 
-char* NodeStore::space(size_t bytes)
+char* NodeStore::space(size_t bytes, size_t alignment)
 {
-    if (size_t(end_ - next_) < bytes) {
+    next_ = reinterpret_cast<char*>(roundedUp(reinterpret_cast<uintptr_t>(next_), alignment));
+    if (next_ > end_ || size_t(end_ - next_) < bytes) {
         roomForOne(chunks_);
         NodeSpace::Chunk* chunk = NodeSpace::take(origin_);
         chunks_.push_back(chunk);
@@ -55,7 +56,9 @@ FileNode* NodeStore::make(QByteArrayView name, bool isDirectory, FileNode* fathe
         roomForOne(folders_);
     // Nothing below throws once the space is had, so every folder listed
     // has its list made.
-    char* at = space(roundedUp(sizeof(FileNode) + list + length + 1));
+    // A file's node and name pack on 4 bytes; a folder's list holds a pointer.
+    const size_t alignment = isDirectory ? alignof(FileNodeList) : alignof(FileNode);
+    char* at = space(roundedUp(sizeof(FileNode) + list + length + 1, alignof(FileNode)), alignment);
     auto* node = new (at) FileNode(quint16(length), isDirectory, father);
     if (isDirectory) {
         new (at + sizeof(FileNode)) FileNodeList;

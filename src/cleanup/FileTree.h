@@ -29,7 +29,7 @@ public:
 
 private:
     FileNode* make(QByteArrayView name, bool isDirectory, FileNode* father);
-    char* space(size_t bytes);
+    char* space(size_t bytes, size_t alignment);
 
     ScanOrigin& origin_;
     std::vector<NodeSpace::Chunk*> chunks_;

@@ -9,7 +9,7 @@ struct ScanOrigin;
 
 // Where the nodes of every tree live: chunks carved from large reserved
 // segments, so that a node is named by 4 bytes (its segment and where in it
-// it sits) instead of an 8-byte pointer. A chunk belongs to one store, and
+// it sits) instead of an 8-byte pointer: 64 segments of 256 MB. A chunk belongs to one store, and
 // says whose scan it holds, so a node finds its origin without climbing.
 // Chunks are taken and given back under a lock; what is in them is the
 // business of the store that took it.
@@ -36,9 +36,9 @@ inline Chunk* chunkOf(const void* at)
     return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(at) & ~uintptr_t(kChunkBytes - 1));
 }
 
-// Places are 8-byte aligned; 0 names nothing (no node sits at the start
+// Places are 4-byte aligned; 0 names nothing (no node sits at the start
 // of a chunk, where its header is).
-constexpr int kUnitShift = 3;
+constexpr int kUnitShift = 2;
 constexpr int kSegmentShift = 28;
 constexpr int kUnitsShift = kSegmentShift - kUnitShift;
 constexpr quint32 kUnitMask = (quint32(1) << kUnitsShift) - 1;

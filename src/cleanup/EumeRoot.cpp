@@ -310,7 +310,8 @@ struct EumeRoot::Merge {
                 // A new node goes before old ones of its size.
                 const bool takeAdded = fromList == old.size()
                     || (fromAdded < added.size() && added.at(fromAdded)->size >= old.at(fromList)->size);
-                merged.append(takeAdded ? added.at(fromAdded++) : old.at(fromList++));
+                // References as they are: no node is looked up to copy it.
+                merged.append(takeAdded ? added.begin()[fromAdded++] : old.begin()[fromList++]);
             }
         }
         return false;

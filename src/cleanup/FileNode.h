@@ -29,8 +29,6 @@ public:
         set(value);
         return *this;
     }
-    Packed64& operator+=(quint64 more) { return *this = quint64(*this) + more; }
-    Packed64& operator-=(quint64 less) { return *this = quint64(*this) - less; }
 
 private:
     void set(quint64 value) { std::memcpy(bytes_, &value, sizeof value); }

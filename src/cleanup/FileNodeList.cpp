@@ -29,7 +29,8 @@ FileNodeList::~FileNodeList()
 namespace {
 
 // One look-up of the node's reference, then plain comparisons.
-const NodeRef* find(const NodeRef* begin, const NodeRef* end, const FileNode* node)
+template <class Ref>
+Ref* find(Ref* begin, Ref* end, const FileNode* node)
 {
     const NodeRef wanted(node);
     return std::find_if(begin, end, [wanted](NodeRef at) { return at.sameAs(wanted); });
@@ -104,7 +105,7 @@ void FileNodeList::insert(qsizetype at, NodeRef node)
 
 bool FileNodeList::removeOne(const FileNode* node)
 {
-    NodeRef* found = begin() + (find(begin(), end(), node) - begin());
+    NodeRef* found = find(begin(), end(), node);
     if (found == end())
         return false;
     std::memmove(found, found + 1, size_t(end() - found - 1) * sizeof(NodeRef));

@@ -84,7 +84,6 @@ Chunk* take(ScanOrigin& owner)
     ASAN_UNPOISON_MEMORY_REGION(chunk, kChunkBytes);
     chunk->owner = &owner;
     chunk->segment = segment;
-    chunk->unused = 0;
     return chunk;
 }
 

@@ -20,7 +20,6 @@ constexpr size_t kChunkBytes = 64 * 1024;
 struct Chunk {
     ScanOrigin* owner;
     quint32 segment;
-    quint32 unused;
     char* begin() { return reinterpret_cast<char*>(this + 1); }
     char* end() { return reinterpret_cast<char*>(this) + kChunkBytes; }
 };

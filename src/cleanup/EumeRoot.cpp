@@ -167,7 +167,7 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
             if (stop)
                 return;
             FileNode* node = files[k];
-            struct statx info {};
+            struct statx info; // filled whole by a look that succeeds
             if (statx(folderFd, node->terminatedName(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) == 0) {
                 node->size = info.stx_size;
                 node->setIdentity(FolderHandle::identityOf(info));
@@ -209,6 +209,8 @@ void EumeRoot::scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& hando
     // What each thread does, this one included: the next folder nobody
     // took, then the next share of files.
     auto takeWork = [&](TreeHandover& into) {
+        // Every thread that runs this is the scan's own and ends with it.
+        ownWorkingFolder();
         // A description of the folder of its own: every look beneath a
         // shared one takes a reference on it, which the threads' cores
         // would pass between them. Opened through ".", it is the same folder.
@@ -408,11 +410,16 @@ void EumeRoot::drain()
     // Insertions into one list wait until that list is next looked at, so a
     // flat folder of many files is merged in once per batch.
     QHash<FileNodeList*, FileNodeList> inserts;
+    // Insertions come in runs into one list: its entry is kept at hand
+    // until the map changes otherwise.
+    FileNodeList* runList = nullptr;
+    FileNodeList* runInserts = nullptr;
     // What is left of them at the end of a batch or of the turn.
     auto settleAll = [&] {
         for (auto it = inserts.begin(); it != inserts.end(); ++it)
             place(*it.key(), std::move(it.value()));
         inserts.clear();
+        runList = nullptr;
     };
     // False when a long merge was started: what follows waits for it.
     auto settle = [&](FileNodeList& list) {
@@ -421,6 +428,7 @@ void EumeRoot::drain()
             return true;
         FileNodeList nodes = std::move(*found);
         inserts.erase(found);
+        runList = nullptr;
         return place(list, std::move(nodes));
     };
     // Insertions, most of the changes, cost less than reading the clock:
@@ -448,10 +456,16 @@ void EumeRoot::drain()
             count(*change.node);
             listOf(*change.node).append(change.node);
             break;
-        case TreeChange::Insert:
+        case TreeChange::Insert: {
             count(*change.node);
-            inserts[&listOf(*change.node)].append(change.node);
+            FileNodeList& list = listOf(*change.node);
+            if (&list != runList) {
+                runInserts = &inserts[&list];
+                runList = &list;
+            }
+            runInserts->append(change.node);
             break;
+        }
         case TreeChange::Resize: {
             FileNodeList& list = listOf(*change.node);
             if (!settle(list)) {
@@ -475,6 +489,7 @@ void EumeRoot::drain()
         case TreeChange::End:
             scanEnded_ = true;
             releaseHeld(inserts);
+            runList = nullptr;
             break;
         }
     }

@@ -63,7 +63,8 @@ signals:
     void finished();
 
 private:
-    struct Shared {
+    // Read for every entry, like the pause flag: on a cache line of its own.
+    struct alignas(64) Shared {
         std::atomic<bool> stop{false};
     };
     static void scan(QByteArray rootPath, ScanOrigin& origin, TreeHandover& handover, const std::atomic<bool>& stop, Progress& pause);

@@ -82,6 +82,7 @@ Chunk* take(ScanOrigin& owner)
         }
     }
     ASAN_UNPOISON_MEMORY_REGION(chunk, kChunkBytes);
+    madvise(chunk, kChunkBytes, MADV_POPULATE_WRITE);
     chunk->owner = &owner;
     chunk->segment = segment;
     return chunk;

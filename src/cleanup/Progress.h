@@ -17,8 +17,10 @@ public:
     void wakeAll();
 
 private:
+    // Read for every entry a scan looks at: no lock for that, and a cache
+    // line of its own, or the window's writes to whatever sat beside it
+    // would take the line from every scanning core, entry after entry.
+    alignas(64) std::atomic<bool> flag_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
-    // Read for every entry a scan looks at: no lock for that.
-    std::atomic<bool> flag_ = false;
 };

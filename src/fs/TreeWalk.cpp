@@ -2,10 +2,13 @@
 
 #include "fs/Cores.h"
 #include "fs/FolderHandle.h"
+#include "fs/OwnedFd.h"
 
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -16,10 +19,21 @@ namespace {
 
 constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_SIZE | STATX_BTIME | STATX_MNT_ID;
 
+// Read straight from a folder's descriptor: opendir's checks of every
+// folder (a stat and two fcntl calls) cost as much as its listing.
+constexpr size_t kListingBytes = 32 * 1024;
+
+// Set by ownWorkingFolder: this thread's working folder is its own to move.
+thread_local bool ownsWorkingFolder = false;
+
 // Where a walk stands in one folder.
 struct Frame {
     int fd = -1;          // -1 while let go
-    DIR* listing = nullptr;
+    // Names not yet taken from the descriptor; none once it is read to its
+    // end or let go.
+    std::unique_ptr<char[]> listing;
+    long listed = 0;
+    long taken = 0;
     // The rest of the listing, read ahead when the descriptor was let go.
     std::vector<std::string> rest;
     size_t nextRest = 0;
@@ -28,11 +42,9 @@ struct Frame {
 
     void close()
     {
-        if (listing)
-            ::closedir(listing);
-        else if (fd >= 0)
+        listing.reset();
+        if (fd >= 0)
             ::close(fd);
-        listing = nullptr;
         fd = -1;
     }
 };
@@ -44,6 +56,8 @@ public:
     {
         for (Frame& frame : frames_)
             frame.close();
+        if (before_.valid())
+            ::fchdir(before_.fd());
     }
 
     bool run(int rootFd)
@@ -59,13 +73,19 @@ public:
         // A description of its own: reading must not move the caller's offset.
         Frame top;
         top.fd = ::openat(rootFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (top.fd < 0 || !(top.listing = ::fdopendir(top.fd))) {
+        if (top.fd < 0) {
             visitor_.unreadable(rootFd, ".", 0, errno);
-            top.close();
             return true;
         }
+        top.listing = std::make_unique_for_overwrite<char[]>(kListingBytes);
         top.identity = FolderHandle::identityOf(root);
+        // Looked up from the working folder, a name costs no reference on a
+        // descriptor that the process's other threads share. Where the
+        // folder cannot be made the working one, its descriptor serves.
+        if (ownsWorkingFolder)
+            before_.reset(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
         frames_.push_back(std::move(top));
+        standIn(frames_.back());
         open_ = 1;
         while (!frames_.empty()) {
             const char* name = nextName(frames_.back());
@@ -90,13 +110,19 @@ private:
             return frame.rest[frame.nextRest++].c_str();
         }
         for (;;) {
-            errno = 0;
-            const dirent* entry = ::readdir(frame.listing);
-            if (!entry) {
-                if (errno != 0)
-                    visitor_.unreadable(frame.fd, ".", frames_.size(), errno);
-                return nullptr;
+            if (frame.taken == frame.listed) {
+                const ssize_t got = ::getdents64(frame.fd, frame.listing.get(), kListingBytes);
+                if (got <= 0) {
+                    if (got < 0)
+                        visitor_.unreadable(frame.fd, ".", frames_.size(), errno);
+                    frame.listing.reset();
+                    return nullptr;
+                }
+                frame.listed = got;
+                frame.taken = 0;
             }
+            const auto* entry = reinterpret_cast<const dirent64*>(frame.listing.get() + frame.taken);
+            frame.taken += entry->d_reclen;
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
@@ -117,8 +143,11 @@ private:
     {
         Frame& frame = frames_.back();
         const size_t depth = frames_.size();
-        struct statx info {};
-        if (::statx(frame.fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) != 0) {
+        const int from = inWorkingFolder_ ? AT_FDCWD : frame.fd;
+        // Filled whole by a look that succeeds; zeroing it first would cost a
+        // fifth of this loop's own time.
+        struct statx info;
+        if (::statx(from, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) != 0) {
             // Gone since it was listed: nothing to report.
             if (errno != ENOENT)
                 visitor_.unreadable(frame.fd, name, depth, errno);
@@ -136,9 +165,9 @@ private:
         }
         if (open_ >= maxOpen_)
             letGoOldest();
-        int fd = FolderHandle::openEntry(frame.fd, name);
+        int fd = FolderHandle::openEntry(from, name);
         if (fd < 0 && errno != ENOENT && visitor_.retryOpen(entry, errno))
-            fd = FolderHandle::openEntry(frame.fd, name);
+            fd = FolderHandle::openEntry(from, name);
         if (fd < 0) {
             if (errno != ENOENT)
                 visitor_.unopened(entry, errno);
@@ -157,20 +186,18 @@ private:
         }
         Frame child;
         child.fd = fd;
-        child.listing = ::fdopendir(fd);
+        child.listing = std::make_unique_for_overwrite<char[]>(kListingBytes);
         child.identity = opened;
         child.name = name;
-        if (!child.listing) {
-            const int error = errno;
-            ::close(fd);
-            child.fd = -1;
-            // Entered, so it is left as well: an empty folder as far as we know.
-            visitor_.unreadable(frame.fd, name, depth, error);
-            visitor_.leaveFolder(frame.fd, name, depth);
-            return;
-        }
         frames_.push_back(std::move(child));
+        standIn(frames_.back());
         ++open_;
+    }
+
+    // Names are looked up from frame's folder from now on.
+    void standIn(const Frame& frame)
+    {
+        inWorkingFolder_ = before_.valid() && ::fchdir(frame.fd) == 0;
     }
 
     // The shallowest open folder reads the rest of its listing and lets its
@@ -214,6 +241,7 @@ private:
         const size_t depth = frames_.size() - 1;
         child.close();
         frames_.pop_back();
+        standIn(parent);
         --open_;
         visitor_.leaveFolder(parent.fd, name.c_str(), depth);
         return true;
@@ -227,6 +255,9 @@ private:
     dev_t rootDevice_ = 0;
     bool hasMountId_ = false;
     uint64_t rootMount_ = 0;
+    // The thread's working folder when the walk began, while the walk moves it.
+    OwnedFd before_;
+    bool inWorkingFolder_ = false;
 };
 
 } // namespace
@@ -235,6 +266,13 @@ bool walkTree(int rootFd, TreeVisitor& visitor, size_t maxOpen)
 {
     Walk walk(visitor, maxOpen);
     return walk.run(rootFd);
+}
+
+bool ownWorkingFolder()
+{
+    if (!ownsWorkingFolder)
+        ownsWorkingFolder = ::unshare(CLONE_FS) == 0;
+    return ownsWorkingFolder;
 }
 
 unsigned walkingThreads()

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -106,17 +107,34 @@ TEST(TreeWalkTest, VisitsEveryEntryOnceWhateverDescriptorsItMayKeep)
         expected << a + "/g";
     }
     expected.removeDuplicates();
-    for (const size_t maxOpen : {size_t(2), size_t(3), size_t(48)}) {
-        SCOPED_TRACE(maxOpen);
-        Folder root(dir.path());
-        Recorder recorder;
-        ASSERT_TRUE(walkTree(root.fd, recorder, maxOpen));
-        QStringList seen = recorder.seen;
-        seen.sort();
-        QStringList wanted = expected;
-        wanted.sort();
-        EXPECT_EQ(seen, wanted);
-        EXPECT_EQ(recorder.unreadableCount, 0);
+    expected.sort();
+    const QString processFolder = QDir::currentPath();
+    // Through descriptors, and from the working folder on a thread that has
+    // one of its own: that walk moves it down and up, and puts it back.
+    for (const bool ownFolder : {false, true}) {
+        for (const size_t maxOpen : {size_t(2), size_t(3), size_t(48)}) {
+            SCOPED_TRACE(testing::Message() << "own working folder " << ownFolder << ", " << maxOpen << " open");
+            Folder root(dir.path());
+            Recorder recorder;
+            bool walked = false;
+            QString before;
+            QString after;
+            std::thread([&] {
+                if (ownFolder) {
+                    ASSERT_TRUE(ownWorkingFolder());
+                }
+                before = QDir::currentPath();
+                walked = walkTree(root.fd, recorder, maxOpen);
+                after = QDir::currentPath();
+            }).join();
+            EXPECT_TRUE(walked);
+            QStringList seen = recorder.seen;
+            seen.sort();
+            EXPECT_EQ(seen, expected);
+            EXPECT_EQ(recorder.unreadableCount, 0);
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(QDir::currentPath(), processFolder);
+        }
     }
 }
 

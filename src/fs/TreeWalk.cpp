@@ -19,8 +19,9 @@ namespace {
 
 constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_SIZE | STATX_BTIME | STATX_MNT_ID;
 
-// Read straight from a folder's descriptor: opendir's checks of every
-// folder (a stat and two fcntl calls) cost as much as its listing.
+// Listings are read straight from each folder's descriptor, which the walk
+// opened as a folder already: opendir would check it again with a stat and
+// two fcntl calls, for every folder.
 constexpr size_t kListingBytes = 32 * 1024;
 
 // Set by ownWorkingFolder: this thread's working folder is its own to move.
@@ -144,8 +145,8 @@ private:
         Frame& frame = frames_.back();
         const size_t depth = frames_.size();
         const int from = inWorkingFolder_ ? AT_FDCWD : frame.fd;
-        // Filled whole by a look that succeeds; zeroing it first would cost a
-        // fifth of this loop's own time.
+        // Filled whole by a look that succeeds, so not zeroed first: that is
+        // 256 bytes for every entry.
         struct statx info;
         if (::statx(from, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &info) != 0) {
             // Gone since it was listed: nothing to report.

@@ -24,8 +24,9 @@ constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | S
 // two fcntl calls, for every folder.
 constexpr size_t kListingBytes = 32 * 1024;
 
-// Set by ownWorkingFolder: this thread's working folder is its own to move.
-thread_local bool ownsWorkingFolder = false;
+// Set by ownWorkingFolder: this thread's working folder is its own to move,
+// and this is where it stands between walks.
+thread_local OwnedFd homeFolder;
 
 // Where a walk stands in one folder.
 struct Frame {
@@ -57,8 +58,8 @@ public:
     {
         for (Frame& frame : frames_)
             frame.close();
-        if (before_.valid())
-            ::fchdir(before_.fd());
+        if (homeFolder.valid())
+            ::fchdir(homeFolder.fd());
     }
 
     bool run(int rootFd)
@@ -80,11 +81,6 @@ public:
         }
         top.listing = std::make_unique_for_overwrite<char[]>(kListingBytes);
         top.identity = FolderHandle::identityOf(root);
-        // Looked up from the working folder, a name costs no reference on a
-        // descriptor that the process's other threads share. Where the
-        // folder cannot be made the working one, its descriptor serves.
-        if (ownsWorkingFolder)
-            before_.reset(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
         frames_.push_back(std::move(top));
         standIn(frames_.back());
         open_ = 1;
@@ -195,10 +191,13 @@ private:
         ++open_;
     }
 
-    // Names are looked up from frame's folder from now on.
+    // Names are looked up from frame's folder from now on. Looked up from
+    // the working folder, a name costs no reference on a descriptor that
+    // the process's other threads share; where the folder cannot be made
+    // the working one, its descriptor serves.
     void standIn(const Frame& frame)
     {
-        inWorkingFolder_ = before_.valid() && ::fchdir(frame.fd) == 0;
+        inWorkingFolder_ = homeFolder.valid() && ::fchdir(frame.fd) == 0;
     }
 
     // The shallowest open folder reads the rest of its listing and lets its
@@ -256,8 +255,6 @@ private:
     dev_t rootDevice_ = 0;
     bool hasMountId_ = false;
     uint64_t rootMount_ = 0;
-    // The thread's working folder when the walk began, while the walk moves it.
-    OwnedFd before_;
     bool inWorkingFolder_ = false;
 };
 
@@ -271,9 +268,9 @@ bool walkTree(int rootFd, TreeVisitor& visitor, size_t maxOpen)
 
 bool ownWorkingFolder()
 {
-    if (!ownsWorkingFolder)
-        ownsWorkingFolder = ::unshare(CLONE_FS) == 0;
-    return ownsWorkingFolder;
+    if (!homeFolder.valid() && ::unshare(CLONE_FS) == 0)
+        homeFolder.reset(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return homeFolder.valid();
 }
 
 unsigned walkingThreads()

@@ -61,9 +61,9 @@ bool walkTree(int rootFd, TreeVisitor& visitor, size_t maxOpen = 48);
 
 // Gives the calling thread a working folder apart from the process's, for
 // a thread that walks and then ends. Its walks then look names up from the
-// folder they stand in, moving the thread's working folder (and putting
-// it back when done): in a process of many threads that saves a shared
-// reference count for every entry. False where the system refuses; walks
+// folder they stand in, moving the thread's working folder and putting it
+// back, after each walk, where it was at this call: in a process of many
+// threads that saves a shared reference count for every entry. False where the system refuses; walks
 // then look up through descriptors, as on any other thread.
 bool ownWorkingFolder();
 
